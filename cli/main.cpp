@@ -1,0 +1,87 @@
+// kelvash-cli: digests of files on standard output, one line per file in
+// the form sha256sum uses: the digest text, two blanks, the path.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "digest/file_digest.h"
+#include "digest/io_error.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kelvash-cli [-a ALGORITHM] PATH...\n"
+    "Prints the digest of every file named, two blanks, and its path.\n"
+    "\n"
+    "  -a, --algorithm NAME  crc32 (default), md5, rmd128, rmd160, sha1, sha256,\n"
+    "                        sha384, sha512 or tiger (any case; the window's\n"
+    "                        captions such as SHA256 or MD-5 work too)\n"
+    "  -h, --help            show this help\n"
+    "      --version         show the version and the engines in use\n";
+
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "kelvash-cli: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int algorithm = 0;
+    std::vector<std::string> paths;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            paths.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::puts("Kelvash v2 2.0.0");
+            return 0;
+        } else if (arg == "-a" || arg == "--algorithm" || arg.rfind("--algorithm=", 0) == 0) {
+            std::string name;
+            if (arg.rfind("--algorithm=", 0) == 0) {
+                name = arg.substr(std::strlen("--algorithm="));
+            } else if (i + 1 < argc) {
+                name = argv[++i];
+            } else {
+                return UsageError("option " + arg + " needs an algorithm name");
+            }
+            algorithm = kelvash::AlgorithmFromName(name);
+            if (algorithm < 0) return UsageError("unknown algorithm '" + name + "'");
+        } else {
+            return UsageError("unknown option '" + arg + "'");
+        }
+    }
+    if (paths.empty()) return UsageError("no file named");
+
+    kelvash::DigestEngines engines;
+    int status = 0;
+    for (const std::string& path : paths) {
+        try {
+            const kelvash::DigestResult r = engines.FileDigest(path, algorithm);
+            if (r.openFailed) {
+                std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), std::strerror(r.openError));
+                status = 1;
+                continue;
+            }
+            std::printf("%s  %s\n", r.text.c_str(), path.c_str());
+        } catch (const kelvash::EInOutError& e) {
+            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
+            status = 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
+            status = 1;
+        }
+    }
+    if (std::fflush(stdout) != 0) status = 1;
+    return status;
+}

@@ -1,0 +1,36 @@
+// What the processor offers, probed once at run time, and the switch that
+// makes every engine take its portable path (tests compare the two).
+#pragma once
+
+#include <string>
+
+namespace kelvash::cpu {
+
+struct Features {
+    bool sse41 = false;
+    bool ssse3 = false;
+    bool avx = false;
+    bool avx2 = false;
+    bool bmi2 = false;
+    bool avx512f = false;
+    bool avx512bw = false;
+    bool avx512vl = false;
+    bool sha = false;         // SHA-1 / SHA-256 instructions (SHA-NI)
+    bool pclmul = false;      // carry-less multiplication
+    bool vpclmul = false;     // its AVX-512 / AVX2 wide form
+};
+
+// The processor's features (probed on first call).
+const Features& Detected();
+
+// Features the engines may use: Detected(), or none while portable paths
+// are forced.
+const Features& Usable();
+
+void ForcePortable(bool on);
+bool PortableForced();
+
+// A short line of the flags that matter here, e.g. "sha_ni pclmul avx2".
+std::string FlagsText();
+
+}  // namespace kelvash::cpu

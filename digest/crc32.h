@@ -1,0 +1,39 @@
+// CRC-32 of ISO 3309 / ITU-T V.42 (reflected, polynomial 0x04C11DB7):
+// the stored table, the register update and the whole-file reader.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "digest/engine_variants.h"
+
+namespace kelvash {
+
+// Entry n is n run through eight steps of the reflected polynomial 0xEDB88320.
+extern const std::array<uint32_t, 256> Crc32Table;
+
+// Runs count bytes of buffer through the register. No initial value and no
+// final complement are applied here.
+uint32_t UpdateCrc32(uint32_t crc, const void* buffer, uint16_t count);
+
+// The same update over any length (what UpdateCrc32 and FileCrc32 run on).
+uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length);
+
+// CRC-32 of the whole file: register 0xFFFFFFFF, every byte, complemented.
+// Throws EInOutError when the file cannot be opened or read; a path that is
+// not a regular file is refused without being read.
+uint32_t FileCrc32(const std::string& path);
+
+// The register-update variants, portable first.
+using Crc32Fn = uint32_t (*)(uint32_t crc, const uint8_t* data, size_t length);
+std::span<const EngineVariant<Crc32Fn>> Crc32Variants();
+std::string_view Crc32ImplementationName();
+
+// Size of the block FileCrc32 reads into CrcBuffer.
+inline constexpr size_t kCrcBufferSize = 32768;
+
+}  // namespace kelvash

@@ -1,0 +1,59 @@
+// Streams for UpdateStream: a file opened for reading, and bytes in memory.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "digest/hash_component.h"
+
+namespace kelvash {
+
+// Opens an existing regular file read-only. Anything else (a folder, FIFO,
+// socket or device) is refused without being read, so a FIFO can never
+// block the program. Linux has no share modes: other programs may keep the
+// file open, also for writing.
+class TFileStream final : public TStream {
+public:
+    TFileStream() = default;
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    // False when the file cannot be opened; LastError() then holds the errno
+    // (EISDIR for a folder, ENXIO for another kind of file).
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    int LastError() const { return error_; }
+    // The size the file had when it was opened.
+    uint64_t Size() const { return size_; }
+    int Handle() const { return fd_; }
+
+    uint32_t Read(void* buffer, uint32_t count) override;
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+    uint64_t size_ = 0;
+};
+
+class TMemoryStream final : public TStream {
+public:
+    explicit TMemoryStream(std::span<const uint8_t> data) : data_(data) {}
+    uint32_t Read(void* buffer, uint32_t count) override;
+    // How many Read calls were made (tests check the read pattern).
+    uint64_t Reads() const { return reads_; }
+    size_t Position() const { return pos_; }
+
+private:
+    std::span<const uint8_t> data_;
+    size_t pos_ = 0;
+    uint64_t reads_ = 0;
+};
+
+// Opens path like TFileStream::Open but returns the descriptor (or -1 with
+// errno set); used by the CRC-32 reader as well.
+int OpenRegularFileForReading(const std::string& path, uint64_t* size);
+
+}  // namespace kelvash

@@ -1,0 +1,41 @@
+#include "digest/io_error.h"
+
+#include <cerrno>
+
+namespace kelvash {
+
+EInOutError::EInOutError(int code) : std::runtime_error(TextFor(code)), code_(code) {}
+
+std::string EInOutError::TextFor(int code)
+{
+    switch (code) {
+    case 2: return "ファイルが見つかりません";
+    case 3: return "ファイル名の指定が間違っています";
+    case 4: return "オープンしたファイルが多すぎます";
+    case 5: return "ファイルへのアクセスが拒否されました";
+    case 100: return "ファイルの末尾以降を読み込みました";
+    case 101: return "ディスクがいっぱいです";
+    case 106: return "入力値が数値ではありません";
+    default: return "I/O エラー (" + std::to_string(code) + ")";
+    }
+}
+
+int EInOutError::CodeFromErrno(int err)
+{
+    switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return 5;
+    case ENOSPC: return 101;
+    default: return err;
+    }
+}
+
+}  // namespace kelvash

@@ -1,0 +1,31 @@
+// MD5 (RFC 1321).
+#pragma once
+
+#include "digest/md_hash.h"
+
+namespace kelvash {
+
+struct Md5Traits {
+    using Word = uint32_t;
+    static constexpr size_t kChainWords = 4;
+    static constexpr size_t kBlockBytes = 64;
+    static constexpr size_t kLengthBytes = 8;
+    static constexpr bool kBigEndian = false;
+    static constexpr uint8_t kPadByte = 0x80;
+    static std::span<const EngineVariant<Compress32>> Variants();
+};
+
+void Md5CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
+
+class THC_md5 final : public THC_leaf<THC_md5, THC_mdhash<Md5Traits>> {
+public:
+    static int GetId() { return 16; }
+    static std::string GetAlgorithm() { return "MD5"; }
+    static int GetHashSize() { return 128; }
+    static bool SelfTest();
+
+    void Init() override;
+    void Final(void* digest) override;
+};
+
+}  // namespace kelvash

@@ -1,0 +1,31 @@
+// RIPEMD-160 (1996).
+#pragma once
+
+#include "digest/md_hash.h"
+
+namespace kelvash {
+
+struct Ripemd160Traits {
+    using Word = uint32_t;
+    static constexpr size_t kChainWords = 5;
+    static constexpr size_t kBlockBytes = 64;
+    static constexpr size_t kLengthBytes = 8;
+    static constexpr bool kBigEndian = false;
+    static constexpr uint8_t kPadByte = 0x80;
+    static std::span<const EngineVariant<Compress32>> Variants();
+};
+
+void Ripemd160CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
+
+class THC_ripemd160 final : public THC_leaf<THC_ripemd160, THC_mdhash<Ripemd160Traits>> {
+public:
+    static int GetId() { return 10; }
+    static std::string GetAlgorithm() { return "RipeMD-160"; }
+    static int GetHashSize() { return 160; }
+    static bool SelfTest();
+
+    void Init() override;
+    void Final(void* digest) override;
+};
+
+}  // namespace kelvash
