@@ -1,0 +1,62 @@
+// Turning names into list rows: the file-information query, the folder
+// search, ExpandNames and FillList.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_rows.h"
+#include "digest/file_digest.h"
+
+namespace kelvash {
+
+// What the list needs of a path (a symbolic link counts as what it points to).
+struct FileInfo {
+    bool exists = false;
+    bool isFolder = false;
+    uint64_t size = 0;       // 0 for a folder or a missing path
+};
+FileInfo QueryFileInfo(const std::string& path);
+
+// Every file and folder below folder, to any depth, in the file system's
+// order: a folder's own entries first, then each subfolder completely.
+// Hidden entries (a name starting with "."), and anything that is neither
+// a regular file nor a folder, are left out together with what lies below
+// them. Symbolic links to folders are not followed.
+std::vector<std::string> SearchFolder(const std::string& folder);
+
+// Appends the files the names stand for to table.StorList (after emptying it
+// when replace, the "新規取得" check box): a folder gives every file below
+// it, an existing file itself, anything else nothing. sList is left empty.
+void ExpandNames(FileTable& table, const std::vector<std::string>& names, bool replace);
+
+// Linux has no short (8.3) names: the path itself while it exists, else "".
+std::string ShortPathOf(const std::string& path);
+
+// The part of a path after its last "/".
+std::string FileNamePart(std::string_view path);
+// The picture of ImgList2 for a file name's extension (14 when unknown).
+int IconIndex(std::string_view fileName);
+
+struct FillCallbacks {
+    // Percentage of rows started, once per row before its digest.
+    std::function<void(int percent)> progress;
+    // A file the hash components could not open; called before the fill
+    // goes on with the next row (the window shows its message box here).
+    std::function<void(const std::string& path, int error)> cannotOpen;
+    // The width of the "Hash" column for the algorithm, once per row.
+    std::function<void(int width)> hashWidth;
+};
+
+// Builds one row per StorList entry (the caller has removed all rows) with
+// the algorithm's digests. A CRC-32 I/O error ends the fill at that row and
+// leaves as EInOutError, the rows after it empty.
+void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks);
+
+// Percentage of (i+1) of n, rounded half to even.
+int FillPercent(int i, int n);
+
+}  // namespace kelvash
