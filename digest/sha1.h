@@ -16,6 +16,8 @@ struct Sha1Traits {
 };
 
 void Sha1CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
+// SHA-NI; only on processors with sha, sse4.1 and ssse3 (sha1_shani.cpp).
+void Sha1CompressShaNi(uint32_t* chain, const uint8_t* blocks, size_t count);
 
 class THC_sha1 final : public THC_leaf<THC_sha1, THC_mdhash<Sha1Traits>> {
 public:

@@ -16,6 +16,8 @@ struct Sha256Traits {
 };
 
 void Sha256CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
+// SHA-NI; only on processors with sha, sse4.1 and ssse3 (sha256_shani.cpp).
+void Sha256CompressShaNi(uint32_t* chain, const uint8_t* blocks, size_t count);
 
 class THC_sha256 final : public THC_leaf<THC_sha256, THC_mdhash<Sha256Traits>> {
 public:
