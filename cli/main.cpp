@@ -4,8 +4,11 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "digest/cpu_features.h"
+#include "digest/crc32.h"
 #include "digest/file_digest.h"
 #include "digest/io_error.h"
 
@@ -27,6 +30,27 @@ int UsageError(const std::string& message)
     return 2;
 }
 
+// The version, then the implementation each engine runs on this processor.
+void PrintVersion()
+{
+    using namespace kelvash;
+    std::puts("Kelvash v2 2.0.0");
+    auto line = [](const std::string& algorithm, std::string_view implementation) {
+        std::printf("%s: %.*s\n", algorithm.c_str(), static_cast<int>(implementation.size()),
+                    implementation.data());
+    };
+    line("CRC-32", Crc32ImplementationName());
+    line(THC_md5::GetAlgorithm(), THC_md5::ImplementationName());
+    line(THC_ripemd128::GetAlgorithm(), THC_ripemd128::ImplementationName());
+    line(THC_ripemd160::GetAlgorithm(), THC_ripemd160::ImplementationName());
+    line(THC_sha1::GetAlgorithm(), THC_sha1::ImplementationName());
+    line(THC_sha256::GetAlgorithm(), THC_sha256::ImplementationName());
+    line(THC_sha384::GetAlgorithm(), THC_sha384::ImplementationName());
+    line(THC_sha512::GetAlgorithm(), THC_sha512::ImplementationName());
+    line(THC_tiger::GetAlgorithm(), THC_tiger::ImplementationName());
+    std::printf("CPU: %s\n", cpu::FlagsText().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -44,7 +68,7 @@ int main(int argc, char** argv)
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--version") {
-            std::puts("Kelvash v2 2.0.0");
+            PrintVersion();
             return 0;
         } else if (arg == "-a" || arg == "--algorithm" || arg.rfind("--algorithm=", 0) == 0) {
             std::string name;

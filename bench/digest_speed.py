@@ -1,0 +1,397 @@
+#!/usr/bin/env python3
+"""Digest speed of kelvash-cli beside its peers, on one machine in one run.
+
+Called by digest_speed.sh once the tools are built; run that script, not
+this one. Every command is timed whole with a monotonic nanosecond clock;
+tools run interleaved, round after round, and each reports its median.
+"""
+
+import argparse
+import datetime
+import os
+import random
+import re
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+MB = 1_000_000  # MB/s means 10^6 bytes a second
+
+# kelvash-cli name, shown name, digest length in hex digits, target ratio.
+ALGORITHMS = [
+    ("crc32", "CRC-32", 8),
+    ("md5", "MD5", 32),
+    ("rmd128", "RIPEMD-128", 32),
+    ("rmd160", "RIPEMD-160", 40),
+    ("sha1", "SHA-1", 40),
+    ("sha256", "SHA-256", 64),
+    ("sha384", "SHA-384", 96),
+    ("sha512", "SHA-512", 128),
+    ("tiger", "Tiger", 48),
+]
+
+OPENSSL = {"md5": "-md5", "sha1": "-sha1", "sha256": "-sha256", "sha384": "-sha384",
+           "sha512": "-sha512", "rmd160": "-ripemd160"}
+RHASH = {"crc32": "--crc32", "md5": "--md5", "sha1": "--sha1", "sha256": "--sha256",
+         "sha384": "--sha384", "sha512": "--sha512", "rmd160": "--ripemd160",
+         "tiger": "--tiger"}
+COREUTILS = {"md5": "md5sum", "sha1": "sha1sum", "sha256": "sha256sum",
+             "sha384": "sha384sum", "sha512": "sha512sum"}
+
+TARGET_PEER = 1.0
+TARGET_CEILING = 0.85
+TARGET_SMALL = 1.0
+
+
+class Tool:
+    """One command to time; failed tools are reported and not run again."""
+
+    def __init__(self, name, argv, ours=False, ceiling=False):
+        self.name = name
+        self.argv = argv
+        self.ours = ours
+        self.ceiling = ceiling
+        self.times = []
+        self.failure = None
+        self.output = ""
+
+    def run(self, cwd):
+        if self.failure:
+            return
+        start = time.perf_counter_ns()
+        proc = subprocess.run(self.argv, cwd=cwd, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE)
+        elapsed = (time.perf_counter_ns() - start) / 1e9
+        if proc.returncode != 0:
+            lines = proc.stderr.decode(errors="replace").strip().splitlines()
+            self.failure = "failed (exit %d%s)" % (
+                proc.returncode, ": " + lines[0] if lines else "")
+            return
+        self.times.append(elapsed)
+        self.output = proc.stdout.decode(errors="replace")
+
+    def median(self):
+        return statistics.median(self.times) if self.times else None
+
+
+def parse_args():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--cli", required=True, help="kelvash-cli binary")
+    p.add_argument("--harness", required=True, help="peer harness binary")
+    p.add_argument("--work", required=True, help="folder for the test data")
+    p.add_argument("--rounds", type=int, default=5)
+    p.add_argument("--size-mib", type=int, default=1024, help="size of the large file")
+    p.add_argument("--files", type=int, default=20000, help="number of small files")
+    p.add_argument("--only", default="", help="comma-separated algorithms (crc32,sha256...)")
+    p.add_argument("--no-small", action="store_true", help="skip the small-files test")
+    p.add_argument("--peer-block", type=int, default=65536,
+                   help="read() block of the harness peers")
+    p.add_argument("--ceiling-block", type=int, default=0,
+                   help="read() block of the ceiling (default: what kelvash-cli reads)")
+    return p.parse_args()
+
+
+def command_output(argv):
+    try:
+        return subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              check=False).stdout.decode(errors="replace").strip()
+    except OSError as e:
+        return "unavailable (%s)" % e
+
+
+def machine_lines(cli):
+    model, flags = "unknown", []
+    with open("/proc/cpuinfo", encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.startswith("model name") and model == "unknown":
+                model = line.split(":", 1)[1].strip()
+            elif line.startswith("flags") and not flags:
+                flags = line.split(":", 1)[1].split()
+    wanted = [f for f in flags if f in ("sha_ni", "pclmulqdq", "vpclmulqdq", "avx2", "bmi2")
+              or f.startswith("avx512")]
+    lines = [
+        "Date:    %s" % datetime.datetime.now().astimezone().strftime("%Y-%m-%d %H:%M %Z"),
+        "CPU:     %s, %d logical cores" % (model, os.cpu_count() or 0),
+        "Flags:   %s" % " ".join(wanted),
+        "Kernel:  %s" % os.uname().release,
+    ]
+    versions = command_output(["dpkg-query", "-W", "-f=${Package} ${Version}\\n",
+                               "coreutils", "openssl", "rhash", "libcrypto++-dev",
+                               "zlib1g-dev", "libisal-dev"])
+    lines.append("Peers:   " + ", ".join(versions.splitlines()))
+    lines.append("kelvash-cli --version:")
+    lines += ["  " + l for l in command_output([cli, "--version"]).splitlines()]
+    return lines
+
+
+def write_random_file(path, size, chunk=1 << 24):
+    tmp = path.with_suffix(".part")
+    with open(tmp, "wb") as f:
+        left = size
+        while left:
+            n = min(left, chunk)
+            f.write(os.urandom(n))
+            left -= n
+    tmp.rename(path)
+
+
+def make_big_file(work, size):
+    path = work / "big.bin"
+    if not path.exists() or path.stat().st_size != size:
+        print("Making %s (%d MiB)..." % (path, size >> 20), flush=True)
+        write_random_file(path, size)
+    return path
+
+
+def make_tree(work, count):
+    """count files of 1 to 64 KiB in folders of 200; sizes fixed by a seed."""
+    tree = work / "tree"
+    stamp = work / "tree.stamp"
+    wanted = "files=%d seed=1" % count
+    if not (stamp.exists() and stamp.read_text() == wanted):
+        print("Making %s (%d files of 1-64 KiB)..." % (tree, count), flush=True)
+        subprocess.run(["rm", "-rf", str(tree)], check=True)
+        rng = random.Random(1)
+        for i in range(count):
+            folder = tree / ("d%03d" % (i // 200))
+            if i % 200 == 0:
+                folder.mkdir(parents=True)
+            with open(folder / ("f%05d.bin" % i), "wb") as f:
+                f.write(os.urandom(rng.randint(1024, 65536)))
+        stamp.write_text(wanted)
+    files = sorted(str(p.relative_to(work)) for p in tree.rglob("*") if p.is_file())
+    listing = work / "tree.list"
+    listing.write_bytes(b"".join(f.encode() + b"\0" for f in files))
+    total = sum((work / f).stat().st_size for f in files)
+    return tree, listing, len(files), total
+
+
+def warm(paths):
+    for p in paths:
+        with open(p, "rb") as f:
+            while f.read(1 << 20):
+                pass
+
+
+def cli_read_block(cli, work):
+    """The read() size kelvash-cli uses on the CRC-32 path, seen by strace."""
+    sample = work / "sample.bin"
+    if not sample.exists() or sample.stat().st_size != 4 << 20:
+        write_random_file(sample, 4 << 20)
+    try:
+        proc = subprocess.run(["strace", "-f", "-e", "trace=read", "-o", "/dev/stderr",
+                               cli, "-a", "crc32", str(sample)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=False)
+    except OSError:
+        return None
+    sizes = [int(m.group(1)) for m in
+             re.finditer(r"read\(\d+, .*, (\d+)\) = \d+", proc.stderr.decode(errors="replace"))]
+    return max(sizes) if proc.returncode == 0 and sizes else None
+
+
+def tools_for(alg, cli, harness, big, peer_block, ceiling_block):
+    f = str(big)
+    tools = [Tool("kelvash-cli", [cli, "-a", alg, f], ours=True)]
+    if alg in COREUTILS:
+        tools.append(Tool(COREUTILS[alg], [COREUTILS[alg], f]))
+    if alg in OPENSSL:
+        argv = ["openssl", "dgst", "-r", OPENSSL[alg], f]
+        if alg == "rmd160":
+            argv[3:3] = ["-provider", "legacy", "-provider", "default"]
+        tools.append(Tool("openssl", argv))
+    if alg in RHASH:
+        tools.append(Tool("rhash", ["rhash", "--simple", RHASH[alg], f]))
+    tools.append(Tool("Crypto++", [harness, "-b", str(peer_block), "cryptopp", alg, f]))
+    if alg == "crc32":
+        tools.append(Tool("zlib", [harness, "-b", str(peer_block), "zlib", "crc32", f]))
+        tools.append(Tool("isa-l", [harness, "-b", str(peer_block), "isal", "crc32", f]))
+        tools.append(Tool("read() %d KiB" % (ceiling_block // 1024),
+                          [harness, "-b", str(ceiling_block), "read", "none", f], ceiling=True))
+    return tools
+
+
+def digest_in(output, digits):
+    m = re.search(r"\b([0-9a-fA-F]{%d})\b" % digits, output)
+    return m.group(1).lower() if m else None
+
+
+def mark_mismatches(tools, digits):
+    """A tool whose digest differs from what most tools print has failed."""
+    found = {t.name: digest_in(t.output, digits) for t in tools
+             if t.times and not t.ceiling}
+    values = [v for v in found.values() if v]
+    if not values:
+        return
+    agreed = max(set(values), key=values.count)
+    for t in tools:
+        if t.name in found and found[t.name] != agreed:
+            t.failure = "wrong digest %s (others: %s)" % (found[t.name], agreed)
+            t.times = []
+
+
+def rate_text(value):
+    return "%9s" % ("{:,.0f}".format(value)) if value is not None else "%9s" % "-"
+
+
+def ratio_text(ratio, target):
+    if ratio is None:
+        return "-", "no result"
+    return "%.2f" % ratio, ("meets" if ratio >= target else "BELOW")
+
+
+def report_large(results, size):
+    print()
+    print("Large file: %d MiB from the page cache; MB/s (10^6 bytes/s), median of the rounds"
+          % (size >> 20))
+    summary = []
+    for alg, shown, _, tools in results:
+        print()
+        print(shown)
+        for t in tools:
+            m = t.median()
+            note = ""
+            if t.failure:
+                note = t.failure
+            elif len(t.times) > 1:
+                note = "(%s..%s)" % ("{:,.0f}".format(size / MB / max(t.times)),
+                                     "{:,.0f}".format(size / MB / min(t.times)))
+            label = t.name + (" (ceiling)" if t.ceiling else "")
+            print("  %-24s %s  %s" % (label, rate_text(size / MB / m if m else None), note))
+        ours = next(t for t in tools if t.ours).median()
+        peers = [(size / MB / t.median(), t.name) for t in tools
+                 if not t.ours and not t.ceiling and t.median()]
+        best = max(peers) if peers else (None, "-")
+        our_rate = size / MB / ours if ours else None
+        ratio = our_rate / best[0] if our_rate and best[0] else None
+        ceiling = next((t for t in tools if t.ceiling), None)
+        ceil_ratio = None
+        if ceiling and ceiling.median() and our_rate:
+            ceil_ratio = our_rate / (size / MB / ceiling.median())
+        r_text, verdict = ratio_text(ratio, TARGET_PEER)
+        print("  ours / fastest peer (%s): %s  target >= %.2f  %s"
+              % (best[1], r_text, TARGET_PEER, verdict))
+        if ceiling:
+            c_text, c_verdict = ratio_text(ceil_ratio, TARGET_CEILING)
+            print("  ours / read() ceiling: %s  target >= %.2f  %s"
+                  % (c_text, TARGET_CEILING, c_verdict))
+            verdict = verdict if c_verdict == "meets" else c_verdict
+            r_text += " (ceiling %s)" % c_text
+        summary.append((shown, our_rate, best, r_text, verdict))
+    return summary
+
+
+def report_summary(summary, small):
+    print()
+    print("Summary")
+    print()
+    print("| algorithm | kelvash-cli MB/s | fastest peer | peer MB/s | ratio | target |")
+    print("|---|---:|---|---:|---:|---|")
+    for shown, ours, best, r_text, verdict in summary:
+        print("| %s | %s | %s | %s | %s | %s |" % (
+            shown, rate_text(ours).strip(), best[1], rate_text(best[0]).strip(), r_text, verdict))
+    for shown, ours, peer_name, peer_rate, r_text, verdict in small:
+        print("| %s | %s files/s | %s | %s files/s | %s | %s |" % (
+            shown, rate_text(ours).strip(), peer_name, rate_text(peer_rate).strip(), r_text,
+            verdict))
+
+
+def small_file_tools(cli, work, tree, listing, count):
+    rel_tree = str(tree.relative_to(work))
+    probe = sorted(p for p in (tree / "d000").iterdir() if p.is_file())
+    folder_ok = False
+    proc = subprocess.run([cli, "-a", "crc32", str(tree / "d000")], stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, check=False)
+    if proc.returncode == 0 and len(proc.stdout.splitlines()) == len(probe):
+        folder_ok = True
+    tools = []
+    for alg, rh in (("sha256", "--sha256"), ("crc32", "--crc32")):
+        if folder_ok:
+            ours = [cli, "-a", alg, rel_tree]
+            how = "folder"
+        else:
+            ours = ["xargs", "-0", "-a", str(listing.name), cli, "-a", alg]
+            how = "xargs"
+        tools.append((alg, Tool("kelvash-cli %s (%s)" % (alg, how), ours, ours=True)))
+        tools.append((alg, Tool("rhash %s -r" % alg, ["rhash", "--simple", rh, "-r", rel_tree])))
+    tools.append(("sha256", Tool("sha256sum (xargs)",
+                                 ["xargs", "-0", "-a", str(listing.name), "sha256sum"])))
+    return tools, folder_ok
+
+
+def run_small(args, cli, work, rounds):
+    tree, listing, count, total = make_tree(work, args.files)
+    print("Warming %d small files..." % count, flush=True)
+    warm(work / f for f in listing.read_bytes().decode().split("\0") if f)
+    tools, folder_ok = small_file_tools(cli, work, tree, listing, count)
+    for r in range(rounds):
+        shift = r % len(tools)
+        for _, t in tools[shift:] + tools[:shift]:
+            t.run(work)
+            if t.times and len(t.output.splitlines()) != count:
+                t.failure = "printed %d lines for %d files" % (len(t.output.splitlines()), count)
+                t.times = []
+    print()
+    print("Small files: %d files of 1-64 KiB (%.0f MB in all) from the page cache; "
+          "files/s, median" % (count, total / MB))
+    if not folder_ok:
+        print("  (kelvash-cli does not expand folders yet: it gets the file list via xargs)")
+    small = []
+    for alg in ("sha256", "crc32"):
+        group = [t for a, t in tools if a == alg]
+        for t in group:
+            m = t.median()
+            print("  %-28s %s  %s" % (t.name, rate_text(count / m if m else None),
+                                      t.failure or ""))
+        ours = next(t for t in group if t.ours).median()
+        rh = next(t for t in group if t.name.startswith("rhash")).median()
+        ratio = (rh / ours) if ours and rh else None
+        r_text, verdict = ratio_text(ratio, TARGET_SMALL)
+        print("  ours / rhash (%s): %s  target >= %.2f  %s" % (alg, r_text, TARGET_SMALL, verdict))
+        small.append(("small files %s" % alg, count / ours if ours else None, "rhash",
+                      count / rh if rh else None, r_text, verdict))
+    return small
+
+
+def main():
+    args = parse_args()
+    work = Path(args.work).resolve()
+    work.mkdir(parents=True, exist_ok=True)
+    cli = str(Path(args.cli).resolve())
+    harness = str(Path(args.harness).resolve())
+    only = [a for a in args.only.split(",") if a]
+    algorithms = [a for a in ALGORITHMS if not only or a[0] in only]
+    started = time.monotonic()
+
+    print("Kelvash digest speed")
+    for line in machine_lines(cli):
+        print(line)
+
+    size = args.size_mib << 20
+    big = make_big_file(work, size)
+    ceiling_block = args.ceiling_block or cli_read_block(cli, work) or 32768
+    print("Warming %s..." % big.name, flush=True)
+    warm([big])
+
+    results = [(alg, shown, digits,
+                tools_for(alg, cli, harness, big, args.peer_block, ceiling_block))
+               for alg, shown, digits in algorithms]
+    for r in range(args.rounds):
+        print("Round %d of %d..." % (r + 1, args.rounds), flush=True)
+        for alg, shown, digits, tools in results:
+            shift = r % len(tools)
+            for t in tools[shift:] + tools[:shift]:
+                t.run(work)
+            if r == 0:
+                mark_mismatches(tools, digits)
+    summary = report_large(results, size)
+    small = [] if args.no_small else run_small(args, cli, work, args.rounds)
+    report_summary(summary, small)
+    print()
+    print("Harness peers read %d KiB blocks. Took %.0f s." % (
+        args.peer_block // 1024, time.monotonic() - started))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
