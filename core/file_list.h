@@ -13,7 +13,8 @@
 
 namespace kelvash {
 
-// What the list needs of a path (a symbolic link counts as what it points to).
+// What the list needs of a path (a symbolic link counts as what it points
+// to). The root folder counts as missing, as a drive root does.
 struct FileInfo {
     bool exists = false;
     bool isFolder = false;
@@ -30,7 +31,9 @@ std::vector<std::string> SearchFolder(const std::string& folder);
 
 // Appends the files the names stand for to table.StorList (after emptying it
 // when replace, the "新規取得" check box): a folder gives every file below
-// it, an existing file itself, anything else nothing. sList is left empty.
+// it (SearchFolder's order, folders dropped), any other existing name itself
+// (a hidden file or a FIFO named directly too), a missing name or the root
+// folder nothing. Names are kept as given. sList is left empty.
 void ExpandNames(FileTable& table, const std::vector<std::string>& names, bool replace);
 
 // Linux has no short (8.3) names: the path itself while it exists, else "".
@@ -38,7 +41,8 @@ std::string ShortPathOf(const std::string& path);
 
 // The part of a path after its last "/".
 std::string FileNamePart(std::string_view path);
-// The picture of ImgList2 for a file name's extension (14 when unknown).
+// The picture of ImgList2 for a file name's extension, from its last "." on
+// with A-Z lower-cased (14 when unknown or none). A path works too.
 int IconIndex(std::string_view fileName);
 
 struct FillCallbacks {
@@ -47,14 +51,22 @@ struct FillCallbacks {
     // A file the hash components could not open; called before the fill
     // goes on with the next row (the window shows its message box here).
     std::function<void(const std::string& path, int error)> cannotOpen;
-    // The width of the "Hash" column for the algorithm, once per row.
+    // The width of the "Hash" column for the algorithm, once per row (never
+    // for an index outside the algorithm table).
     std::function<void(int width)> hashWidth;
 };
 
-// Builds one row per StorList entry (the caller has removed all rows) with
-// the algorithm's digests. A CRC-32 I/O error ends the fill at that row and
-// leaves as EInOutError, the rows after it empty.
+// Builds one row per StorList entry with the algorithm's digests (rows
+// there were are removed first). progress gets 0 at the start, then once
+// per row. A CRC-32 I/O error ends the fill at that row and leaves as
+// EInOutError: that row shows its name only, the rows after it are empty,
+// StorList keeps every path.
 void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks);
+
+// The same with the digest routine given (DigestEngines::FileDigest above).
+using DigestFunction = std::function<DigestResult(const std::string& path, int algorithmIndex)>;
+void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
+              const FillCallbacks& callbacks);
 
 // Percentage of (i+1) of n, rounded half to even.
 int FillPercent(int i, int n);

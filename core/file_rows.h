@@ -38,11 +38,16 @@ public:
     void AppendRows(int n) { rows_.resize(rows_.size() + static_cast<size_t>(n)); }
     // Deletes row i and StorList entry i together; false when i is no row.
     bool DeleteRow(int i);
+    // Flips row i's check mark; false when i is no row.
+    bool ToggleChecked(int i);
     void SetAllChecked(bool checked);
+    // Removes all rows and empties StorList and sList.
+    void Clear();
 
     // A click on the header of column c: it becomes the sorted column in its
-    // own direction, or reverses when it already is. Rows and StorList move
-    // together.
+    // own direction, or reverses when it already is. Check marks sort
+    // unchecked first, icons as numbers, texts byte by byte (sizes too:
+    // "1000" before "20"). Rows and StorList move together.
     void SortByColumnClick(int column);
     int SortedColumn() const { return sortedColumn_; }
     bool Ascending(int column) const { return ascending_.at(static_cast<size_t>(column)); }

@@ -23,10 +23,20 @@ struct WindowPlacement {
 class TIniSettings {
 public:
     TIniSettings() = default;
-    // Loads the file at path; a missing or unreadable file gives empty settings.
+    // Loads the file at path; a missing or unreadable file gives empty
+    // settings. An unreadable one is remembered (LoadError) and never
+    // overwritten by Flush.
     explicit TIniSettings(std::string path);
+    // With AutoUpdate on, the whole file is written as the accessor is
+    // destroyed (a failure there cannot be shown: flush first to report it).
+    ~TIniSettings();
+    TIniSettings(const TIniSettings&) = delete;
+    TIniSettings& operator=(const TIniSettings&) = delete;
 
     const std::string& FileName() const { return path_; }
+    // The errno of a file that exists but could not be read, else 0.
+    int LoadError() const { return loadError_; }
+    void SetAutoUpdate(bool on) { autoUpdate_ = on; }
 
     // Replaces the contents with the text of an INI file (the file rules).
     void LoadText(std::string_view text);
@@ -35,22 +45,25 @@ public:
 
     std::string ReadString(std::string_view section, std::string_view key,
                            const std::string& def) const;
-    // Decimal, or "0x"/"0X" hexadecimal; anything else gives def.
+    // Decimal, or "0x"/"0X" hexadecimal (up to 32 bits, 0xFFFFFFFF is -1);
+    // anything else gives def.
     int ReadInteger(std::string_view section, std::string_view key, int def) const;
     // Any integer other than 0 is true; no integer gives def.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
+    // Line breaks in a value become blanks: a value is one line of the file.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
     void SavePlacement(std::string_view section, std::string_view prefix, const WindowPlacement& p);
-    // Reads the keys into p, each with p's current value as its default.
+    // Reads the keys into p, each with p's current value as its default;
+    // state too, which the window applies as it sees fit.
     void LoadPlacement(std::string_view section, std::string_view prefix, WindowPlacement& p) const;
 
     // Writes the whole file atomically (temporary file, flushed, renamed over
-    // the old one). On failure the old file stays, *error says why and the
-    // result is false.
+    // the old one), creating its folder if needed. On failure the old file
+    // stays, *error says why (a text to show) and the result is false.
     bool Flush(std::string* error = nullptr) const;
 
 private:
@@ -64,9 +77,12 @@ private:
         std::vector<Entry> entries;
     };
     const Entry* Find(std::string_view section, std::string_view key) const;
+    Section& SectionNamed(std::string_view name);
 
     std::string path_;
     std::vector<Section> sections_;
+    int loadError_ = 0;
+    bool autoUpdate_ = false;
 };
 
 }  // namespace kelvash

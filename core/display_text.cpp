@@ -1,0 +1,73 @@
+#include "core/display_text.h"
+
+#include <cstdint>
+
+namespace kelvash {
+
+namespace {
+
+// Length of the well-formed sequence at the start of s, or 0 with *bad set
+// to how many bytes make up the ill-formed piece to replace.
+size_t SequenceLength(std::string_view s, size_t* bad)
+{
+    const auto b = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
+    const uint8_t lead = b(0);
+    *bad = 1;
+    if (lead < 0x80) return 1;
+    size_t need;
+    uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 3;
+        if (lead == 0xE0) lo = 0xA0;        // overlong
+        if (lead == 0xED) hi = 0x9F;        // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 4;
+        if (lead == 0xF0) lo = 0x90;        // overlong
+        if (lead == 0xF4) hi = 0x8F;        // above U+10FFFF
+    } else {
+        return 0;
+    }
+    for (size_t i = 1; i < need; ++i) {
+        const bool ok = i < s.size() && b(i) >= (i == 1 ? lo : 0x80) && b(i) <= (i == 1 ? hi : 0xBF);
+        if (!ok) {
+            *bad = i;
+            return 0;
+        }
+    }
+    return need;
+}
+
+}  // namespace
+
+std::string DisplayText(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        size_t bad = 0;
+        const size_t n = SequenceLength(bytes, &bad);
+        if (n) {
+            out.append(bytes.substr(0, n));
+            bytes.remove_prefix(n);
+        } else {
+            out += "\xEF\xBF\xBD";
+            bytes.remove_prefix(bad);
+        }
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        size_t bad = 0;
+        const size_t n = SequenceLength(bytes, &bad);
+        if (!n) return false;
+        bytes.remove_prefix(n);
+    }
+    return true;
+}
+
+}  // namespace kelvash

@@ -1,0 +1,16 @@
+// Paths stay the bytes the file system gives; only what is shown is text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvash {
+
+// bytes as valid UTF-8: well-formed sequences are kept, and each maximal
+// piece that is not UTF-8 becomes U+FFFD (an overlong form, a surrogate, a
+// stray continuation byte, a sequence cut short).
+std::string DisplayText(std::string_view bytes);
+
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace kelvash

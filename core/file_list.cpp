@@ -1,0 +1,182 @@
+#include "core/file_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/posix/file_system.h"
+
+namespace kelvash {
+
+namespace {
+
+using DeviceInode = std::pair<uint64_t, uint64_t>;
+
+bool IsRootFolder(const posix::PathStatus& s)
+{
+    static const posix::PathStatus root = posix::StatPath("/");
+    return root.kind == posix::EntryKind::Folder && s.device == root.device && s.inode == root.inode;
+}
+
+// Hidden entries and anything that is neither a file nor a folder stand
+// for the attributes a folder search leaves out.
+bool LeftOutOfSearch(const posix::FolderEntry& e)
+{
+    return e.name[0] == '.' || (e.kind != posix::EntryKind::File && e.kind != posix::EntryKind::Folder);
+}
+
+// Appends every file and folder below folder to paths (isFolder alongside):
+// the folder's own entries first, then each subfolder completely. chain
+// holds the folders being searched, so a folder mounted inside itself ends
+// the descent.
+void Search(const std::string& folder, bool followLink, std::vector<DeviceInode>& chain,
+            std::vector<std::string>& paths, std::vector<bool>& isFolder)
+{
+    posix::FolderListing listing;
+    if (!posix::ReadFolder(folder, followLink, listing)) return;
+    const DeviceInode self{listing.device, listing.inode};
+    if (std::find(chain.begin(), chain.end(), self) != chain.end()) return;
+    std::erase_if(listing.entries, LeftOutOfSearch);
+
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    for (const posix::FolderEntry& e : listing.entries) {
+        paths.push_back(prefix + e.name);
+        isFolder.push_back(e.kind == posix::EntryKind::Folder);
+    }
+    chain.push_back(self);
+    for (const posix::FolderEntry& e : listing.entries) {
+        // A link to a folder is listed as a folder but never entered: no
+        // loops, and nothing outside the tree.
+        if (e.kind == posix::EntryKind::Folder && !e.isLink) {
+            Search(prefix + e.name, false, chain, paths, isFolder);
+        }
+    }
+    chain.pop_back();
+}
+
+void SearchFrom(const std::string& folder, std::vector<std::string>& paths, std::vector<bool>& isFolder)
+{
+    std::vector<DeviceInode> chain;
+    Search(folder, true, chain, paths, isFolder);
+}
+
+}  // namespace
+
+FileInfo QueryFileInfo(const std::string& path)
+{
+    const posix::PathStatus s = posix::StatPath(path);
+    FileInfo info;
+    if (s.kind == posix::EntryKind::Missing) return info;
+    // The root stands for a drive root, which the query cannot find.
+    if (s.kind == posix::EntryKind::Folder && IsRootFolder(s)) return info;
+    info.exists = true;
+    info.isFolder = s.kind == posix::EntryKind::Folder;
+    info.size = s.size;
+    return info;
+}
+
+std::vector<std::string> SearchFolder(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    std::vector<bool> isFolder;
+    if (!folder.empty()) SearchFrom(folder, paths, isFolder);
+    return paths;
+}
+
+void ExpandNames(FileTable& table, const std::vector<std::string>& names, bool replace)
+{
+    table.sList.clear();
+    if (replace) table.StorList.clear();
+    std::vector<bool> isFolder;
+    for (const std::string& name : names) {
+        const FileInfo info = QueryFileInfo(name);
+        if (info.isFolder) {
+            // The search already knows each entry's kind: no second query.
+            table.sList.clear();
+            isFolder.clear();
+            SearchFrom(name, table.sList, isFolder);
+            for (size_t i = 0; i < table.sList.size(); ++i) {
+                if (!isFolder[i]) table.StorList.push_back(std::move(table.sList[i]));
+            }
+        } else if (info.exists) {
+            table.StorList.push_back(name);
+        }
+    }
+    table.sList.clear();
+}
+
+std::string ShortPathOf(const std::string& path)
+{
+    return posix::StatPath(path).kind == posix::EntryKind::Missing ? std::string() : path;
+}
+
+std::string FileNamePart(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+int IconIndex(std::string_view fileName)
+{
+    const size_t slash = fileName.rfind('/');
+    if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos) return 14;
+    std::string ext(fileName.substr(dot));
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    static constexpr std::pair<std::string_view, int> kIcons[] = {
+        {".exe", 12}, {".dll", 12}, {".cgi", 1},  {".ini", 2},  {".gif", 7},  {".bmp", 0},
+        {".htm", 6},  {".html", 6}, {".png", 5},  {".jpg", 5},  {".log", 8},  {".doc", 19},
+        {".ico", 15}, {".chm", 23}, {".hlp", 23}, {".txt", 10}, {".xls", 20}, {".zip", 22},
+        {".lzh", 22},
+    };
+    for (const auto& [e, icon] : kIcons) {
+        if (e == ext) return icon;
+    }
+    return 14;
+}
+
+int FillPercent(int i, int n)
+{
+    if (n <= 0) return 0;
+    const int64_t num = (int64_t{i} + 1) * 100;
+    int64_t q = num / n;
+    const int64_t twiceRest = (num % n) * 2;
+    if (twiceRest > n || (twiceRest == n && (q & 1))) ++q;
+    return static_cast<int>(q);
+}
+
+void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
+              const FillCallbacks& callbacks)
+{
+    if (callbacks.progress) callbacks.progress(0);
+    table.ClearRows();
+    const int n = static_cast<int>(table.StorList.size());
+    if (n == 0) return;
+    table.AppendRows(n);
+    for (int i = 0; i < n; ++i) {
+        const std::string& path = table.StorList[static_cast<size_t>(i)];
+        if (callbacks.progress) callbacks.progress(FillPercent(i, n));
+        const FileInfo info = QueryFileInfo(path);
+        FileRow& row = table.Row(i);
+        row.name = FileNamePart(path);
+        // A CRC-32 I/O error leaves here: this row keeps its name only and
+        // the rows after it stay empty.
+        const DigestResult r = digest(path, algorithmIndex);
+        if (r.openFailed && callbacks.cannotOpen) callbacks.cannotOpen(path, r.openError);
+        if (r.hasRow && callbacks.hashWidth) callbacks.hashWidth(r.width);
+        row.hash = r.text;
+        row.size = std::to_string(info.size);
+        row.icon = IconIndex(row.name);
+    }
+}
+
+void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks)
+{
+    FillList(
+        table, [&](const std::string& path, int index) { return engines.FileDigest(path, index); },
+        algorithmIndex, callbacks);
+}
+
+}  // namespace kelvash

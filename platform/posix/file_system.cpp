@@ -1,0 +1,104 @@
+#include "platform/posix/file_system.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelvash::posix {
+
+namespace {
+
+EntryKind KindOf(mode_t mode)
+{
+    if (S_ISREG(mode)) return EntryKind::File;
+    if (S_ISDIR(mode)) return EntryKind::Folder;
+    return EntryKind::Other;
+}
+
+}  // namespace
+
+PathStatus StatPath(const std::string& path)
+{
+    PathStatus s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        s.error = errno;
+        return s;
+    }
+    s.kind = KindOf(st.st_mode);
+    if (s.kind == EntryKind::File) s.size = static_cast<uint64_t>(st.st_size);
+    s.device = static_cast<uint64_t>(st.st_dev);
+    s.inode = static_cast<uint64_t>(st.st_ino);
+    return s;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/') return path;
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd) return path;
+    std::string out = cwd;
+    std::free(cwd);
+    std::string_view rest = path;
+    while (rest.substr(0, 2) == "./") {
+        rest.remove_prefix(2);
+        while (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+    }
+    if (rest == ".") rest = {};
+    if (out.back() != '/' && !rest.empty()) out += '/';
+    out += rest;
+    return out;
+}
+
+bool ReadFolder(const std::string& folder, bool followLink, FolderListing& listing)
+{
+    listing.entries.clear();
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    const int fd = ::open(folder.c_str(), flags);
+    if (fd < 0) return false;
+    struct stat self {};
+    if (::fstat(fd, &self) != 0) {
+        ::close(fd);
+        return false;
+    }
+    listing.device = static_cast<uint64_t>(self.st_dev);
+    listing.inode = static_cast<uint64_t>(self.st_ino);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    // A read error part-way ends the listing with the entries read so far,
+    // as the end of the folder would.
+    while (const dirent* d = ::readdir(dir)) {
+        const char* name = d->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        FolderEntry e;
+        e.name = name;
+        // d_type saves a stat for most entries; links and file systems that
+        // do not fill it in are asked.
+        switch (d->d_type) {
+        case DT_REG: e.kind = EntryKind::File; break;
+        case DT_DIR: e.kind = EntryKind::Folder; break;
+        case DT_UNKNOWN:
+        case DT_LNK: {
+            struct stat st {};
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) break;
+            e.isLink = S_ISLNK(st.st_mode);
+            if (e.isLink && ::fstatat(fd, name, &st, 0) != 0) break;  // dangling
+            e.kind = KindOf(st.st_mode);
+            break;
+        }
+        default: e.kind = EntryKind::Other; break;
+        }
+        listing.entries.push_back(std::move(e));
+    }
+    ::closedir(dir);
+    return true;
+}
+
+}  // namespace kelvash::posix

@@ -1,0 +1,47 @@
+// What the list needs of the file system: the kind and size of a path, and
+// the entries of one folder in the order the file system returns them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvash::posix {
+
+enum class EntryKind { Missing, File, Folder, Other };
+
+struct PathStatus {
+    EntryKind kind = EntryKind::Missing;
+    uint64_t size = 0;    // bytes of a regular file, else 0
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int error = 0;        // errno when Missing
+};
+
+// The status of what path names, following symbolic links.
+PathStatus StatPath(const std::string& path);
+
+// path joined to the current folder when it is relative (leading "./"
+// dropped); links are not resolved. A path already absolute, or a current
+// folder that cannot be found, gives path unchanged.
+std::string AbsolutePath(const std::string& path);
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind = EntryKind::Missing;  // of what a link points to; Missing when it dangles
+    bool isLink = false;
+};
+
+struct FolderListing {
+    std::vector<FolderEntry> entries;  // readdir order, without "." and ".."
+    uint64_t device = 0;               // of the folder itself
+    uint64_t inode = 0;
+};
+
+// Reads a whole folder at once (the descriptor is closed before returning,
+// so a deep search holds one at a time). When followLink is false, a
+// symbolic link at folder itself is refused. False when the folder cannot
+// be opened; a read error part-way keeps the entries read before it.
+bool ReadFolder(const std::string& folder, bool followLink, FolderListing& listing);
+
+}  // namespace kelvash::posix

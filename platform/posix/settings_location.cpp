@@ -1,0 +1,78 @@
+#include "platform/posix/settings_location.h"
+
+#include <climits>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace kelvash::posix {
+
+std::string ProgramFilePath()
+{
+    std::vector<char> buf(PATH_MAX + 1);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return {};
+        if (static_cast<size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<size_t>(n));
+        buf.resize(buf.size() * 2);
+    }
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool IsSet(const char* text) { return text && *text; }
+
+}  // namespace
+
+std::string SettingsFileNameFor(const std::string& programPath)
+{
+    const size_t slash = programPath.rfind('/');
+    std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    // A leading dot starts a hidden name, not an extension.
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name + ".ini";
+}
+
+std::string LocateSettingsFile(const std::string& programPath, const char* xdgConfigHome,
+                               const char* home)
+{
+    const std::string name = SettingsFileNameFor(programPath);
+    const std::string folder = FolderOf(programPath);
+    const std::string beside = (folder == "/" ? "" : folder) + "/" + name;
+    struct stat st {};
+    if (::stat(beside.c_str(), &st) == 0) return beside;
+    if (::access(folder.c_str(), W_OK) == 0) return beside;
+
+    std::string config;
+    if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/') {
+        config = xdgConfigHome;
+    } else if (IsSet(home)) {
+        config = std::string(home) + "/.config";
+    } else {
+        return beside;  // nowhere better: saving will report why it fails
+    }
+    return config + "/kelvash/" + name;
+}
+
+std::string SettingsFilePath()
+{
+    const char* home = std::getenv("HOME");
+    if (!IsSet(home)) {
+        if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+    }
+    return LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+}  // namespace kelvash::posix
