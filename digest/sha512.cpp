@@ -1,22 +1,87 @@
-// Placeholder until the engine is written: it refuses to run.
 #include "digest/sha512.h"
 
-#include <stdexcept>
+#include "digest/sha512_steps.h"
 
 namespace kelvash {
 namespace {
-const EngineVariant<Compress64> kVariants[] = {
+
+// FIPS 180-2 5.3.3 and 5.3.4.
+constexpr std::array<uint64_t, 8> kSha384Initial = {
+    0xcbbb9d5dc1059ed8, 0x629a292a367cd507, 0x9159015a3070dd17, 0x152fecd8f70e5939,
+    0x67332667ffc00b31, 0x8eb44a8768581511, 0xdb0c2e0d64f98fa7, 0x47b5481dbefa4fa4};
+constexpr std::array<uint64_t, 8> kSha512Initial = {
+    0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
+    0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179};
+
+constexpr const char* kAbc = "abc";
+constexpr const char* kTwoBlockText =
+    "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu";
+
+const EngineVariant<Compress64> kSha512Variants[] = {
     {"portable", &Sha512CompressPortable, &AlwaysRuns},
+#if defined(__x86_64__)
+    {"avx2", &Sha512CompressAvx2, [](const cpu::Features& f) { return f.avx2 && f.bmi2; }},
+#endif
 };
+
 }  // namespace
 
-void Sha512CompressPortable(uint64_t*, const uint8_t*, size_t) { throw std::logic_error("SHA-512 not built yet"); }
-std::span<const EngineVariant<Compress64>> Sha512Traits::Variants() { return kVariants; }
-bool THC_sha384::SelfTest() { return false; }
-void THC_sha384::Init() { InitWith({}); }
+void Sha512CompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count)
+{
+    using namespace sha512;
+    uint64_t w[80];
+    uint64_t a = chain[0], b = chain[1], c = chain[2], d = chain[3];
+    uint64_t e = chain[4], f = chain[5], g = chain[6], h = chain[7];
+    for (; count > 0; --count, blocks += 128) {
+        for (int t = 0; t < 16; ++t) w[t] = bytes::LoadBE<uint64_t>(blocks + 8 * t);
+        for (int t = 16; t < 80; ++t)
+            w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
+
+#define SHA512_PORTABLE_STEP(a, b, c, d, e, f, g, h, t, k) \
+    h += BigSigma1(e) + Ch(e, f, g) + (k) + w[t];          \
+    d += h;                                                 \
+    h += BigSigma0(a) + Maj(a, b, c);
+        SHA512_STEPS(SHA512_PORTABLE_STEP)
+#undef SHA512_PORTABLE_STEP
+
+        a = chain[0] += a;
+        b = chain[1] += b;
+        c = chain[2] += c;
+        d = chain[3] += d;
+        e = chain[4] += e;
+        f = chain[5] += f;
+        g = chain[6] += g;
+        h = chain[7] += h;
+    }
+    SecureWipe(w, sizeof w);
+}
+
+std::span<const EngineVariant<Compress64>> Sha512Traits::Variants() { return kSha512Variants; }
+
+bool THC_sha384::SelfTest()
+{
+    return RunSelfTest<THC_sha384>(
+        kAbc, "CB00753F45A35E8BB5A03D699AC65007272C32AB0EDED1631A8B605A43FF5BED8086072BA1E7CC2358BAECA134C825A7",
+        kTwoBlockText, "09330C33F71147E83D192FC782CD1B4753111B173B3B05D22FA08086E3B0F712FCC7C71A557E2DB966C3E9FA91746039");
+}
+
+void THC_sha384::Init() { InitWith(kSha384Initial); }
+
 void THC_sha384::Final(void* digest) { FinalWith(digest, 6); }
-bool THC_sha512::SelfTest() { return false; }
-void THC_sha512::Init() { InitWith({}); }
+
+bool THC_sha512::SelfTest()
+{
+    return RunSelfTest<THC_sha512>(
+        kAbc,
+        "DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A"
+        "2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2A9AC94FA54CA49F",
+        kTwoBlockText,
+        "8E959B75DAE313DA8CF4F72814FC143F8F7779C6EB9F7FA17299AEADB6889018"
+        "501D289E4900F7E4331B99DEC4B5433AC7D329EEB6DD26545E96E55B874BE909");
+}
+
+void THC_sha512::Init() { InitWith(kSha512Initial); }
+
 void THC_sha512::Final(void* digest) { FinalWith(digest, 8); }
 
 }  // namespace kelvash

@@ -17,6 +17,11 @@ struct Sha512Traits {
 };
 
 void Sha512CompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count);
+#if defined(__x86_64__)
+// Message schedule of two blocks at once in AVX2 registers, steps in scalar
+// registers with BMI2 rotates. Needs avx2 and bmi2.
+void Sha512CompressAvx2(uint64_t* chain, const uint8_t* blocks, size_t count);
+#endif
 
 // Holds state, feeding, compression and wiping; never instantiated itself.
 class THC_sha512base : public THC_mdhash<Sha512Traits> {
