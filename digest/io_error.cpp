@@ -32,7 +32,8 @@ int EInOutError::CodeFromErrno(int err)
     case ENFILE: return 4;
     case EACCES:
     case EPERM:
-    case EISDIR: return 5;
+    case EISDIR:
+    case ENXIO: return 5;  // a FIFO, socket or device is refused like a folder
     case ENOSPC: return 101;
     default: return err;
     }

@@ -15,7 +15,8 @@ public:
     // other reads "I/O エラー (N)".
     static std::string TextFor(int code);
     // Maps a Linux errno to the codes those texts use (2 no such file,
-    // 3 bad path, 4 too many open files, 5 access denied); any other errno
+    // 3 bad path, 4 too many open files, 5 access denied, also for a folder
+    // or any other file that is not a regular one); any other errno
     // is kept as it is.
     static int CodeFromErrno(int err);
 

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "digest/crc32.h"
+#include "digest/file_digest.h"
+#include "digest/io_error.h"
+
+namespace kelvash {
+namespace {
+
+// The register update one byte at a time, straight from the definition.
+uint32_t BytewiseCrc(uint32_t crc, const uint8_t* p, size_t n)
+{
+    while (n--) crc = (crc >> 8) ^ Crc32Table[(crc ^ *p++) & 0xFF];
+    return crc;
+}
+
+std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> out(n);
+    for (auto& b : out) b = static_cast<uint8_t>(rng());
+    return out;
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = testing::TempDir() + "kelvash_crc32_XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string Write(const std::string& name, const void* data, size_t n) const
+    {
+        const std::string p = path_ + "/" + name;
+        std::ofstream(p, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+        return p;
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+int ErrorCodeOf(const std::string& path)
+{
+    try {
+        FileCrc32(path);
+    } catch (const EInOutError& e) {
+        return e.ErrorCode();
+    }
+    return 0;
+}
+
+TEST(Crc32Table, MatchesTheReflectedPolynomial)
+{
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        ASSERT_EQ(Crc32Table[n], c) << "entry " << n;
+    }
+    EXPECT_EQ(Crc32Table[0], 0x00000000u);
+    EXPECT_EQ(Crc32Table[1], 0x77073096u);
+    EXPECT_EQ(Crc32Table[128], 0xEDB88320u);
+    EXPECT_EQ(Crc32Table[255], 0x2D02EF8Du);
+}
+
+struct CheckValue {
+    std::string content;
+    std::string text;
+};
+
+TEST(FileCrc32, CheckValues)
+{
+    const CheckValue cases[] = {
+        {"", "00000000"},
+        {"123456789", "CBF43926"},
+        {"abc", "352441C2"},
+        {"ae", "00E7DDCE"},  // leading zeros stay
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.Write("f", c.content.data(), c.content.size());
+        EXPECT_EQ(Crc32Text(FileCrc32(path)), c.text) << '"' << c.content << '"';
+        EXPECT_EQ(Crc32Text(~UpdateCrc32(0xFFFFFFFF, c.content.data(), static_cast<uint16_t>(c.content.size()))),
+                  c.text);
+    }
+}
+
+TEST(UpdateCrc32, ZeroCountLeavesTheRegister)
+{
+    const uint8_t byte = 0x5A;
+    for (uint32_t reg : {0x00000000u, 0xFFFFFFFFu, 0x12345678u}) EXPECT_EQ(UpdateCrc32(reg, &byte, 0), reg);
+}
+
+TEST(UpdateCrc32, SplitUpdatesEqualOneUpdate)
+{
+    const auto data = RandomBytes(65535, 1);
+    const uint32_t whole = UpdateCrc32(0xFFFFFFFF, data.data(), 65535);
+    EXPECT_EQ(whole, BytewiseCrc(0xFFFFFFFF, data.data(), data.size()));
+    for (size_t cut : {1u, 15u, 16u, 17u, 255u, 4096u, 32768u, 65534u}) {
+        const uint32_t first = UpdateCrc32(0xFFFFFFFF, data.data(), static_cast<uint16_t>(cut));
+        EXPECT_EQ(UpdateCrc32(first, data.data() + cut, static_cast<uint16_t>(data.size() - cut)), whole)
+            << "cut at " << cut;
+    }
+}
+
+TEST(UpdateCrc32, PortableSwitchGivesTheSameRegister)
+{
+    const auto data = RandomBytes(10000, 2);
+    const uint32_t best = UpdateCrc32(0xFFFFFFFF, data.data(), 10000);
+    cpu::ForcePortable(true);
+    const uint32_t portable = UpdateCrc32(0xFFFFFFFF, data.data(), 10000);
+    const std::string_view name = Crc32ImplementationName();
+    cpu::ForcePortable(false);
+    EXPECT_EQ(name, "portable");
+    EXPECT_EQ(best, portable);
+}
+
+class Crc32Variant : public testing::TestWithParam<size_t> {};
+
+// Every length up to 1024 at every alignment, and lengths past the point
+// where the wide kernels switch over, against the byte-at-a-time loop.
+TEST_P(Crc32Variant, EqualsTheTableLoop)
+{
+    const auto& variant = Crc32Variants()[GetParam()];
+    if (!variant.runs(cpu::Detected())) GTEST_SKIP() << variant.name << " cannot run on this processor";
+
+    const auto data = RandomBytes((1 << 20) + 64, 3);
+    std::mt19937 rng(4);
+    for (size_t length = 0; length <= 1024; ++length) {
+        for (size_t offset = 0; offset < 16; ++offset) {
+            const uint32_t reg = rng();
+            const uint8_t* p = data.data() + offset;
+            ASSERT_EQ(variant.fn(reg, p, length), BytewiseCrc(reg, p, length))
+                << variant.name << " length " << length << " offset " << offset;
+        }
+    }
+    for (size_t length : {4095u, 32768u, 65537u, 1u << 20}) {
+        const uint32_t reg = rng();
+        const uint8_t* p = data.data() + 3;
+        EXPECT_EQ(variant.fn(reg, p, length), BytewiseCrc(reg, p, length)) << variant.name << " length " << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Crc32Variant, testing::Range<size_t>(0, Crc32Variants().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             std::string name(Crc32Variants()[info.param].name);
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(FileCrc32, FilesAroundTheBlockSize)
+{
+    TempDir dir;
+    const auto data = RandomBytes(3 * kCrcBufferSize + 5, 5);
+    for (size_t size : {kCrcBufferSize - 1, kCrcBufferSize, kCrcBufferSize + 1, 3 * kCrcBufferSize + 5}) {
+        const std::string path = dir.Write("f", data.data(), size);
+        EXPECT_EQ(FileCrc32(path), ~BytewiseCrc(0xFFFFFFFF, data.data(), size)) << size << " bytes";
+    }
+}
+
+TEST(FileCrc32, MissingFile)
+{
+    TempDir dir;
+    try {
+        FileCrc32(dir.Path() + "/missing");
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), 2);
+        EXPECT_STREQ(e.what(), "ファイルが見つかりません");
+    }
+}
+
+TEST(FileCrc32, FolderIsRefused)
+{
+    TempDir dir;
+    EXPECT_EQ(ErrorCodeOf(dir.Path()), 5);
+}
+
+TEST(FileCrc32, FifoIsRefusedWithoutWaitingForAWriter)
+{
+    TempDir dir;
+    const std::string fifo = dir.Path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto code = std::async(std::launch::async, [&] { return ErrorCodeOf(fifo); });
+    if (code.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        // Free the blocked reader so the test can end.
+        const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (w >= 0) ::close(w);
+        code.wait();
+        FAIL() << "FileCrc32 waited on a FIFO";
+    }
+    EXPECT_EQ(code.get(), 5);
+}
+
+TEST(FileCrc32, UnreadableFileIsAccessDenied)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    TempDir dir;
+    const std::string path = dir.Write("locked", "x", 1);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    EXPECT_EQ(ErrorCodeOf(path), 5);
+}
+
+}  // namespace
+}  // namespace kelvash
