@@ -53,7 +53,9 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
     const std::string beside = (folder == "/" ? "" : folder) + "/" + name;
     struct stat st {};
     if (::stat(beside.c_str(), &st) == 0) return beside;
-    if (::access(folder.c_str(), W_OK) == 0) return beside;
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0) {
+        return beside;
+    }
 
     std::string config;
     if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/') {

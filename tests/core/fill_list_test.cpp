@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "core/file_list.h"
+#include "core_test_files.h"
+#include "digest/io_error.h"
+
+namespace kelvash {
+namespace {
+
+struct Recorded {
+    std::vector<int> progress;
+    std::vector<std::string> cannotOpen;
+    std::vector<int> widths;
+    FillCallbacks Callbacks()
+    {
+        return {[this](int p) { progress.push_back(p); },
+                [this](const std::string& path, int) { cannotOpen.push_back(path); },
+                [this](int w) { widths.push_back(w); }};
+    }
+};
+
+struct RowText {
+    int icon;
+    std::string name, hash, size;
+    bool operator==(const RowText&) const = default;
+};
+
+std::vector<RowText> Rows(const FileTable& t)
+{
+    std::vector<RowText> out;
+    for (int i = 0; i < t.RowCount(); ++i) {
+        const FileRow& r = t.Row(i);
+        EXPECT_FALSE(r.checked);
+        out.push_back({r.icon, r.name, r.hash, r.size});
+    }
+    return out;
+}
+
+void PrintTo(const RowText& r, std::ostream* os)
+{
+    *os << "{" << r.icon << ", " << r.name << ", " << r.hash << ", " << r.size << "}";
+}
+
+class Fill : public ::testing::Test {
+protected:
+    testing::TempTree t;
+    DigestEngines engines;
+    Recorded seen;
+};
+
+TEST_F(Fill, FilesThatCannotBeOpenedAreReportedAndTheFillGoesOn)
+{
+    FileTable table;
+    table.StorList = {t.Write("abc.txt", "abc"), t.Fifo("fifo"), t.Path("gone.log"), t.Write("empty.html", "")};
+    table.AppendRows(2);  // rows left from before are replaced
+    table.Row(0).checked = true;
+    FillList(table, engines, 1, seen.Callbacks());
+
+    EXPECT_EQ(Rows(table), (std::vector<RowText>{
+                               {10, "abc.txt", "900150983CD24FB0D6963F7D28E17F72", "3"},
+                               {14, "fifo", "", "0"},
+                               {8, "gone.log", "", "0"},
+                               {6, "empty.html", "D41D8CD98F00B204E9800998ECF8427E", "0"},
+                           }));
+    EXPECT_EQ(seen.cannotOpen, (std::vector<std::string>{table.StorList[1], table.StorList[2]}));
+    EXPECT_EQ(seen.progress, (std::vector<int>{0, 25, 50, 75, 100}));
+    EXPECT_EQ(seen.widths, (std::vector<int>{230, 230, 230, 230}));
+}
+
+TEST_F(Fill, Crc32ErrorEndsTheFillAtThatRow)
+{
+    FileTable table;
+    table.StorList = {t.Write("abc.txt", "abc"), t.Path("gone.txt"), t.Write("more.txt", "123456789")};
+    const std::vector<std::string> paths = table.StorList;
+    try {
+        FillList(table, engines, 0, seen.Callbacks());
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), 2);
+        EXPECT_STREQ(e.what(), "ファイルが見つかりません");
+    }
+    EXPECT_EQ(Rows(table), (std::vector<RowText>{
+                               {10, "abc.txt", "352441C2", "3"},
+                               {0, "gone.txt", "", ""},
+                               {0, "", "", ""},
+                           }));
+    EXPECT_EQ(table.StorList, paths);
+    EXPECT_EQ(seen.progress, (std::vector<int>{0, 33, 67}));
+    EXPECT_EQ(seen.widths, (std::vector<int>{70}));
+    EXPECT_TRUE(seen.cannotOpen.empty());
+}
+
+TEST_F(Fill, NoAlgorithmSelectedComputesNothing)
+{
+    FileTable table;
+    table.StorList = {t.Write("abc.txt", "abc")};
+    FillList(table, engines, -1, seen.Callbacks());
+    EXPECT_EQ(Rows(table), (std::vector<RowText>{{10, "abc.txt", "", "3"}}));
+    EXPECT_TRUE(seen.widths.empty());
+}
+
+TEST_F(Fill, EmptyListOnlyResetsTheProgress)
+{
+    FileTable table;
+    table.AppendRows(3);
+    FillList(table, engines, 0, seen.Callbacks());
+    EXPECT_EQ(table.RowCount(), 0);
+    EXPECT_EQ(seen.progress, (std::vector<int>{0}));
+}
+
+TEST(FillPercent, RoundsHalvesToEven)
+{
+    const struct {
+        int i, n, percent;
+    } cases[] = {
+        {0, 8, 12}, {2, 8, 38}, {4, 8, 62}, {6, 8, 88}, {7, 8, 100}, {0, 3, 33},
+        {1, 3, 67}, {0, 200, 0}, {2, 200, 2}, {0, 1, 100}, {99999, 100000, 100},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FillPercent(c.i, c.n), c.percent) << c.i << "/" << c.n;
+}
+
+}  // namespace
+}  // namespace kelvash
