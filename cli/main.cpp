@@ -7,16 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_list.h"
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
 #include "digest/io_error.h"
+#include "platform/posix/file_system.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: kelvash-cli [-a ALGORITHM] PATH...\n"
-    "Prints the digest of every file named, two blanks, and its path.\n"
+    "Prints the digest of every file named, two blanks, and its path. A folder\n"
+    "stands for every file below it (hidden ones left out).\n"
     "\n"
     "  -a, --algorithm NAME  crc32 (default), md5, rmd128, rmd160, sha1, sha256,\n"
     "                        sha384, sha512 or tiger (any case; the window's\n"
@@ -89,13 +92,13 @@ int main(int argc, char** argv)
 
     kelvash::DigestEngines engines;
     int status = 0;
-    for (const std::string& path : paths) {
+    const auto digestOne = [&](const std::string& path) {
         try {
             const kelvash::DigestResult r = engines.FileDigest(path, algorithm);
             if (r.openFailed) {
                 std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), std::strerror(r.openError));
                 status = 1;
-                continue;
+                return;
             }
             std::printf("%s  %s\n", r.text.c_str(), path.c_str());
         } catch (const kelvash::EInOutError& e) {
@@ -105,6 +108,23 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
             status = 1;
         }
+    };
+    for (const std::string& name : paths) {
+        // A name the window would skip silently is still an error here: the
+        // digest attempt reports why it cannot be read.
+        if (!kelvash::QueryFileInfo(name).exists) {
+            if (kelvash::posix::StatPath(name).kind == kelvash::posix::EntryKind::Folder) {
+                std::fprintf(stderr, "kelvash-cli: %s: the root folder is not searched\n", name.c_str());
+                status = 1;
+            } else {
+                digestOne(name);
+            }
+            continue;
+        }
+        // Folders give every file below them, in the window's order.
+        kelvash::FileTable table;
+        kelvash::ExpandNames(table, {name}, false);
+        for (const std::string& path : table.StorList) digestOne(path);
     }
     if (std::fflush(stdout) != 0) status = 1;
     return status;
