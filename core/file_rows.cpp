@@ -1,7 +1,9 @@
 #include "core/file_rows.h"
 
 #include <algorithm>
-#include <numeric>
+#include <climits>
+#include <cstdint>
+#include <type_traits>
 
 namespace kelvash {
 
@@ -35,27 +37,50 @@ void FileTable::Clear()
 
 namespace {
 
-// Negative, zero or positive as row a sorts before, with or after row b in
-// ascending order of column c. Texts compare byte by byte.
-int CompareRows(const FileRow& a, const FileRow& b, int c)
+// The text a column sorts by, byte by byte; none for check marks and icons.
+const std::string* TextOf(const FileRow& r, int c)
 {
     switch (c) {
-    case ColChk1: return int{a.checked} - int{b.checked};
-    case ColImage1: return (a.icon > b.icon) - (a.icon < b.icon);
-    case clName: return a.name.compare(b.name);
-    case clHash: return a.hash.compare(b.hash);
-    default: return a.size.compare(b.size);
+    case clName: return &r.name;
+    case clHash: return &r.hash;
+    case clSize: return &r.size;
+    default: return nullptr;
     }
 }
 
-// Puts item order[k] at k, for the first order.size() items.
-template <typename T>
-void PermutePrefix(std::vector<T>& items, const std::vector<size_t>& order)
+// A row's place in a sort: an integer that orders like the column's key
+// (the whole key for check marks and icons, the first eight bytes of a
+// text), so that most comparisons never touch the rows themselves.
+struct SortKey {
+    uint64_t lead;
+    uint32_t row;
+};
+
+uint64_t LeadOf(const FileRow& r, int c)
 {
-    std::vector<T> moved;
-    moved.reserve(order.size());
-    for (size_t from : order) moved.push_back(std::move(items[from]));
-    std::move(moved.begin(), moved.end(), items.begin());
+    if (c == ColChk1) return r.checked ? 1 : 0;
+    if (c == ColImage1) return static_cast<uint64_t>(static_cast<int64_t>(r.icon) - INT32_MIN);
+    const std::string& text = *TextOf(r, c);
+    uint64_t lead = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        lead = lead << 8 | (i < text.size() ? static_cast<uint8_t>(text[i]) : 0u);
+    }
+    return lead;
+}
+
+// Puts item order[k] at k, for the first order.size() items.
+void PermuteRows(std::vector<FileRow>& rows, std::vector<std::string>& paths, const std::vector<SortKey>& order)
+{
+    const auto permute = [&](auto& items) {
+        std::remove_reference_t<decltype(items)> moved;
+        moved.reserve(order.size());
+        for (const SortKey& k : order) moved.push_back(std::move(items[k.row]));
+        std::move(moved.begin(), moved.end(), items.begin());
+    };
+    permute(rows);
+    // Paths move with their rows (a StorList shorter than the rows would
+    // already have broken that tie, and is left alone).
+    if (paths.size() >= order.size()) permute(paths);
 }
 
 }  // namespace
@@ -71,15 +96,17 @@ void FileTable::SortByColumnClick(int column)
     }
     const bool ascending = ascending_[c];
 
-    // One permutation moves the rows and their paths alike.
-    std::vector<size_t> order(rows_.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        const int cmp = CompareRows(rows_[x], rows_[y], column);
-        return ascending ? cmp < 0 : cmp > 0;
+    std::vector<SortKey> order(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) order[i] = {LeadOf(rows_[i], column), static_cast<uint32_t>(i)};
+    const bool text = column >= clName;
+    // Equal keys keep their order: ties go by row number.
+    std::sort(order.begin(), order.end(), [&](const SortKey& x, const SortKey& y) {
+        int cmp = (x.lead > y.lead) - (x.lead < y.lead);
+        if (cmp == 0 && text) cmp = TextOf(rows_[x.row], column)->compare(*TextOf(rows_[y.row], column));
+        if (cmp != 0) return ascending ? cmp < 0 : cmp > 0;
+        return x.row < y.row;
     });
-    PermutePrefix(rows_, order);
-    if (StorList.size() >= order.size()) PermutePrefix(StorList, order);
+    PermuteRows(rows_, StorList, order);
 }
 
 }  // namespace kelvash
