@@ -1,7 +1,7 @@
 // SHA-256 with the SHA extensions. The state lives in two registers in the
 // layout sha256rnds2 wants (ABEF and CDGH, A in the top lane); each 4-step
 // group adds its constants to four schedule words and runs two double steps,
-// while the schedule for the groups ahead is extended between them.
+// while the schedule for the groups ahead is extended alongside.
 #include "digest/sha256.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -22,6 +22,12 @@
 #define SHA256NI_FINISH(cur, prev, next) \
     next = _mm_sha256msg2_epu32(_mm_add_epi32(next, _mm_alignr_epi8(cur, prev, 4)), cur);
 #define SHA256NI_START(cur, prev) prev = _mm_sha256msg1_epu32(prev, cur);
+
+// A middle group (3 to 12): both schedule steps.
+#define SHA256NI_GROUP(cur, prev, next, k3, k2, k1, k0) \
+    SHA256NI_ROUNDS(cur, k3, k2, k1, k0)                \
+    SHA256NI_FINISH(cur, prev, next)                    \
+    SHA256NI_START(cur, prev)
 
 namespace kelvash {
 
@@ -51,36 +57,16 @@ KELVASH_SHANI void Sha256CompressShaNi(uint32_t* chain, const uint8_t* blocks, s
         SHA256NI_START(x1, x0)
         SHA256NI_ROUNDS(x2, 0x550C7DC3, 0x243185BE, 0x12835B01, 0xD807AA98)
         SHA256NI_START(x2, x1)
-        SHA256NI_ROUNDS(x3, 0xC19BF174, 0x9BDC06A7, 0x80DEB1FE, 0x72BE5D74)
-        SHA256NI_FINISH(x3, x2, x0)
-        SHA256NI_START(x3, x2)
-        SHA256NI_ROUNDS(x0, 0x240CA1CC, 0x0FC19DC6, 0xEFBE4786, 0xE49B69C1)
-        SHA256NI_FINISH(x0, x3, x1)
-        SHA256NI_START(x0, x3)
-        SHA256NI_ROUNDS(x1, 0x76F988DA, 0x5CB0A9DC, 0x4A7484AA, 0x2DE92C6F)
-        SHA256NI_FINISH(x1, x0, x2)
-        SHA256NI_START(x1, x0)
-        SHA256NI_ROUNDS(x2, 0xBF597FC7, 0xB00327C8, 0xA831C66D, 0x983E5152)
-        SHA256NI_FINISH(x2, x1, x3)
-        SHA256NI_START(x2, x1)
-        SHA256NI_ROUNDS(x3, 0x14292967, 0x06CA6351, 0xD5A79147, 0xC6E00BF3)
-        SHA256NI_FINISH(x3, x2, x0)
-        SHA256NI_START(x3, x2)
-        SHA256NI_ROUNDS(x0, 0x53380D13, 0x4D2C6DFC, 0x2E1B2138, 0x27B70A85)
-        SHA256NI_FINISH(x0, x3, x1)
-        SHA256NI_START(x0, x3)
-        SHA256NI_ROUNDS(x1, 0x92722C85, 0x81C2C92E, 0x766A0ABB, 0x650A7354)
-        SHA256NI_FINISH(x1, x0, x2)
-        SHA256NI_START(x1, x0)
-        SHA256NI_ROUNDS(x2, 0xC76C51A3, 0xC24B8B70, 0xA81A664B, 0xA2BFE8A1)
-        SHA256NI_FINISH(x2, x1, x3)
-        SHA256NI_START(x2, x1)
-        SHA256NI_ROUNDS(x3, 0x106AA070, 0xF40E3585, 0xD6990624, 0xD192E819)
-        SHA256NI_FINISH(x3, x2, x0)
-        SHA256NI_START(x3, x2)
-        SHA256NI_ROUNDS(x0, 0x34B0BCB5, 0x2748774C, 0x1E376C08, 0x19A4C116)
-        SHA256NI_FINISH(x0, x3, x1)
-        SHA256NI_START(x0, x3)
+        SHA256NI_GROUP(x3, x2, x0, 0xC19BF174, 0x9BDC06A7, 0x80DEB1FE, 0x72BE5D74)
+        SHA256NI_GROUP(x0, x3, x1, 0x240CA1CC, 0x0FC19DC6, 0xEFBE4786, 0xE49B69C1)
+        SHA256NI_GROUP(x1, x0, x2, 0x76F988DA, 0x5CB0A9DC, 0x4A7484AA, 0x2DE92C6F)
+        SHA256NI_GROUP(x2, x1, x3, 0xBF597FC7, 0xB00327C8, 0xA831C66D, 0x983E5152)
+        SHA256NI_GROUP(x3, x2, x0, 0x14292967, 0x06CA6351, 0xD5A79147, 0xC6E00BF3)
+        SHA256NI_GROUP(x0, x3, x1, 0x53380D13, 0x4D2C6DFC, 0x2E1B2138, 0x27B70A85)
+        SHA256NI_GROUP(x1, x0, x2, 0x92722C85, 0x81C2C92E, 0x766A0ABB, 0x650A7354)
+        SHA256NI_GROUP(x2, x1, x3, 0xC76C51A3, 0xC24B8B70, 0xA81A664B, 0xA2BFE8A1)
+        SHA256NI_GROUP(x3, x2, x0, 0x106AA070, 0xF40E3585, 0xD6990624, 0xD192E819)
+        SHA256NI_GROUP(x0, x3, x1, 0x34B0BCB5, 0x2748774C, 0x1E376C08, 0x19A4C116)
         SHA256NI_ROUNDS(x1, 0x682E6FF3, 0x5B9CCA4F, 0x4ED8AA4A, 0x391C0CB3)
         SHA256NI_FINISH(x1, x0, x2)
         SHA256NI_ROUNDS(x2, 0x8CC70208, 0x84C87814, 0x78A5636F, 0x748F82EE)

@@ -9,17 +9,12 @@
 
 #include "digest/sha1.h"
 #include "digest/sha256.h"
+#include "digest_test_support.h"
 
 namespace kelvash {
 namespace {
 
-std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> out(n);
-    for (auto& b : out) b = static_cast<uint8_t>(rng());
-    return out;
-}
+using testing::RandomBytes;
 
 // One accelerated variant of an engine, compared with the engine's first.
 struct VariantCase {
@@ -42,7 +37,7 @@ std::vector<VariantCase> AcceleratedVariants()
     return cases;
 }
 
-class ShaVariantTest : public testing::TestWithParam<VariantCase> {
+class ShaVariantTest : public ::testing::TestWithParam<VariantCase> {
 protected:
     void SetUp() override
     {
@@ -80,8 +75,8 @@ TEST_P(ShaVariantTest, OneMebibyteInOneCall)
     ExpectSameChain(data, 13, (1 << 20) / 64, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Accelerated, ShaVariantTest, testing::ValuesIn(AcceleratedVariants()),
-                         [](const testing::TestParamInfo<VariantCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Accelerated, ShaVariantTest, ::testing::ValuesIn(AcceleratedVariants()),
+                         [](const ::testing::TestParamInfo<VariantCase>& info) {
                              std::string name = info.param.engine + "_" +
                                                 std::string(info.param.variants[info.param.index].name);
                              for (char& ch : name)
