@@ -1,0 +1,205 @@
+// FileDigest and ComponentFileDigest: the digest text and column width of
+// every algorithm, and the paths that cannot be read.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "digest/io_error.h"
+#include "digest_test_support.h"
+#include "support/temp_dir.h"
+
+namespace kelvash::testing {
+namespace {
+
+struct AlgorithmRow {
+    int index;
+    std::string_view name;
+    int width;       // pixels of the "Hash" column
+    size_t digits;   // length of the digest text
+};
+
+constexpr AlgorithmRow kRows[] = {
+    {0, "crc32", 70, 8},    {1, "md5", 230, 32},    {2, "rmd128", 230, 32},
+    {3, "rmd160", 280, 40}, {4, "sha1", 280, 40},   {5, "sha256", 450, 64},
+    {6, "sha384", 670, 96}, {7, "sha512", 750, 128}, {8, "tiger", 360, 48},
+};
+
+std::string RowName(const ::testing::TestParamInfo<AlgorithmRow>& info) { return std::string(info.param.name); }
+
+class FileDigestRow : public ::testing::TestWithParam<AlgorithmRow> {
+protected:
+    TempDir dir_;
+    DigestEngines engines_;
+};
+
+TEST_P(FileDigestRow, SmallFilesGiveTheStandardTextAndTheRowsWidth)
+{
+    const AlgorithmRow& row = GetParam();
+    for (std::string_view content : {std::string_view(""), std::string_view("abc")}) {
+        SCOPED_TRACE("content \"" + std::string(content) + "\"");
+        const DigestResult r = engines_.FileDigest(dir_.Write("f", content), row.index);
+        EXPECT_TRUE(r.hasRow);
+        EXPECT_FALSE(r.openFailed);
+        EXPECT_EQ(r.width, row.width);
+        EXPECT_EQ(r.text.size(), row.digits);
+        EXPECT_EQ(r.text, StoredDigest(row.name, content));
+    }
+}
+
+// Sizes around the 8192-byte stream piece and the 32768-byte CRC-32 block:
+// the file path gives what the engine gives for the same bytes in memory.
+TEST_P(FileDigestRow, FilesAroundReadSizesEqualTheBytesInMemory)
+{
+    const AlgorithmRow& row = GetParam();
+    for (size_t size : {1, 8191, 8192, 8193, 32767, 32768, 32769, 100000}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const std::vector<uint8_t> data = RandomBytes(size, static_cast<uint32_t>(size));
+        const std::string path =
+            dir_.Write("f", std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        EXPECT_EQ(engines_.FileDigest(path, row.index).text, DigestByName(row.name, data));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, FileDigestRow, ::testing::ValuesIn(kRows), RowName);
+
+// The objects are reused file after file; a missing file in between leaves
+// nothing behind.
+TEST(FileDigestComponents, AreReusedAcrossFiles)
+{
+    TempDir dir;
+    DigestEngines engines;
+    const std::string abc = dir.Write("abc", "abc");
+    const std::string missing = (dir.Path() / "missing").string();
+    for (const AlgorithmRow& row : std::span(kRows).subspan(1)) {
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_EQ(engines.FileDigest(abc, row.index).text, StoredDigest(row.name, "abc"));
+        EXPECT_TRUE(engines.FileDigest(missing, row.index).openFailed);
+        EXPECT_EQ(engines.FileDigest(abc, row.index).text, StoredDigest(row.name, "abc"));
+    }
+}
+
+TEST(FileDigestIndex, OutsideTheTableGivesNoRowAndReadsNothing)
+{
+    TempDir dir;
+    DigestEngines engines;
+    const std::string file = dir.Write("abc", "abc");
+    const std::string missing = (dir.Path() / "missing").string();
+    for (int index : {-1, 9, 100}) {
+        for (const std::string& path : {file, missing}) {
+            SCOPED_TRACE("index " + std::to_string(index) + " " + path);
+            DigestResult r;
+            ASSERT_NO_THROW(r = engines.FileDigest(path, index));
+            EXPECT_FALSE(r.hasRow);
+            EXPECT_TRUE(r.text.empty());
+            EXPECT_EQ(r.width, 0);
+            EXPECT_FALSE(r.openFailed);
+        }
+    }
+}
+
+// A path that is not a readable regular file. A FIFO must fail at once:
+// reading one waits for a writer that never comes.
+struct Unreadable {
+    std::string_view kind;
+    std::string (*make)(const TempDir& dir);
+    int crcCode;  // the I/O error code of the CRC-32 path; 0: any
+};
+
+std::string MakeMissing(const TempDir& dir) { return (dir.Path() / "missing").string(); }
+std::string MakeFolder(const TempDir& dir)
+{
+    const std::filesystem::path p = dir.Path() / "folder";
+    std::filesystem::create_directory(p);
+    return p.string();
+}
+std::string MakeFifo(const TempDir& dir)
+{
+    const std::string p = (dir.Path() / "fifo").string();
+    if (::mkfifo(p.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    return p;
+}
+
+const Unreadable kUnreadable[] = {
+    {"missing", &MakeMissing, 2},
+    {"folder", &MakeFolder, 0},
+    {"fifo", &MakeFifo, 0},
+};
+
+// Runs work on another thread; if it is still running after a few seconds
+// it is blocked on path (a FIFO), which a writer opened here releases.
+template <typename Work>
+auto WithoutBlocking(const std::string& path, Work work)
+{
+    auto result = std::async(std::launch::async, work);
+    if (result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        ADD_FAILURE() << "blocked on " << path;
+        const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    return result.get();
+}
+
+class UnreadablePath : public ::testing::TestWithParam<Unreadable> {
+protected:
+    TempDir dir_;
+    DigestEngines engines_;
+};
+
+TEST_P(UnreadablePath, ComponentPathReportsOpenFailedWithAnEmptyText)
+{
+    const std::string path = GetParam().make(dir_);
+    for (int index = 1; index <= 8; ++index) {
+        SCOPED_TRACE("index " + std::to_string(index));
+        const DigestResult r = WithoutBlocking(path, [&] { return engines_.FileDigest(path, index); });
+        EXPECT_TRUE(r.hasRow);
+        EXPECT_TRUE(r.openFailed);
+        EXPECT_NE(r.openError, 0);
+        EXPECT_TRUE(r.text.empty());
+        EXPECT_EQ(r.width, kRows[index].width);
+    }
+}
+
+TEST_P(UnreadablePath, Crc32PathRaisesTheIoError)
+{
+    const std::string path = GetParam().make(dir_);
+    const int code = WithoutBlocking(path, [&] {
+        try {
+            engines_.FileDigest(path, 0);
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(std::string(e.what()), EInOutError::TextFor(e.ErrorCode()));
+            return e.ErrorCode();
+        }
+        return -1;
+    });
+    ASSERT_NE(code, -1) << "no EInOutError";
+    if (GetParam().crcCode != 0) {
+        EXPECT_EQ(code, GetParam().crcCode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadablePath, ::testing::ValuesIn(kUnreadable),
+                         [](const ::testing::TestParamInfo<Unreadable>& info) {
+                             return std::string(info.param.kind);
+                         });
+
+TEST(ComponentFileDigest, MissingFileGivesItsErrno)
+{
+    TempDir dir;
+    DigestEngines engines;
+    int error = 0;
+    EXPECT_EQ(engines.ComponentFileDigest(engines.tMD5, 16, (dir.Path() / "missing").string(), &error), "");
+    EXPECT_EQ(error, ENOENT);
+}
+
+TEST(FileDigestText, MissingFileMessageNamesThePath)
+{
+    EXPECT_EQ(CannotOpenText("/tmp/a b.txt"), "/tmp/a b.txt を開けません");
+}
+
+}  // namespace
+}  // namespace kelvash::testing

@@ -1,0 +1,83 @@
+// A file just over 4 GiB is digested whole, although UpdateStream takes a
+// 32-bit count. The file is sparse, so it costs no disk, only reading time;
+// SHA-256 covers the component path, whose pieces are the same for every
+// component, and CRC-32 its own reader.
+// In tmpfs a hole reads as the shared zero page; on a disk file system the
+// first read of 4 GiB of holes fills the page cache and takes ten times longer.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "digest_test_support.h"
+#include "support/temp_dir.h"
+
+namespace kelvash::testing {
+namespace {
+
+constexpr uint64_t k4GiB = uint64_t{1} << 32;
+constexpr uint64_t kSize = k4GiB + 4096;
+
+// Bytes written into the holes: at the start, across the 4 GiB mark and as
+// the last bytes, so a file cut at 2^32 or short by a piece differs.
+struct Mark {
+    uint64_t offset;
+    std::string_view bytes;
+};
+constexpr Mark kMarks[] = {{0, "head"}, {k4GiB - 2, "four"}, {kSize - 4, "tail"}};
+
+struct LargeVector {
+    int index;
+    std::string_view name;
+    std::string_view digest;  // computed once with sha256sum and rhash --crc32
+};
+
+constexpr LargeVector kLargeVectors[] = {
+    {0, "crc32", "0CA553D5"},
+    {5, "sha256", "B973CD3F0BB7206A8726556D4737A67EC6D3A63C283CA6DFFBBE77756DAE2D7C"},
+};
+
+std::filesystem::path SparseFileBase()
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+class SparseFileOver4GiB : public ::testing::TestWithParam<LargeVector> {
+protected:
+    SparseFileOver4GiB() : dir_(SparseFileBase()) {}
+
+    void SetUp() override
+    {
+        path_ = (dir_.Path() / "sparse.bin").string();
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        bool ok = ::ftruncate(fd, static_cast<off_t>(kSize)) == 0;
+        for (const Mark& m : kMarks)
+            ok = ok && ::pwrite(fd, m.bytes.data(), m.bytes.size(), static_cast<off_t>(m.offset)) ==
+                           static_cast<ssize_t>(m.bytes.size());
+        ::close(fd);
+        ASSERT_TRUE(ok) << "cannot build the sparse file";
+    }
+
+    TempDir dir_;
+    std::string path_;
+};
+
+TEST_P(SparseFileOver4GiB, IsDigestedWhole)
+{
+    DigestEngines engines;
+    const DigestResult r = engines.FileDigest(path_, GetParam().index);
+    EXPECT_FALSE(r.openFailed);
+    EXPECT_EQ(r.text, GetParam().digest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, SparseFileOver4GiB, ::testing::ValuesIn(kLargeVectors),
+                         [](const ::testing::TestParamInfo<LargeVector>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace kelvash::testing
