@@ -25,8 +25,10 @@ FileInfo QueryFileInfo(const std::string& path);
 // Every file and folder below folder, to any depth, in the file system's
 // order: a folder's own entries first, then each subfolder completely.
 // Hidden entries (a name starting with "."), and anything that is neither
-// a regular file nor a folder, are left out together with what lies below
-// them. Symbolic links to folders are not followed.
+// a regular file nor a folder (FIFO, socket, device, dangling link), are
+// left out together with what lies below them. A symbolic link counts as
+// what it points to, but a link to a folder is never entered (no loops, no
+// escape from the tree); folder itself may be a link.
 std::vector<std::string> SearchFolder(const std::string& folder);
 
 // Appends the files the names stand for to table.StorList (after emptying it

@@ -21,6 +21,9 @@ struct PathStatus {
 // The status of what path names, following symbolic links.
 PathStatus StatPath(const std::string& path);
 
+// The folder part of path: "." when it has none, "/" for a name in the root.
+std::string ParentFolder(const std::string& path);
+
 // path joined to the current folder when it is relative (leading "./"
 // dropped); links are not resolved. A path already absolute, or a current
 // folder that cannot be found, gives path unchanged.

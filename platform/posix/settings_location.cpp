@@ -1,5 +1,7 @@
 #include "platform/posix/settings_location.h"
 
+#include "platform/posix/file_system.h"
+
 #include <climits>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -23,14 +25,6 @@ std::string ProgramFilePath()
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 bool IsSet(const char* text) { return text && *text; }
 
 }  // namespace
@@ -49,7 +43,7 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
                                const char* home)
 {
     const std::string name = SettingsFileNameFor(programPath);
-    const std::string folder = FolderOf(programPath);
+    const std::string folder = ParentFolder(programPath);
     const std::string beside = (folder == "/" ? "" : folder) + "/" + name;
     struct stat st {};
     if (::stat(beside.c_str(), &st) == 0) return beside;

@@ -1,5 +1,7 @@
 #include "platform/posix/whole_file.h"
 
+#include "platform/posix/file_system.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -20,14 +22,6 @@ int CreateFolders(const std::string& folder)
         if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return errno;
         if (i == std::string::npos) return 0;
     }
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 int WriteAll(int fd, std::string_view data)
@@ -71,7 +65,7 @@ int WriteFileAtomically(const std::string& path, std::string_view data)
         }
         hadOld = ::stat(target.c_str(), &old) == 0;
     }
-    const std::string folder = FolderOf(target);
+    const std::string folder = ParentFolder(target);
     if (const int err = CreateFolders(folder)) return err;
 
     std::string temp;

@@ -6,6 +6,7 @@
 #include "core/display_text.h"
 #include "core/file_list.h"
 #include "core_test_files.h"
+#include "platform/posix/file_system.h"
 
 namespace kelvash {
 namespace {
@@ -185,6 +186,26 @@ TEST(FileNames, NamePartAndIcon)
     for (const auto& c : cases) {
         EXPECT_EQ(FileNamePart(c.path), c.name) << c.path;
         EXPECT_EQ(IconIndex(c.name), c.icon) << c.path;
+    }
+}
+
+TEST(FileNames, AbsoluteAndParent)
+{
+    char* cwd = ::getcwd(nullptr, 0);
+    ASSERT_NE(cwd, nullptr);
+    const std::string here = cwd;
+    std::free(cwd);
+    const std::string base = here == "/" ? "" : here;
+    const struct {
+        std::string path, absolute, parent;
+    } cases[] = {
+        {"/a/b", "/a/b", "/a"},       {"/b", "/b", "/"},
+        {"b", base + "/b", "."},      {"./b", base + "/b", "."},
+        {".//x/b", base + "/x/b", ".//x"}, {".", here, "."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(posix::AbsolutePath(c.path), c.absolute) << c.path;
+        EXPECT_EQ(posix::ParentFolder(c.path), c.parent) << c.path;
     }
 }
 
