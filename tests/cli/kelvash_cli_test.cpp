@@ -1,0 +1,187 @@
+// kelvash-cli run as a program: algorithm names, the output lines, exit
+// statuses and what goes to standard error.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "../digest/digest_test_support.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace kelvash::testing {
+namespace {
+
+struct RunResult {
+    int status = -1;  // exit status; -1 when it did not end by itself
+    std::string out;
+    std::string err;
+};
+
+std::string ReadWhole(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KelvashCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_.Write("abc.txt", "abc");
+        dir_.Write("empty.txt", "");
+    }
+
+    // Runs kelvash-cli in the temporary folder with its output in files
+    // there; a run that has not ended after a few seconds is killed.
+    RunResult Run(const std::vector<std::string>& args) const
+    {
+        const std::string out = (dir_.Path() / ".stdout").string();
+        const std::string err = (dir_.Path() / ".stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.Path().c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> argv{const_cast<char*>(KELVASH_CLI_PATH)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, KELVASH_CLI_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        RunResult r;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << KELVASH_CLI_PATH;
+            return r;
+        }
+        int wstatus = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "kelvash-cli did not end";
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &wstatus, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+        r.out = ReadWhole(out);
+        r.err = ReadWhole(err);
+        return r;
+    }
+
+    TempDir dir_;
+};
+
+struct NameCase {
+    std::string_view given;     // what follows -a
+    std::string_view algorithm; // the algorithm it names
+};
+
+// The command-line names in any case, and the window's captions.
+constexpr NameCase kNames[] = {
+    {"crc32", "crc32"},   {"CRC-32", "crc32"},  {"md5", "md5"},         {"MD-5", "md5"},
+    {"Md5", "md5"},       {"rmd128", "rmd128"}, {"RMD128", "rmd128"},   {"rmd160", "rmd160"},
+    {"RmD160", "rmd160"}, {"sha1", "sha1"},     {"SHA-1", "sha1"},      {"sha256", "sha256"},
+    {"SHA256", "sha256"}, {"sha384", "sha384"}, {"Sha384", "sha384"},   {"sha512", "sha512"},
+    {"SHA512", "sha512"}, {"tiger", "tiger"},   {"TIGER", "tiger"},     {"Tiger", "tiger"},
+};
+
+TEST_F(KelvashCli, AlgorithmNamesInAnyCaseAndTheCaptions)
+{
+    for (const NameCase& c : kNames) {
+        SCOPED_TRACE("-a " + std::string(c.given));
+        const RunResult r = Run({"-a", std::string(c.given), "abc.txt"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, StoredDigest(c.algorithm, "abc") + "  abc.txt\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(KelvashCli, OneLinePerFileInArgumentOrderWithCrc32ByDefault)
+{
+    const RunResult r = Run({"abc.txt", "empty.txt", "abc.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "352441C2  abc.txt\n00000000  empty.txt\n352441C2  abc.txt\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// Paths are printed as the bytes given, spaces and non-UTF-8 names too.
+TEST_F(KelvashCli, PathsArePrintedAsGiven)
+{
+    const std::string latin1 = "caf\xE9 name.txt";
+    dir_.Write(latin1, "abc");
+    const std::string absolute = (dir_.Path() / "abc.txt").string();
+    const RunResult r = Run({"-a", "sha1", latin1, absolute});
+    EXPECT_EQ(r.status, 0);
+    const std::string& sha1 = StoredDigest("sha1", "abc");
+    EXPECT_EQ(r.out, sha1 + "  " + latin1 + "\n" + sha1 + "  " + absolute + "\n");
+}
+
+struct UnreadableCase {
+    std::string_view algorithm;
+    std::string_view kind;
+};
+
+constexpr UnreadableCase kUnreadable[] = {
+    {"crc32", "missing"}, {"sha256", "missing"}, {"crc32", "fifo"}, {"md5", "fifo"},
+};
+
+// The bad path is named on standard error, the others are still done, the
+// status is 1, and a FIFO never makes it wait.
+TEST_F(KelvashCli, UnreadablePathIsReportedAndTheRestDone)
+{
+    ASSERT_EQ(::mkfifo((dir_.Path() / "fifo").c_str(), 0600), 0);
+    for (const UnreadableCase& c : kUnreadable) {
+        SCOPED_TRACE(std::string(c.algorithm) + " " + std::string(c.kind));
+        const std::string alg(c.algorithm);
+        const RunResult r = Run({"-a", alg, "abc.txt", std::string(c.kind), "empty.txt"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, StoredDigest(alg, "abc") + "  abc.txt\n" + StoredDigest(alg, "") + "  empty.txt\n");
+        EXPECT_NE(r.err.find(std::string(c.kind)), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Usage"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(KelvashCli, UnknownOptionOrAlgorithmGivesUsageAndStatus2)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"-x", "abc.txt"}, {"--bogus", "abc.txt"}, {"-a", "md6", "abc.txt"},
+        {"abc.txt", "-a"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Usage: kelvash-cli"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(KelvashCli, HelpPrintsUsageAndSucceeds)
+{
+    const RunResult r = Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: kelvash-cli", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(KelvashCli, VersionComesFirst)
+{
+    const RunResult r = Run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Kelvash v2 2.0.0");
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace kelvash::testing
