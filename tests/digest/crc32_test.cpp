@@ -164,11 +164,12 @@ INSTANTIATE_TEST_SUITE_P(All, Crc32Variant, testing::Range<size_t>(0, Crc32Varia
                              return name;
                          });
 
-TEST(FileCrc32, FilesAroundTheBlockSize)
+TEST(FileCrc32, FilesAroundTheBlockSizes)
 {
     TempDir dir;
-    const auto data = RandomBytes(3 * kCrcBufferSize + 5, 5);
-    for (size_t size : {kCrcBufferSize - 1, kCrcBufferSize, kCrcBufferSize + 1, 3 * kCrcBufferSize + 5}) {
+    const auto data = RandomBytes(2 * kCrcBufferSize + 5, 5);
+    for (size_t size : {size_t{32767}, size_t{32768}, size_t{32769}, kCrcBufferSize - 1, kCrcBufferSize,
+                        kCrcBufferSize + 1, 2 * kCrcBufferSize + 5}) {
         const std::string path = dir.Write("f", data.data(), size);
         EXPECT_EQ(FileCrc32(path), ~BytewiseCrc(0xFFFFFFFF, data.data(), size)) << size << " bytes";
     }
