@@ -9,6 +9,19 @@
 
 namespace kelvash {
 
+namespace {
+// Files larger than this get sequential read-ahead advice.
+constexpr off_t kSequentialAdviceFrom = 1 << 20;
+
+// Closes a descriptor that is not handed out; -1 with errno set to err.
+int Refuse(int fd, int err)
+{
+    ::close(fd);
+    errno = err;
+    return -1;
+}
+}  // namespace
+
 int OpenRegularFileForReading(const std::string& path, uint64_t* size)
 {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
@@ -16,20 +29,14 @@ int OpenRegularFileForReading(const std::string& path, uint64_t* size)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        errno = err;
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
-        return -1;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (::fstat(fd, &st) != 0) return Refuse(fd, errno);
+    if (!S_ISREG(st.st_mode)) return Refuse(fd, S_ISDIR(st.st_mode) ? EISDIR : ENXIO);
+    // Reads must wait for the disk. None of the other status flags was
+    // asked for, so they need not be read back first.
+    if (::fcntl(fd, F_SETFL, 0) != 0) return Refuse(fd, errno);
+    // Small files fit the kernel's default read-ahead; the advice only pays
+    // (and costs a system call) for large ones.
+    if (st.st_size > kSequentialAdviceFrom) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (size) *size = static_cast<uint64_t>(st.st_size);
     return fd;
 }
@@ -41,6 +48,9 @@ bool TFileStream::Open(const std::string& path)
     Close();
     fd_ = OpenRegularFileForReading(path, &size_);
     error_ = fd_ < 0 ? errno : 0;
+    // Sized to the file, so a small file costs one read() and a small
+    // allocation; the buffer itself comes with the first read.
+    capacity_ = fd_ < 0 ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
     return fd_ >= 0;
 }
 
@@ -48,6 +58,40 @@ void TFileStream::Close()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (ahead_) ::explicit_bzero(ahead_.get(), capacity_);
+    ahead_.reset();
+    capacity_ = begin_ = end_ = 0;
+}
+
+bool TFileStream::Refill()
+{
+    if (!ahead_) ahead_ = std::make_unique_for_overwrite<uint8_t[]>(capacity_);
+    for (;;) {
+        const ssize_t got = ::read(fd_, ahead_.get(), capacity_);
+        if (got > 0) {
+            begin_ = 0;
+            end_ = static_cast<size_t>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return false;  // end of file, or a failed read
+    }
+}
+
+uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
+{
+    uint32_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd_, buffer + done, count - done);
+        if (got > 0) {
+            done += static_cast<uint32_t>(got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // end of file, or a failed read: deliver what we have
+        }
+    }
+    return done;
 }
 
 uint32_t TFileStream::Read(void* buffer, uint32_t count)
@@ -56,14 +100,15 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
     auto* out = static_cast<uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t got = ::read(fd_, out + done, count - done);
-        if (got > 0) {
-            done += static_cast<uint32_t>(got);
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;  // end of file, or a failed read: deliver what we have
+        if (begin_ == end_) {
+            // A request the buffer could not hold gains nothing from it.
+            if (count - done >= capacity_) return done + ReadDirect(out + done, count - done);
+            if (!Refill()) break;  // end of file, or a failed read: deliver what we have
         }
+        const size_t take = std::min<size_t>(end_ - begin_, count - done);
+        std::memcpy(out + done, ahead_.get() + begin_, take);
+        begin_ += take;
+        done += static_cast<uint32_t>(take);
     }
     return done;
 }

@@ -1,7 +1,9 @@
 // Streams for UpdateStream: a file opened for reading, and bytes in memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -28,14 +30,28 @@ public:
     int LastError() const { return error_; }
     // The size the file had when it was opened.
     uint64_t Size() const { return size_; }
-    int Handle() const { return fd_; }
 
+    // Serves the caller's pieces from larger reads of the file, so a file
+    // costs a few read() calls instead of one per 8192-byte piece.
     uint32_t Read(void* buffer, uint32_t count) override;
 
+    // Largest read() made into the stream's own buffer.
+    static constexpr size_t kReadAhead = 1024 * 1024;
+
 private:
+    bool Refill();
+    // Reads straight into buffer until count bytes, end of file or error.
+    uint32_t ReadDirect(uint8_t* buffer, uint32_t count);
+
     int fd_ = -1;
     int error_ = 0;
     uint64_t size_ = 0;
+    // File bytes read ahead of the caller, [begin_, end_) not yet served;
+    // wiped on Close like every buffer that held message bytes.
+    std::unique_ptr<uint8_t[]> ahead_;
+    size_t capacity_ = 0;
+    size_t begin_ = 0;
+    size_t end_ = 0;
 };
 
 class TMemoryStream final : public TStream {

@@ -1,0 +1,129 @@
+// TFileStream reads ahead of its caller: whatever the piece sizes, it must
+// deliver exactly the file's bytes in order, and no more than are there.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "digest/file_stream.h"
+#include "digest_test_support.h"
+#include "support/temp_dir.h"
+
+namespace kelvash::testing {
+namespace {
+
+constexpr size_t kAhead = TFileStream::kReadAhead;
+
+std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Everything the stream delivers, asking for pieces of the given sizes in
+// turn until a read comes back short.
+std::vector<uint8_t> ReadAll(TFileStream& stream, const std::vector<uint32_t>& pieces)
+{
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> buffer(*std::max_element(pieces.begin(), pieces.end()));
+    for (size_t i = 0;; ++i) {
+        const uint32_t ask = pieces[i % pieces.size()];
+        const uint32_t got = stream.Read(buffer.data(), ask);
+        EXPECT_LE(got, ask);
+        out.insert(out.end(), buffer.begin(), buffer.begin() + got);
+        if (got < ask) return out;
+    }
+}
+
+struct ReadCase {
+    size_t fileSize;
+    std::vector<uint32_t> pieces;
+};
+
+TEST(FileStream, DeliversTheFileExactlyWhateverThePieces)
+{
+    const ReadCase cases[] = {
+        {0, {8192}},
+        {1, {8192}},
+        {8191, {8192}},
+        {8192, {8192}},
+        {8193, {8192}},
+        {100000, {8192}},
+        {100000, {1, 7, 8192, 65536}},
+        {kAhead - 1, {8192}},
+        {kAhead, {8192}},
+        {kAhead + 1, {8192}},
+        {2 * kAhead + 12345, {8192}},
+        {2 * kAhead + 12345, {3, 8192, 5000}},
+        // Pieces as large as the read-ahead or larger go past it.
+        {3 * kAhead + 7, {100, static_cast<uint32_t>(kAhead), static_cast<uint32_t>(kAhead + 3)}},
+    };
+    TempDir dir;
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE("file of " + std::to_string(c.fileSize) + " bytes, first piece " +
+                     std::to_string(c.pieces.front()));
+        const std::vector<uint8_t> data = RandomBytes(c.fileSize, static_cast<uint32_t>(c.fileSize));
+        const std::string path = dir.Write("f", AsText(data));
+        TFileStream stream;
+        ASSERT_TRUE(stream.Open(path));
+        EXPECT_EQ(stream.Size(), c.fileSize);
+        EXPECT_TRUE(ReadAll(stream, c.pieces) == data);
+    }
+}
+
+// The digest through the stream equals the digest of the bytes, on a file
+// that spans several read-ahead blocks.
+TEST(FileStream, ComponentDigestOfAFileAcrossReadAheadBlocks)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(2 * kAhead + 8192 * 3 + 17, 11);
+    const std::string path = dir.Write("f", AsText(data));
+    DigestEngines engines;
+    for (const HashClass& c : HashClasses()) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(engines.FileDigest(path, c.index).text, DigestOf(*c.make(), data));
+    }
+}
+
+// A file cut short while it is being read: the stream delivers what is
+// still there, then nothing, and never bytes that were not in the file.
+TEST(FileStream, FileTruncatedWhileOpenDeliversWhatIsLeft)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(3 * kAhead, 12);
+    const std::string path = dir.Write("f", AsText(data));
+    TFileStream stream;
+    ASSERT_TRUE(stream.Open(path));
+    std::vector<uint8_t> first(8192);
+    ASSERT_EQ(stream.Read(first.data(), 8192), 8192u);
+    const size_t kept = kAhead + 5000;
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept)), 0);
+
+    std::vector<uint8_t> got = first;
+    const std::vector<uint8_t> rest = ReadAll(stream, {8192});
+    got.insert(got.end(), rest.begin(), rest.end());
+    ASSERT_EQ(got.size(), kept);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
+    uint8_t more[16];
+    EXPECT_EQ(stream.Read(more, sizeof more), 0u);
+}
+
+// One stream object opened on one file after another starts each afresh.
+TEST(FileStream, ReopenedStreamStartsAtTheNewFile)
+{
+    TempDir dir;
+    const std::vector<uint8_t> big = RandomBytes(kAhead + 100, 13);
+    const std::vector<uint8_t> small = RandomBytes(300, 14);
+    const std::string bigPath = dir.Write("big", AsText(big));
+    const std::string smallPath = dir.Write("small", AsText(small));
+    TFileStream stream;
+    ASSERT_TRUE(stream.Open(bigPath));
+    std::vector<uint8_t> piece(8192);
+    ASSERT_EQ(stream.Read(piece.data(), 8192), 8192u);
+    ASSERT_TRUE(stream.Open(smallPath));
+    EXPECT_TRUE(ReadAll(stream, {8192}) == small);
+    stream.Close();
+    EXPECT_EQ(stream.Read(piece.data(), 8192), 0u);
+}
+
+}  // namespace
+}  // namespace kelvash::testing
