@@ -4,9 +4,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "digest/io_error.h"
@@ -102,8 +107,9 @@ TEST(FileDigestIndex, OutsideTheTableGivesNoRowAndReadsNothing)
     }
 }
 
-// A path that is not a readable regular file. A FIFO must fail at once:
-// reading one waits for a writer that never comes.
+// A path that is not a readable regular file. A FIFO must fail at once
+// (reading one waits for a writer that never comes), and so must a device
+// (/dev/zero never ends).
 struct Unreadable {
     std::string_view kind;
     std::string (*make)(const TempDir& dir);
@@ -124,14 +130,30 @@ std::string MakeFifo(const TempDir& dir)
     return p;
 }
 
+std::string MakeSocket(const TempDir& dir)
+{
+    const std::string p = (dir.Path() / "socket").string();
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (p.size() >= sizeof addr.sun_path) throw std::runtime_error("socket path too long");
+    std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    if (fd >= 0) ::close(fd);  // the socket file stays
+    if (!bound) throw std::runtime_error("cannot bind " + p);
+    return p;
+}
+std::string DeviceZero(const TempDir&) { return "/dev/zero"; }
+
 const Unreadable kUnreadable[] = {
-    {"missing", &MakeMissing, 2},
-    {"folder", &MakeFolder, 0},
-    {"fifo", &MakeFifo, 0},
+    {"missing", &MakeMissing, 2}, {"folder", &MakeFolder, 0},  {"fifo", &MakeFifo, 0},
+    {"socket", &MakeSocket, 0},   {"device", &DeviceZero, 0},
 };
 
-// Runs work on another thread; if it is still running after a few seconds
-// it is blocked on path (a FIFO), which a writer opened here releases.
+// Runs work on another thread. If it is still running after a few seconds
+// it is stuck on path: a writer opened here releases a FIFO; anything else
+// (a device read without end) ends the test program, which cannot stop
+// the thread.
 template <typename Work>
 auto WithoutBlocking(const std::string& path, Work work)
 {
@@ -140,6 +162,10 @@ auto WithoutBlocking(const std::string& path, Work work)
         ADD_FAILURE() << "blocked on " << path;
         const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
         if (fd >= 0) ::close(fd);
+        if (result.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
+            std::fprintf(stderr, "still reading %s: giving up\n", path.c_str());
+            std::_Exit(1);
+        }
     }
     return result.get();
 }
