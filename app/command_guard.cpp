@@ -1,0 +1,27 @@
+#include "app/command_guard.h"
+
+#include <QString>
+
+#include "platform/qt/application_texts.h"
+#include "platform/qt/user_dialogs.h"
+
+namespace kelvash::app {
+
+void ShowFailure(qt::IUserDialogs& dialogs, QWidget* parent, std::exception_ptr failure)
+{
+    QString text;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("不明なエラーが発生しました");
+    }
+    try {
+        dialogs.Error(parent, qt::ErrorBoxText(text));
+    } catch (...) {
+        // Nothing is left to tell the user with.
+    }
+}
+
+}  // namespace kelvash::app

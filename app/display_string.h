@@ -1,0 +1,18 @@
+// Bytes of a path or a name as text for a control: invalid UTF-8 pieces
+// show as U+FFFD, the bytes themselves stay untouched elsewhere.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+#include "core/display_text.h"
+
+namespace kelvash::app {
+
+inline QString DisplayString(std::string_view bytes)
+{
+    const std::string text = DisplayText(bytes);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace kelvash::app

@@ -1,0 +1,125 @@
+#include "app/file_list_model.h"
+
+#include "app/display_string.h"
+#include "app/image_lists.h"
+
+namespace kelvash::app {
+
+TFileListModel::TFileListModel(FileTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), shown_(table.RowCount())
+{
+}
+
+int TFileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
+
+int TFileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+
+QVariant TFileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= table_.RowCount()) return {};
+    const FileRow& row = table_.Row(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case clName: return DisplayString(row.name);
+        case clHash: return QString::fromLatin1(row.hash.data(), static_cast<qsizetype>(row.hash.size()));
+        case clSize: return QString::fromLatin1(row.size.data(), static_cast<qsizetype>(row.size.size()));
+        default: return {};
+        }
+    case Qt::CheckStateRole:
+        if (index.column() == ColChk1) return row.checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::DecorationRole:
+        if (index.column() == ColImage1) return ImgList2().Icon(row.icon);
+        return {};
+    case Qt::TextAlignmentRole:
+        switch (index.column()) {
+        case ColChk1:
+        case ColImage1: return int(Qt::AlignCenter);
+        case clSize: return int(Qt::AlignRight | Qt::AlignVCenter);
+        default: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    default: return {};
+    }
+}
+
+bool TFileListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= table_.RowCount() || index.column() != ColChk1 ||
+        role != Qt::CheckStateRole)
+        return false;
+    table_.Row(index.row()).checked = value.value<Qt::CheckState>() == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal) return {};
+    static const char* const kCaptions[kColumnCount] = {"CH", "Ic", "ファイル名", "Hash", "サイズ"};
+    if (section < 0 || section >= kColumnCount) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return section == ColImage1 ? QString() : QString::fromUtf8(kCaptions[section]);
+    case Qt::ToolTipRole: return QString::fromUtf8(kCaptions[section]);
+    case Qt::DecorationRole:
+        if (section == ColImage1) return ImgList1().Icon(img1::PictureColumn);
+        return {};
+    case Qt::TextAlignmentRole:
+        return int((section == clName || section == clHash ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+void TFileListModel::Reload()
+{
+    beginResetModel();
+    shown_ = table_.RowCount();
+    endResetModel();
+}
+
+void TFileListModel::ClearRows()
+{
+    table_.ClearRows();
+    Reload();
+}
+
+bool TFileListModel::DeleteRow(int r)
+{
+    if (r < 0 || r >= table_.RowCount()) return false;
+    beginRemoveRows({}, r, r);
+    const bool deleted = table_.DeleteRow(r);
+    shown_ = table_.RowCount();
+    endRemoveRows();
+    return deleted;
+}
+
+void TFileListModel::SetAllChecked(bool checked)
+{
+    table_.SetAllChecked(checked);
+    if (shown_ > 0) emit dataChanged(index(0, ColChk1), index(shown_ - 1, ColChk1), {Qt::CheckStateRole});
+}
+
+void TFileListModel::ToggleCheck(int r)
+{
+    if (r < 0 || r >= table_.RowCount()) return;
+    setData(index(r, ColChk1), table_.Row(r).checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+void TFileListModel::SortByColumnClick(int column)
+{
+    // The selected row stays a number, not a file: a reset, not a layout change.
+    beginResetModel();
+    table_.SortByColumnClick(column);
+    shown_ = table_.RowCount();
+    endResetModel();
+}
+
+}  // namespace kelvash::app

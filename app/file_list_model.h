@@ -1,0 +1,43 @@
+// The list grid's model: the rows of a FileTable, five columns by their
+// fixed index. The table is the only copy of the rows; the model reads it
+// and announces every change it makes.
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "core/file_rows.h"
+
+namespace kelvash::app {
+
+class TFileListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TFileListModel(FileTable& table, QObject* parent = nullptr);
+
+    FileTable& Table() { return table_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Shows the table as it is now, after it was changed behind the model's
+    // back (a fill).
+    void Reload();
+    // Removes all rows (StorList is left alone).
+    void ClearRows();
+    // Row r and StorList entry r; false when r is no row.
+    bool DeleteRow(int r);
+    void SetAllChecked(bool checked);
+    void ToggleCheck(int r);
+    // A click on a column's header: sorts the rows and StorList together.
+    void SortByColumnClick(int column);
+
+private:
+    FileTable& table_;
+    int shown_ = 0;  // the rows the views know of
+};
+
+}  // namespace kelvash::app

@@ -1,0 +1,79 @@
+#include "app/grid_delegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "core/file_rows.h"
+
+namespace kelvash::app {
+
+namespace {
+
+// Text stands 2 pixels from the cell's edges, so that the digest columns'
+// fixed widths hold their texts.
+constexpr int kTextMargin = 2;
+
+QRect TextRect(const QRect& cell) { return cell.adjusted(kTextMargin, 0, -kTextMargin, 0); }
+
+}  // namespace
+
+void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The cell's background and selection without its content.
+    const QString text = opt.text;
+    opt.text.clear();
+    opt.icon = QIcon();
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    if (index.column() != ColChk1 && index.column() != ColImage1) {
+        const QRect r = TextRect(option.rect);
+        painter->save();
+        painter->setFont(opt.font);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(r, opt.displayAlignment, opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+        painter->restore();
+    } else if (index.column() == ColChk1) {
+        QStyleOptionViewItem check = option;
+        const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget);
+        const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget);
+        check.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(w, h), option.rect);
+        check.state = option.state & ~QStyle::State_HasFocus;
+        check.state |= index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On
+                                                                                             : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+    } else {
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        const QRect r = QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(16, 16), option.rect);
+        icon.paint(painter, r);
+    }
+}
+
+bool TGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                              const QModelIndex& index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const bool fits = opt.fontMetrics.horizontalAdvance(text) <= TextRect(option.rect).width();
+    if (text.isEmpty() || fits) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    return true;
+}
+
+}  // namespace kelvash::app

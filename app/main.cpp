@@ -1,0 +1,32 @@
+// Program entry: the application object, the main window, the message loop.
+#include <QApplication>
+#include <QFileInfo>
+#include <QToolTip>
+
+#include "app/main_form.h"
+#include "platform/posix/settings_location.h"
+#include "platform/qt/application_texts.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/user_dialogs.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    kelvash::qt::InstallFontSubstitutes();
+    QApplication::setFont(kelvash::qt::WindowFont());
+    QToolTip::setFont(kelvash::qt::WindowFont());
+
+    const std::string program = kelvash::posix::ProgramFilePath();
+    const QString programName = QFileInfo(QFile::decodeName(program.empty() ? argv[0] : program.c_str())).fileName();
+    kelvash::qt::QtUserDialogs dialogs(kelvash::qt::ApplicationTitle(programName));
+
+    kelvash::app::MainFormSetup setup;
+    setup.settingsPath = kelvash::posix::SettingsFilePath();
+    setup.dialogs = &dialogs;
+    // The names as the shell passed them (Qt has taken out its own options).
+    for (int i = 1; i < argc; ++i) setup.arguments.emplace_back(argv[i]);
+
+    kelvash::app::TMainForm form(std::move(setup));
+    form.show();
+    return application.exec();
+}

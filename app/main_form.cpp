@@ -1,0 +1,251 @@
+#include "app/main_form.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/bar_menu.h"
+#include "app/file_list_model.h"
+#include "app/image_lists.h"
+#include "app/locked_splitter.h"
+#include "app/next_grid.h"
+#include "app/status_panes.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/user_dialogs.h"
+
+namespace kelvash::app {
+
+namespace {
+
+constexpr int kLeftPaneWidth = 84;
+constexpr int kBottomStripHeight = 59;
+
+QToolButton* FlatButton(QWidget* parent, int picture, const char* hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setAutoRaise(true);
+    b->setFixedSize(20, 20);
+    b->setIconSize(QSize(16, 16));
+    b->setIcon(ImgList1().Icon(picture));
+    b->setToolTip(QString::fromUtf8(hint));
+    return b;
+}
+
+QGroupBox* RadioGroup(QWidget* parent, const char* caption, const char* hint,
+                      std::initializer_list<const char*> items, QButtonGroup*& group)
+{
+    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+    box->setToolTip(QString::fromUtf8(hint));
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(0);
+    group = new QButtonGroup(box);
+    int id = 0;
+    for (const char* item : items) {
+        auto* radio = new QRadioButton(QString::fromUtf8(item), box);
+        group->addButton(radio, id++);
+        layout->addWidget(radio);
+    }
+    group->button(0)->setChecked(true);
+    return box;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(MainFormSetup setup, QWidget* parent)
+    : QMainWindow(parent), IniSet1(setup.settingsPath), dialogs_(setup.dialogs)
+{
+    if (!dialogs_) {
+        ownDialogs_ = std::make_unique<qt::QtUserDialogs>(QStringLiteral("Kelvash"));
+        dialogs_ = ownDialogs_.get();
+    }
+    BuildWindow();
+    FormCreate(setup.arguments);
+}
+
+TMainForm::~TMainForm() { FlushSettings(); }
+
+void TMainForm::BuildWindow()
+{
+    setWindowTitle(QStringLiteral("Kelvash v2"));
+    setWindowIcon(ImgList1().Icon(img1::Program));
+    setFont(qt::WindowFont());
+    move(310, 207);
+    resize(435, 343);
+    setMinimumSize(435, 325);
+
+    BuildToolBar();
+    RzSplitter1 = new TLockedSplitter(BuildLeftPane(), BuildRightPane(), this);
+    setCentralWidget(RzSplitter1);
+    BuildStatusBar();
+    BuildMenus();
+}
+
+QWidget* TMainForm::BuildLeftPane()
+{
+    auto* pane = new QWidget(this);
+    pane->setFixedWidth(kLeftPaneWidth);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    std::initializer_list<const char*> captions = {"CRC-32", "MD-5",   "RMD128", "RMD160", "SHA-1",
+                                                   "SHA256", "SHA384", "SHA512", "TIGER"};
+    HashGrop = RadioGroup(pane, "ハッシュ リスト", "調べたいハッシュを選択します。", captions, HashGropItems);
+    HashGrop->setFont(qt::UiGothicFont());
+    auto* inner = static_cast<QVBoxLayout*>(HashGrop->layout());
+    inner->addStretch(1);
+    btn3 = new QPushButton(QStringLiteral("前面表示"), HashGrop);
+    btn3->setFlat(true);
+    btn3->setFixedSize(78, 19);
+    btn3->setToolTip(QStringLiteral("最前面表示の切り替えを行います。"));
+    inner->addWidget(btn3, 0, Qt::AlignHCenter);
+    inner->setContentsMargins(2, 4, 2, 2);
+    layout->addWidget(HashGrop, 1);
+
+    chk1 = new QCheckBox(QStringLiteral("新規取得"), pane);
+    chk1->setChecked(true);
+    chk1->setFixedHeight(20);
+    layout->addWidget(chk1);
+
+    connect(HashGropItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) Run([this] { HashGropClick(); });
+    });
+    Wire(btn3, &TMainForm::btn3Click);
+    return pane;
+}
+
+QWidget* TMainForm::BuildRightPane()
+{
+    auto* pane = new QWidget(this);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(4);
+
+    NextGrid1Model = new TFileListModel(files_, this);
+    NextGrid1 = new TNextGrid(NextGrid1Model, pane);
+    layout->addWidget(NextGrid1, 1);
+    layout->addWidget(BuildBottomStrip());
+
+    connect(NextGrid1, &TNextGrid::CellClicked, this,
+            [this](int column, int row) { Run([=, this] { NextGrid1CellClick(column, row); }); });
+    connect(NextGrid1, &TNextGrid::DoubleClicked, this, [this] { Run([this] { NextGrid1DblClick(); }); });
+    connect(NextGrid1, &TNextGrid::FilesDropped, this,
+            [this](const std::vector<std::string>& paths) { Run([&, this] { Drop1Drop(paths); }); });
+    return pane;
+}
+
+QWidget* TMainForm::BuildBottomStrip()
+{
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(kBottomStripHeight);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    OutGp1 = RadioGroup(strip, "チェックの出力先", "チェックした項目の出力先を選択します。",
+                        {"クリップボード", "ファイル"}, OutGpItems);
+    OutGp1->layout()->setContentsMargins(6, 0, 6, 2);
+    layout->addWidget(OutGp1);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 6, 0, 0);
+    right->setSpacing(3);
+    layout->addLayout(right, 1);
+
+    auto* compareRow = new QHBoxLayout;
+    compareRow->setSpacing(2);
+    DiffEdit = new QLineEdit(strip);
+    DiffEdit->setReadOnly(true);
+    DiffEdit->setFixedHeight(20);
+    DiffEdit->setText(QStringLiteral(" ここに比較するファイルをドロップ"));
+    QPalette light = DiffEdit->palette();
+    light.setColor(QPalette::Base, light.color(QPalette::Midlight));
+    DiffEdit->setPalette(light);
+    btn6 = FlatButton(strip, img1::Compare, "");
+    btn6->setEnabled(false);
+    compareRow->addWidget(DiffEdit, 1);
+    compareRow->addWidget(btn6);
+    right->addLayout(compareRow);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(4);
+    auto* box = new QFrame(strip);
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(2, 1, 2, 1);
+    boxLayout->setSpacing(1);
+    btn1 = FlatButton(box, img1::Clipboard, "現在の選択をクリップボードへ");
+    btn2 = FlatButton(box, img1::SaveFile, "現在の選択をファイルに印刷");
+    btn4 = FlatButton(box, img1::CheckAll, "リストの全てにチェックを入れます。");
+    btn5 = FlatButton(box, img1::UncheckAll, "リスト中の全てのチェックを解除します。");
+    for (QToolButton* b : {btn1, btn2, btn4, btn5}) boxLayout->addWidget(b);
+    buttonRow->addWidget(box);
+    buttonRow->addStretch(1);
+    BitBtn1 = new QPushButton(ImgList1().Icon(img1::ClearList), QStringLiteral("全消去"), strip);
+    BitBtn1->setToolTip(QStringLiteral("リストを消去します。"));
+    BitBtn1->setFixedHeight(24);
+    buttonRow->addWidget(BitBtn1);
+    right->addLayout(buttonRow);
+
+    // btn1, btn2 (row outputs) and btn6 (comparison window) get their
+    // commands with those features; until then they stay disabled.
+    btn1->setEnabled(false);
+    btn2->setEnabled(false);
+    Wire(btn4, &TMainForm::btn4Click);
+    Wire(btn5, &TMainForm::btn5Click);
+    Wire(BitBtn1, &TMainForm::BitBtn1Click);
+    return strip;
+}
+
+void TMainForm::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setContentsMargins(0, 0, 0, 0);
+    StaText1 = new TStatusText(bar);
+    Prog1 = new TProgressPane(bar);
+    Grf1 = new TGlyphPane(bar);
+    Grf1->SetPicture(17);
+    bar->addWidget(StaText1);
+    bar->addWidget(Prog1, 1);
+    bar->addPermanentWidget(Grf1);
+}
+
+void TMainForm::Wire(QAbstractButton* button, void (TMainForm::*command)())
+{
+    wired_.insert(button);
+    connect(button, &QAbstractButton::clicked, this, [this, command] { Run([this, command] { (this->*command)(); }); });
+}
+
+void TMainForm::SetButtonEnabled(QAbstractButton* button, bool enabled)
+{
+    button->setEnabled(enabled && wired_.contains(button));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // The window manager does not say whether its close button, Alt+F4 or
+    // its window menu asked: each runs the quit command.
+    bool close = false;
+    Run([&, this] { close = QuitCommand(); });
+    if (close) {
+        closing_ = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace kelvash::app

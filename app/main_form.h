@@ -1,0 +1,162 @@
+// The main window TMainForm: the tool bar, the algorithm list, the list
+// grid with its full paths, the bottom strip and the status bar; start-up,
+// the quit command and the list commands. Handlers read the controls, call
+// the core and show what it gives.
+#pragma once
+
+#include <QMainWindow>
+#include <QSet>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/file_rows.h"
+#include "core/settings_file.h"
+#include "digest/file_digest.h"
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace kelvash::qt {
+class IUserDialogs;
+}
+
+namespace kelvash::app {
+
+class TBarMenu;
+class TFileListModel;
+class TGlyphPane;
+class TLockedSplitter;
+class TNextGrid;
+class TProgressPane;
+class TStatusText;
+
+struct MainFormSetup {
+    std::string settingsPath;            // the file IniSet1 loads and writes
+    std::vector<std::string> arguments;  // names from the command line, as bytes
+    qt::IUserDialogs* dialogs = nullptr; // message boxes and the open dialog; null: the real ones
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(MainFormSetup setup, QWidget* parent = nullptr);
+    // Writes the settings file, however the window was closed.
+    ~TMainForm() override;
+
+    // The in-memory settings file; loaded before the window is built.
+    TIniSettings IniSet1;
+    bool CompareAllRows = false;
+    bool QuitNoConfirm = false;
+
+    FileTable& Files() { return files_; }
+    std::vector<std::string>& StorList() { return files_.StorList; }
+    DigestEngines& Engines() { return engines_; }
+    qt::IUserDialogs& Dialogs() { return *dialogs_; }
+
+    // The selected item of HashGrop; -1 when none is selected.
+    int AlgorithmIndex() const;
+    // Selects an item as the code of the window does: a change of item is a
+    // change of algorithm (HashGropClick). Above 8 selects the last item,
+    // below 0 none.
+    void SelectAlgorithm(int index);
+    void ShowCompareScope(bool all);
+
+    // Controls and components, named as the window's design names them.
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* RzToolButton1 = nullptr;  // ファイル
+    QToolButton* RzToolButton3 = nullptr;  // 詳細
+    QToolButton* RzToolButton2 = nullptr;  // 消去
+    QToolButton* Config1 = nullptr;        // 設定
+    QToolButton* About1 = nullptr;         // バージョン
+    QToolButton* qExit = nullptr;          // 終了
+    QGroupBox* HashGrop = nullptr;
+    QButtonGroup* HashGropItems = nullptr;
+    QPushButton* btn3 = nullptr;           // 前面表示
+    QCheckBox* chk1 = nullptr;             // 新規取得
+    TLockedSplitter* RzSplitter1 = nullptr;
+    TFileListModel* NextGrid1Model = nullptr;
+    TNextGrid* NextGrid1 = nullptr;
+    QGroupBox* OutGp1 = nullptr;
+    QButtonGroup* OutGpItems = nullptr;
+    QLineEdit* DiffEdit = nullptr;
+    QToolButton* btn6 = nullptr;
+    QToolButton* btn1 = nullptr;
+    QToolButton* btn2 = nullptr;
+    QToolButton* btn4 = nullptr;
+    QToolButton* btn5 = nullptr;
+    QPushButton* BitBtn1 = nullptr;        // 全消去
+    TStatusText* StaText1 = nullptr;
+    TProgressPane* Prog1 = nullptr;
+    TGlyphPane* Grf1 = nullptr;
+    TBarMenu* Pmenu1 = nullptr;
+    QAction* Topmost1 = nullptr;           // 最前面に表示
+
+    // Commands.
+    void L2Click();              // open files
+    void RzToolButton2Click();   // delete the selected row
+    void BitBtn1Click();         // clear the list
+    void btn4Click();            // check all
+    void btn5Click();            // uncheck all
+    void btn3Click();            // always on top, with its status text
+    void Topmost1Click();        // always on top from the menu item
+    void qExitClick();           // quit
+    void HashGropClick();        // switch the algorithm
+    void NextGrid1CellClick(int column, int row);
+    void NextGrid1DblClick();
+    void Drop1Drop(const std::vector<std::string>& paths);
+
+    // Building the list: names into StorList, then one row per entry.
+    void ExpandNames(const std::vector<std::string>& names);
+    void FillList();
+
+    // Runs a handler; a failure that escapes it is shown in the error box.
+    template <class Command>
+    void Run(Command&& command);
+
+protected:
+    // Every close request of the window manager runs the quit command.
+    void closeEvent(QCloseEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    void BuildWindow();
+    void BuildToolBar();
+    void BuildMenus();
+    QWidget* BuildLeftPane();
+    QWidget* BuildRightPane();
+    QWidget* BuildBottomStrip();
+    void BuildStatusBar();
+    void FormCreate(const std::vector<std::string>& arguments);
+    // Steps 1 and 2 of the quit command; true when the window may close.
+    bool QuitCommand();
+    void ResetCompareField();
+    void FlushSettings();
+    // Connects a button to its command; only connected buttons are ever enabled.
+    void Wire(QAbstractButton* button, void (TMainForm::*command)());
+    void SetButtonEnabled(QAbstractButton* button, bool enabled);
+
+    std::unique_ptr<qt::IUserDialogs> ownDialogs_;
+    qt::IUserDialogs* dialogs_ = nullptr;
+    FileTable files_;
+    DigestEngines engines_;
+    QSet<QAbstractButton*> wired_;
+    bool closing_ = false;
+};
+
+}  // namespace kelvash::app
+
+#include "app/command_guard.h"
+
+template <class Command>
+void kelvash::app::TMainForm::Run(Command&& command)
+{
+    RunGuarded(*dialogs_, this, std::forward<Command>(command));
+}

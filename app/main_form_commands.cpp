@@ -1,0 +1,230 @@
+// TMainForm's start-up, quit and list commands.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/display_string.h"
+#include "app/file_list_model.h"
+#include "app/main_form.h"
+#include "app/next_grid.h"
+#include "app/status_panes.h"
+#include "core/file_list.h"
+#include "platform/qt/topmost.h"
+#include "platform/qt/user_dialogs.h"
+#include "platform/qt/window_placement.h"
+
+namespace kelvash::app {
+
+namespace {
+
+const char kFormSection[] = "FORMCONST";
+const char kFormPrefix[] = "MAINFORM";
+const char kMainSection[] = "MAINCONFIG";
+const char kSubSection[] = "SUBCONFIG";
+
+// Selects item index of a radio group: above the last item the last one,
+// below 0 none.
+void SelectRadio(QButtonGroup* group, int index)
+{
+    const int last = static_cast<int>(group->buttons().size()) - 1;
+    if (index >= 0) {
+        group->button(std::min(index, last))->setChecked(true);
+        return;
+    }
+    if (QAbstractButton* checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
+}
+
+}  // namespace
+
+void TMainForm::FormCreate(const std::vector<std::string>& arguments)
+{
+    NextGrid1Model->ClearRows();
+    files_.sList.clear();
+    files_.StorList.clear();
+    if (!arguments.empty()) {
+        // A failing fill is shown and start-up goes on, so the window still
+        // opens with its settings.
+        Run([&, this] {
+            ExpandNames(arguments);
+            FillList();
+        });
+    }
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(btn1), static_cast<QAbstractButton*>(btn2),
+                               static_cast<QAbstractButton*>(RzToolButton3),
+                               static_cast<QAbstractButton*>(RzToolButton2), static_cast<QAbstractButton*>(btn5)})
+        b->setEnabled(false);
+
+    WindowPlacement placement = qt::PlacementOf(*this);
+    IniSet1.LoadPlacement(kFormSection, kFormPrefix, placement);
+    qt::ApplyPlacement(*this, placement);
+
+    chk1->setChecked(IniSet1.ReadBool(kMainSection, "LOSTATS", chk1->isChecked()));
+    Run([this] { SelectAlgorithm(IniSet1.ReadInteger(kMainSection, "HASHSTAS", 0)); });
+    SelectRadio(OutGpItems, IniSet1.ReadInteger(kMainSection, "CHKOUT", 0));
+
+    QuitNoConfirm = IniSet1.ReadBool(kSubSection, "QUITCHK", false);
+    CompareAllRows = IniSet1.ReadBool(kSubSection, "COMPCHK", QuitNoConfirm);
+    ShowCompareScope(CompareAllRows);
+}
+
+int TMainForm::AlgorithmIndex() const { return HashGropItems->checkedId(); }
+
+void TMainForm::SelectAlgorithm(int index)
+{
+    const int before = AlgorithmIndex();
+    SelectRadio(HashGropItems, index);
+    // A checked item reports itself through HashGropItems; clearing the
+    // selection does not, so it is a change of its own here.
+    if (AlgorithmIndex() == -1 && before != -1) HashGropClick();
+}
+
+void TMainForm::ShowCompareScope(bool all)
+{
+    Grf1->SetPicture(all ? 16 : 17);
+    StaText1->SetText(all ? QStringLiteral("全データが比較対象です") : QStringLiteral("チェック データが比較対象です"));
+}
+
+bool TMainForm::QuitCommand()
+{
+    IniSet1.SavePlacement(kFormSection, kFormPrefix, qt::PlacementOf(*this));
+    IniSet1.WriteBool(kMainSection, "LOSTATS", chk1->isChecked());
+    IniSet1.WriteInteger(kMainSection, "HASHSTAS", AlgorithmIndex());
+    IniSet1.WriteInteger(kMainSection, "CHKOUT", OutGpItems->checkedId());
+    if (QuitNoConfirm) return true;
+    return dialogs_->AskYesNo(this, QStringLiteral("終了処理"), QStringLiteral("アプリケーションを終了していいですか?"));
+}
+
+void TMainForm::qExitClick()
+{
+    if (!QuitCommand()) return;
+    closing_ = true;
+    close();
+}
+
+void TMainForm::FlushSettings()
+{
+    std::string error;
+    if (IniSet1.Flush(&error)) return;
+    dialogs_->Error(nullptr, QStringLiteral("設定ファイルを書き込めません: %1\n%2")
+                                 .arg(DisplayString(IniSet1.FileName()), DisplayString(error)));
+}
+
+void TMainForm::btn3Click()
+{
+    const bool on = !qt::IsTopmost(*this);
+    qt::SetTopmost(*this, on);
+    StaText1->SetText(on ? QStringLiteral(" 最前面に表示します。") : QStringLiteral(" 最前面表示を解除しました。"));
+}
+
+void TMainForm::Topmost1Click() { qt::SetTopmost(*this, !qt::IsTopmost(*this)); }
+
+void TMainForm::ResetCompareField()
+{
+    QPalette light = DiffEdit->palette();
+    light.setColor(QPalette::Base, light.color(QPalette::Midlight));
+    DiffEdit->setPalette(light);
+    DiffEdit->clear();
+}
+
+void TMainForm::ExpandNames(const std::vector<std::string>& names)
+{
+    kelvash::ExpandNames(files_, names, chk1->isChecked());
+}
+
+void TMainForm::FillList()
+{
+    Prog1->SetPercent(0);
+    // The view learns of the new rows when the fill ends, however it ends,
+    // and before a message box lets it paint in the middle.
+    struct ShowRows {
+        TFileListModel* model;
+        ~ShowRows() { model->Reload(); }
+    } showRows{NextGrid1Model};
+
+    FillCallbacks callbacks;
+    callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
+    callbacks.hashWidth = [this](int width) {
+        if (NextGrid1->columnWidth(clHash) != width) NextGrid1->setColumnWidth(clHash, width);
+    };
+    callbacks.cannotOpen = [this](const std::string& path, int) {
+        NextGrid1Model->Reload();
+        dialogs_->Message(this, DisplayString(CannotOpenText(path)));
+    };
+    kelvash::FillList(files_, engines_, AlgorithmIndex(), callbacks);
+}
+
+void TMainForm::Drop1Drop(const std::vector<std::string>& paths)
+{
+    ResetCompareField();
+    NextGrid1Model->ClearRows();
+    ExpandNames(paths);
+    FillList();
+}
+
+void TMainForm::L2Click()
+{
+    const auto paths = dialogs_->OpenFiles(this);
+    if (!paths) return;
+    NextGrid1Model->ClearRows();
+    ExpandNames(*paths);
+    FillList();
+}
+
+void TMainForm::HashGropClick()
+{
+    NextGrid1Model->ClearRows();
+    FillList();
+}
+
+void TMainForm::NextGrid1CellClick(int, int row)
+{
+    if (row >= 0 && row < static_cast<int>(files_.StorList.size()))
+        StaText1->SetText(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(btn1), static_cast<QAbstractButton*>(btn2),
+                               static_cast<QAbstractButton*>(RzToolButton2),
+                               static_cast<QAbstractButton*>(RzToolButton3)})
+        SetButtonEnabled(b, true);
+}
+
+void TMainForm::NextGrid1DblClick()
+{
+    if (files_.StorList.empty()) return;
+    const int r = NextGrid1->SelectedRow();
+    if (r < 0 || r >= NextGrid1Model->rowCount()) return;
+    NextGrid1Model->ToggleCheck(r);
+}
+
+void TMainForm::RzToolButton2Click()
+{
+    if (files_.StorList.empty()) return;
+    NextGrid1Model->DeleteRow(NextGrid1->SelectedRow());
+}
+
+void TMainForm::BitBtn1Click()
+{
+    ResetCompareField();
+    NextGrid1Model->ClearRows();
+    files_.sList.clear();
+    files_.StorList.clear();
+}
+
+void TMainForm::btn4Click()
+{
+    NextGrid1Model->SetAllChecked(true);
+    SetButtonEnabled(btn5, true);
+    SetButtonEnabled(btn4, false);
+}
+
+void TMainForm::btn5Click()
+{
+    NextGrid1Model->SetAllChecked(false);
+    SetButtonEnabled(btn5, false);
+    SetButtonEnabled(btn4, true);
+}
+
+}  // namespace kelvash::app

@@ -1,0 +1,185 @@
+// TMainForm's command map: the tool bar, the main menu Menu1 and the
+// list's pop-up menu Pmenu1. A command that is not built yet has no entry
+// point: its menu items are left out and its tool button stays disabled.
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/bar_menu.h"
+#include "app/image_lists.h"
+#include "app/main_form.h"
+#include "app/next_grid.h"
+#include "platform/qt/topmost.h"
+
+namespace kelvash::app {
+
+namespace {
+
+using Command = void (TMainForm::*)();
+
+struct MenuEntry {
+    const char* caption;  // nullptr: a separator
+    int picture;          // of ImgList1; -1 none
+    Command command;      // nullptr: not built yet, left out
+};
+
+constexpr MenuEntry kSeparator{nullptr, -1, nullptr};
+
+const MenuEntry kFileMenu[] = {
+    {"ファイルの読込み (&L)", img1::OpenFilesHot, &TMainForm::L2Click},
+    kSeparator,
+    {"リストをテキスト形式で保存", img1::SaveFile, nullptr},     // N7Click, list exports
+    {"リストをHTML形式で保存 (&S)", img1::Details, nullptr},     // HTMLS1Click, list exports
+    kSeparator,
+    {"終了 (&X)", img1::Quit, &TMainForm::qExitClick},
+};
+
+const MenuEntry kProcessMenu[] = {
+    {"選択を消去 (&D)", img1::DeleteRow, &TMainForm::RzToolButton2Click},
+    {"リストを消去 (&E)", img1::ClearList, &TMainForm::BitBtn1Click},
+    kSeparator,
+    {"選択をクリップボードへ", img1::Clipboard, nullptr},          // C1Click, row outputs
+    {"選択をファイルへ保存", img1::SaveFile, nullptr},             // btn2Click, row outputs
+    kSeparator,
+    {"チェックした項目を出力する", img1::OutputChecked, nullptr},  // N3Click, row outputs
+    kSeparator,
+    {"詳細を表示する (&V)", img1::Details, nullptr},               // RzToolButton3Click, detail window
+};
+
+const MenuEntry kOtherMenu[] = {
+    {"設定 (&S)", img1::Settings, nullptr},  // Config1Click, settings dialog
+    kSeparator,
+    {"バージョン情報 (&V)", img1::Version, nullptr},  // About1Click, About box
+};
+
+const MenuEntry kPopupMenu[] = {
+    {"消去 (&D)", -1, &TMainForm::RzToolButton2Click},
+    kSeparator,
+    {"選択をクリップボードへ (&C)", -1, nullptr},   // C1Click
+    {"選択をファイルへ保存(&S)", -1, nullptr},      // btn2Click
+    kSeparator,
+    {"チェックした項目を出力する", -1, nullptr},    // N3Click
+    kSeparator,
+    {"詳細表示 (&L)", -1, nullptr},                 // RzToolButton3Click
+    kSeparator,
+    {"終了 (&X)", -1, &TMainForm::qExitClick},
+};
+
+struct ToolEntry {
+    QToolButton* TMainForm::*member;
+    const char* caption;
+    const char* hint;
+    int picture;
+    Command command;
+    bool spacerBefore;
+};
+
+const ToolEntry kToolBar[] = {
+    {&TMainForm::RzToolButton1, "ファイル", "ファイルを読み込みます。", img1::OpenFiles, &TMainForm::L2Click, false},
+    {&TMainForm::RzToolButton3, "詳細", "現在選択しているデータの詳細を表示", img1::Details, nullptr, false},
+    {&TMainForm::RzToolButton2, "消去", "選択している項目を削除します。", img1::DeleteRow,
+     &TMainForm::RzToolButton2Click, false},
+    {&TMainForm::Config1, "設定", "各種設定を行います。", img1::Settings, nullptr, false},
+    {&TMainForm::About1, "バージョン", "バージョン情報を表示します。", img1::Version, nullptr, true},
+    {&TMainForm::qExit, "終了", "アプリケーションを終了します。", img1::Quit, &TMainForm::qExitClick, false},
+};
+
+// Fills menu with the built entries of a table, without doubled, leading
+// or trailing separators.
+template <size_t N>
+void AddEntries(TMainForm* form, QMenu* menu, const MenuEntry (&entries)[N])
+{
+    bool separatorDue = false;
+    for (const MenuEntry& e : entries) {
+        if (!e.caption) {
+            separatorDue = !menu->isEmpty();
+            continue;
+        }
+        if (!e.command) continue;
+        if (separatorDue) menu->addSeparator();
+        separatorDue = false;
+        QAction* action = menu->addAction(QString::fromUtf8(e.caption));
+        if (e.picture >= 0) action->setIcon(ImgList1().Icon(e.picture));
+        const Command command = e.command;
+        QObject::connect(action, &QAction::triggered, form,
+                         [form, command] { form->Run([form, command] { (form->*command)(); }); });
+    }
+}
+
+}  // namespace
+
+void TMainForm::BuildToolBar()
+{
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setFixedHeight(29);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const ToolEntry& e : kToolBar) {
+        if (e.spacerBefore) ToolBar1->addSeparator();
+        auto* button = new QToolButton(ToolBar1);
+        button->setText(QString::fromUtf8(e.caption));
+        button->setToolTip(QString::fromUtf8(e.hint));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        button->setMinimumWidth(60);
+        ToolBar1->addWidget(button);
+        this->*e.member = button;
+        if (e.command)
+            Wire(button, e.command);
+        else
+            button->setEnabled(false);
+    }
+    // The open button lights up under the pointer.
+    QIcon open;
+    open.addPixmap(ImgList1().Pixmap(img1::OpenFiles), QIcon::Normal);
+    open.addPixmap(ImgList1().Pixmap(img1::OpenFiles, 16, 2.0), QIcon::Normal);
+    open.addPixmap(ImgList1().Pixmap(img1::OpenFilesHot), QIcon::Active);
+    open.addPixmap(ImgList1().Pixmap(img1::OpenFilesHot, 16, 2.0), QIcon::Active);
+    open.addPixmap(ImgList1().Pixmap(img1::OpenFiles), QIcon::Disabled);
+    RzToolButton1->setIcon(open);
+    for (const ToolEntry& e : kToolBar)
+        if (e.member != &TMainForm::RzToolButton1) (this->*e.member)->setIcon(ImgList1().Icon(e.picture));
+}
+
+void TMainForm::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto addMenu = [&](const char* title, const auto& entries) {
+        auto* menu = new TBarMenu(QString::fromUtf8(title), bar);
+        AddEntries(this, menu, entries);
+        if (menu->isEmpty())
+            delete menu;
+        else
+            bar->addMenu(menu);
+    };
+    addMenu("ファイル (&F)", kFileMenu);
+    addMenu("処理 (&R)", kProcessMenu);
+    addMenu("その他 (&A)", kOtherMenu);
+    QAction* quit = bar->addAction(QStringLiteral("終了 (&X)"));
+    connect(quit, &QAction::triggered, this, [this] { Run([this] { qExitClick(); }); });
+
+    Pmenu1 = new TBarMenu(QString(), this);
+    AddEntries(this, Pmenu1, kPopupMenu);
+    NextGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(NextGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { Pmenu1->popup(NextGrid1->viewport()->mapToGlobal(pos)); });
+
+    Topmost1 = new QAction(QStringLiteral("最前面に表示"), this);
+    Topmost1->setCheckable(true);
+    Topmost1->setIcon(ImgList1().Icon(img1::StayOnTop));
+    connect(Topmost1, &QAction::triggered, this, [this] { Run([this] { Topmost1Click(); }); });
+}
+
+QMenu* TMainForm::createPopupMenu()
+{
+    // The window menu of the window manager cannot take an item of ours:
+    // the always-on-top item lives in the context menu of the tool bar.
+    auto* menu = new TBarMenu(QString(), this);
+    Topmost1->setChecked(qt::IsTopmost(*this));
+    menu->addAction(Topmost1);
+    return menu;
+}
+
+}  // namespace kelvash::app

@@ -1,0 +1,183 @@
+#include "app/next_grid.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPainter>
+
+#include "app/file_list_model.h"
+#include "app/grid_delegate.h"
+#include "core/file_rows.h"
+#include "platform/qt/dropped_paths.h"
+
+namespace kelvash::app {
+
+namespace {
+
+constexpr int kRowHeight = 18;
+constexpr int kIndicatorWidth = 12;
+constexpr int kColumnWidths[kColumnCount] = {21, 22, 109, 99, 63};
+
+// The row-indicator column: a triangle on the grid's selected row.
+class TRowIndicator : public QHeaderView {
+public:
+    explicit TRowIndicator(TNextGrid* grid) : QHeaderView(Qt::Vertical, grid), grid_(grid) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        // The base leaves the painter clipped to nothing.
+        painter->save();
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        if (logicalIndex != grid_->SelectedRow()) return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::ButtonText));
+        const QPointF c = QRectF(rect).center();
+        painter->drawPolygon(QPolygonF({c + QPointF(-2.5, -4), c + QPointF(2.5, 0), c + QPointF(-2.5, 4)}));
+        painter->restore();
+    }
+
+private:
+    TNextGrid* grid_;
+};
+
+}  // namespace
+
+TNextGrid::TNextGrid(TFileListModel* model, QWidget* parent) : QTableView(parent), model_(model)
+{
+    setModel(model);
+    setItemDelegate(new TGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+
+    auto* rows = new TRowIndicator(this);
+    setVerticalHeader(rows);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(kRowHeight);
+    rows->setDefaultSectionSize(kRowHeight);
+    rows->setFixedWidth(kIndicatorWidth);
+    rows->setSectionsClickable(false);
+
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionsMovable(true);
+    columns->setSectionsClickable(true);
+    columns->setHighlightSections(false);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(16);
+    columns->setSortIndicatorShown(false);
+    for (int c = 0; c < kColumnCount; ++c) setColumnWidth(c, kColumnWidths[c]);
+    // A header click sorts; it does not select a column.
+    disconnect(columns, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(columns, &QHeaderView::sectionEntered, this, nullptr);
+    connect(columns, &QHeaderView::sectionClicked, this, &TNextGrid::HeaderClicked);
+
+    connect(model, &QAbstractItemModel::modelReset, this, &TNextGrid::ShowSelectedRow);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &TNextGrid::ShowSelectedRow);
+}
+
+void TNextGrid::SetSelectedRow(int row)
+{
+    selectedRow_ = row;
+    ShowSelectedRow();
+}
+
+void TNextGrid::ShowSelectedRow()
+{
+    if (selectedRow_ >= 0 && selectedRow_ < model_->rowCount())
+        setCurrentIndex(model_->index(selectedRow_, currentIndex().isValid() ? currentIndex().column() : clName));
+    else
+        selectionModel()->clear();
+    verticalHeader()->viewport()->update();
+}
+
+void TNextGrid::TakeCurrentAsSelected()
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() != selectedRow_) {
+        selectedRow_ = current.row();
+        verticalHeader()->viewport()->update();
+    }
+}
+
+void TNextGrid::HeaderClicked(int column)
+{
+    model_->SortByColumnClick(column);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(
+        column, model_->Table().Ascending(column) ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TNextGrid::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressed_ = index;
+    if (!index.isValid()) return;
+    TakeCurrentAsSelected();
+    if (event->button() == Qt::LeftButton && index.column() == ColChk1) model_->ToggleCheck(index.row());
+}
+
+void TNextGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && index == pressed_)
+        emit CellClicked(index.column(), index.row());
+    pressed_ = QPersistentModelIndex();
+}
+
+void TNextGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) emit DoubleClicked();
+}
+
+void TNextGrid::keyPressEvent(QKeyEvent* event)
+{
+    QTableView::keyPressEvent(event);
+    TakeCurrentAsSelected();
+}
+
+void TNextGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && !qt::LocalPathsOf(*event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TNextGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TNextGrid::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = event->mimeData() ? qt::LocalPathsOf(*event->mimeData())
+                                                             : std::vector<std::string>{};
+    if (paths.empty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The list is built after the drop has finished, so the program the
+    // files came from is not held while their digests are computed.
+    QMetaObject::invokeMethod(this, [this, paths] { emit FilesDropped(paths); }, Qt::QueuedConnection);
+}
+
+}  // namespace kelvash::app
+

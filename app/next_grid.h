@@ -1,0 +1,53 @@
+// The list grid NextGrid1: a table view over TFileListModel with a check
+// column toggled by a click in its cell, a row indicator at the left,
+// sorting by a click on a column header, and the drop target Drop1 for local
+// files and folders.
+#pragma once
+
+#include <QTableView>
+#include <string>
+#include <vector>
+
+namespace kelvash::app {
+
+class TFileListModel;
+
+class TNextGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TNextGrid(TFileListModel* model, QWidget* parent = nullptr);
+
+    TFileListModel* FileModel() const { return model_; }
+
+    // The grid's selected row: 0 at first, changed only by the user (mouse
+    // or keys), kept through rebuilds, so it can point past the last row.
+    int SelectedRow() const { return selectedRow_; }
+    void SetSelectedRow(int row);
+
+signals:
+    // A mouse click on a cell (after a check cell has toggled).
+    void CellClicked(int column, int row);
+    void DoubleClicked();
+    // Local files and folders dropped on the grid, as the file system's bytes.
+    void FilesDropped(const std::vector<std::string>& paths);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void HeaderClicked(int column);
+    void ShowSelectedRow();
+    void TakeCurrentAsSelected();
+
+    TFileListModel* model_;
+    int selectedRow_ = 0;
+    QPersistentModelIndex pressed_;
+};
+
+}  // namespace kelvash::app

@@ -1,0 +1,126 @@
+#include "app/status_panes.h"
+
+#include <QLinearGradient>
+#include <QStyle>
+#include <algorithm>
+#include <QPainter>
+
+#include "app/image_lists.h"
+
+namespace kelvash::app {
+
+namespace {
+
+constexpr int kPaneHeight = 19;
+
+void MakePane(QFrame* pane)
+{
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setLineWidth(1);
+    pane->setFixedHeight(kPaneHeight);
+}
+
+}  // namespace
+
+TStatusText::TStatusText(QWidget* parent) : QFrame(parent)
+{
+    MakePane(this);
+    setFixedWidth(254);
+    timer_.setInterval(500);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        hidden_ = !hidden_;
+        update();
+    });
+}
+
+void TStatusText::SetText(const QString& text)
+{
+    text_ = text;
+    setToolTip(text);
+    update();
+}
+
+void TStatusText::SetBlinking(bool on)
+{
+    hidden_ = false;
+    if (on)
+        timer_.start();
+    else
+        timer_.stop();
+    update();
+}
+
+void TStatusText::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (hidden_ || text_.isEmpty()) return;
+    QPainter p(this);
+    const QRect r = contentsRect().adjusted(3, 0, -3, 0);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(text_, Qt::ElideRight, r.width()));
+}
+
+TProgressPane::TProgressPane(QWidget* parent) : QFrame(parent)
+{
+    MakePane(this);
+    setMinimumWidth(40);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TProgressPane::SetPercent(int percent)
+{
+    percent = qBound(0, percent, 100);
+    if (percent == percent_) return;
+    percent_ = percent;
+    if (isVisible())
+        repaint();
+    else
+        update();
+}
+
+void TProgressPane::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    const QRect inner = contentsRect().adjusted(2, 2, -2, -2);
+    if (inner.width() <= 0 || inner.height() <= 0) return;
+
+    // Five segments with a pixel between them; the gradient runs across the
+    // whole bar, and the filled part ends at the percentage.
+    constexpr int kSegments = 5;
+    const int filled = inner.width() * percent_ / 100;
+    QLinearGradient gradient(inner.topLeft(), inner.topRight());
+    gradient.setColorAt(0.0, QColor(0x00, 0xFF, 0x00));
+    gradient.setColorAt(1.0, QColor(0x00, 0x80, 0x80));
+    for (int s = 0; s < kSegments; ++s) {
+        const int x0 = inner.left() + inner.width() * s / kSegments;
+        const int x1 = inner.left() + inner.width() * (s + 1) / kSegments - (s + 1 < kSegments ? 1 : 0);
+        const int end = std::min(x1, inner.left() + filled);
+        if (end > x0) p.fillRect(QRect(QPoint(x0, inner.top()), QPoint(end - 1, inner.bottom())), gradient);
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect(), Qt::AlignCenter, QStringLiteral("%1%").arg(percent_));
+}
+
+TGlyphPane::TGlyphPane(QWidget* parent) : QFrame(parent)
+{
+    MakePane(this);
+    setFixedWidth(41);
+}
+
+void TGlyphPane::SetPicture(int index)
+{
+    picture_ = index;
+    update();
+}
+
+void TGlyphPane::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (picture_ < 0) return;
+    QPainter p(this);
+    const QRect r = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, QSize(16, 16), contentsRect());
+    ImgList2().Icon(picture_).paint(&p, r);
+}
+
+}  // namespace kelvash::app

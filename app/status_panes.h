@@ -1,0 +1,64 @@
+// The panes of the status bar: the text pane StaText1 (can blink), the
+// progress pane Prog1 (percentage over a bar from lime to teal in five
+// segments) and the glyph pane Grf1 (one picture of ImgList2).
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <QTimer>
+
+namespace kelvash::app {
+
+class TStatusText : public QFrame {
+    Q_OBJECT
+public:
+    explicit TStatusText(QWidget* parent = nullptr);
+
+    QString Text() const { return text_; }
+    void SetText(const QString& text);
+    // While blinking, the text shows and hides every half second.
+    void SetBlinking(bool on);
+    bool Blinking() const { return timer_.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    QTimer timer_;
+    bool hidden_ = false;
+};
+
+class TProgressPane : public QFrame {
+    Q_OBJECT
+public:
+    explicit TProgressPane(QWidget* parent = nullptr);
+
+    int Percent() const { return percent_; }
+    // Sets the percentage (clamped to 0 to 100) and repaints at once, also
+    // while a long command holds the event loop.
+    void SetPercent(int percent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int percent_ = 0;
+};
+
+class TGlyphPane : public QFrame {
+    Q_OBJECT
+public:
+    explicit TGlyphPane(QWidget* parent = nullptr);
+
+    int Picture() const { return picture_; }
+    void SetPicture(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int picture_ = -1;
+};
+
+}  // namespace kelvash::app

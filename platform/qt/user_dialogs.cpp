@@ -1,0 +1,52 @@
+#include "platform/qt/user_dialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kelvash::qt {
+
+namespace {
+
+int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons, bool onTop)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return box.exec();
+}
+
+}  // namespace
+
+void QtUserDialogs::Message(QWidget* parent, const QString& text)
+{
+    ShowBox(parent, QMessageBox::NoIcon, title_, text, QMessageBox::Ok, false);
+}
+
+void QtUserDialogs::Error(QWidget* parent, const QString& text)
+{
+    ShowBox(parent, QMessageBox::Critical, title_, text, QMessageBox::Ok, false);
+}
+
+bool QtUserDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    return ShowBox(parent, QMessageBox::Information, title, text,
+                   QMessageBox::Yes | QMessageBox::No, true) == QMessageBox::Yes;
+}
+
+std::optional<std::vector<std::string>> QtUserDialogs::OpenFiles(QWidget* parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    std::vector<std::string> paths;
+    for (const QString& name : dialog.selectedFiles()) {
+        const QByteArray bytes = QFile::encodeName(name);
+        paths.emplace_back(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    return paths;
+}
+
+}  // namespace kelvash::qt

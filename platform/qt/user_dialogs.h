@@ -1,0 +1,44 @@
+// The modal boxes and file dialogs the windows show. Windows call them
+// through IUserDialogs, so tests can answer them without a person.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace kelvash::qt {
+
+class IUserDialogs {
+public:
+    virtual ~IUserDialogs() = default;
+
+    // A plain message: the application's title, no icon, one OK button.
+    virtual void Message(QWidget* parent, const QString& text) = 0;
+    // The error box for a failure that ended a command.
+    virtual void Error(QWidget* parent, const QString& text) = 0;
+    // A question with Yes and No and the information icon, kept above all
+    // other windows; true for Yes.
+    virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The open dialog for several existing files: their paths as the file
+    // system's bytes, or nothing when the user cancels.
+    virtual std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) = 0;
+};
+
+// The real boxes, titled with the application's title.
+class QtUserDialogs : public IUserDialogs {
+public:
+    explicit QtUserDialogs(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+
+    void Message(QWidget* parent, const QString& text) override;
+    void Error(QWidget* parent, const QString& text) override;
+    bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) override;
+
+private:
+    QString title_;
+};
+
+}  // namespace kelvash::qt
