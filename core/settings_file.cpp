@@ -245,19 +245,16 @@ void TIniSettings::LoadPlacement(std::string_view section, std::string_view pref
 
 bool TIniSettings::Flush(std::string* error) const
 {
-    auto fail = [&](int err) {
-        if (error) {
-            *error = "設定ファイルを保存できません: " + path_ + " (" +
-                     EInOutError::TextFor(EInOutError::CodeFromErrno(err)) + ")";
-        }
+    auto fail = [&](int err, const char* before) {
+        if (error) *error = before + EInOutError::TextFor(EInOutError::CodeFromErrno(err));
         return false;
     };
-    if (path_.empty()) return fail(ENOENT);
+    if (path_.empty()) return fail(ENOENT, "");
     // A file that exists but could not be read is not replaced by what
     // little we know of it.
-    if (loadError_) return fail(loadError_);
+    if (loadError_) return fail(loadError_, "読み込めなかったファイルは上書きしません: ");
     const int err = posix::WriteFileAtomically(path_, Text());
-    return err ? fail(err) : true;
+    return err ? fail(err, "") : true;
 }
 
 }  // namespace kelvash

@@ -63,7 +63,8 @@ public:
 
     // Writes the whole file atomically (temporary file, flushed, renamed over
     // the old one), creating its folder if needed. On failure the old file
-    // stays, *error says why (a text to show) and the result is false.
+    // stays, *error says why (a reason to show after FileName(), such as
+    // "ディスクがいっぱいです") and the result is false.
     bool Flush(std::string* error = nullptr) const;
 
 private:

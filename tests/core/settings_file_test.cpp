@@ -241,7 +241,7 @@ TEST(IniFile, UnwritableFolderReportsAndWritesNothing)
     ini.WriteInteger("MAINCONFIG", "HASHSTAS", 1);
     std::string error;
     EXPECT_FALSE(ini.Flush(&error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(error, "ファイル名の指定が間違っています");  // ENOTDIR
     EXPECT_EQ(FileBytes(tree.Path("notafolder")), "x");
 }
 
@@ -254,7 +254,7 @@ TEST(IniFile, UnreadableFileIsNeverOverwritten)
     ini.WriteString("S", "A", "1");
     std::string error;
     EXPECT_FALSE(ini.Flush(&error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "読み込めなかったファイルは上書きしません: ファイルへのアクセスが拒否されました");
     EXPECT_TRUE(fs::is_directory(tree.Path("kelvash.ini")));
 }
 
@@ -279,7 +279,7 @@ TEST(IniFile, WriteInterruptedPartWayLeavesTheOldFile)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "I/O エラー (27)");  // EFBIG
     EXPECT_EQ(FileBytes(path), old);
     EXPECT_EQ(tree.Names(""), std::vector<std::string>{"kelvash.ini"});
 }
