@@ -1,14 +1,11 @@
 // A private folder tree for the core tests: files, folders, links and FIFOs
-// by relative path, all names kept as bytes. Removed with its contents.
+// by relative path, all names kept as bytes, in a TempDir.
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include <dirent.h>
@@ -16,24 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/temp_dir.h"
+
 namespace kelvash::testing {
 
 class TempTree {
 public:
-    TempTree()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kelvash-core-XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-    }
-    ~TempTree()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
+    TempTree() : root_(dir_.Path().string()) {}
 
     const std::string& Root() const { return root_; }
     std::string Path(std::string_view rel) const { return rel.empty() ? root_ : root_ + "/" + std::string(rel); }
@@ -89,6 +75,7 @@ public:
     }
 
 private:
+    TempDir dir_;
     std::string root_;
 };
 
