@@ -11,6 +11,7 @@ import datetime
 import os
 import random
 import re
+import resource
 import statistics
 import subprocess
 import sys
@@ -54,26 +55,43 @@ class Tool:
         self.ours = ours
         self.ceiling = ceiling
         self.times = []
+        self.cpu_times = []  # user + system seconds of the command and its children
         self.failure = None
         self.output = ""
 
     def run(self, cwd):
         if self.failure:
             return
+        before = children_cpu()
         start = time.perf_counter_ns()
         proc = subprocess.run(self.argv, cwd=cwd, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE)
         elapsed = (time.perf_counter_ns() - start) / 1e9
+        cpu = children_cpu() - before
         if proc.returncode != 0:
             lines = proc.stderr.decode(errors="replace").strip().splitlines()
             self.failure = "failed (exit %d%s)" % (
                 proc.returncode, ": " + lines[0] if lines else "")
             return
         self.times.append(elapsed)
+        self.cpu_times.append(cpu)
         self.output = proc.stdout.decode(errors="replace")
 
     def median(self):
         return statistics.median(self.times) if self.times else None
+
+    def cpu_median(self):
+        return statistics.median(self.cpu_times) if self.cpu_times else None
+
+    def discard(self, failure):
+        self.failure = failure
+        self.times = []
+        self.cpu_times = []
+
+
+def children_cpu():
+    u = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return u.ru_utime + u.ru_stime
 
 
 def parse_args():
@@ -116,6 +134,7 @@ def machine_lines(cli):
         "CPU:     %s, %d logical cores" % (model, os.cpu_count() or 0),
         "Flags:   %s" % " ".join(wanted),
         "Kernel:  %s" % os.uname().release,
+        "Load:    %s (1, 5, 15 min) at the start" % load_text(),
     ]
     versions = command_output(["dpkg-query", "-W", "-f=${Package} ${Version}\\n",
                                "coreutils", "openssl", "rhash", "libcrypto++-dev",
@@ -124,6 +143,10 @@ def machine_lines(cli):
     lines.append("kelvash-cli --version:")
     lines += ["  " + l for l in command_output([cli, "--version"]).splitlines()]
     return lines
+
+
+def load_text():
+    return ", ".join("%.2f" % v for v in os.getloadavg())
 
 
 def write_random_file(path, size, chunk=1 << 24):
@@ -227,74 +250,99 @@ def mark_mismatches(tools, digits):
     agreed = max(set(values), key=values.count)
     for t in tools:
         if t.name in found and found[t.name] != agreed:
-            t.failure = "wrong digest %s (others: %s)" % (found[t.name], agreed)
-            t.times = []
+            t.discard("wrong digest %s (others: %s)" % (found[t.name], agreed))
 
 
-def rate_text(value):
-    return "%9s" % ("{:,.0f}".format(value)) if value is not None else "%9s" % "-"
+def number(value):
+    return "{:,.0f}".format(value) if value is not None else "-"
 
 
-def ratio_text(ratio, target):
-    if ratio is None:
-        return "-", "no result"
-    return "%.2f" % ratio, ("meets" if ratio >= target else "BELOW")
+def rate(tool, amount, cpu=False):
+    """amount (MB or files) per second of the tool's median, or None."""
+    m = tool.cpu_median() if cpu else tool.median()
+    return amount / m if m else None
+
+
+class Comparison:
+    """Our rate against the best of some other tools, by wall and CPU time."""
+
+    def __init__(self, ours, others, amount, target):
+        self.target = target
+        self.ours = rate(ours, amount)
+        walls = [(rate(t, amount), t.name) for t in others if t.median()]
+        cpus = [rate(t, amount, cpu=True) for t in others if t.cpu_median()]
+        self.best, self.best_name = max(walls) if walls else (None, "-")
+        our_cpu = rate(ours, amount, cpu=True)
+        self.wall = self.ours / self.best if self.ours and self.best else None
+        self.cpu = our_cpu / max(cpus) if our_cpu and cpus else None
+
+    def ratio_text(self):
+        if self.wall is None:
+            return "-"
+        return "%.2f (cpu %.2f)" % (self.wall, self.cpu) if self.cpu else "%.2f" % self.wall
+
+    def verdict(self):
+        if self.wall is None:
+            return "no result"
+        return "meets" if self.wall >= self.target else "BELOW"
+
+    def line(self, what):
+        return "  ours / %s: %s  target >= %.2f  %s" % (
+            what, self.ratio_text(), self.target, self.verdict())
+
+
+def tool_lines(tools, amount, label_width):
+    lines = []
+    for t in tools:
+        label = t.name + (" (ceiling)" if t.ceiling else "")
+        if t.failure:
+            note = t.failure
+        elif len(t.times) > 1:
+            note = "%s..%s" % (number(amount / max(t.times)), number(amount / min(t.times)))
+        else:
+            note = ""
+        lines.append("  %-*s %9s %9s  %s" % (label_width, label, number(rate(t, amount)),
+                                              number(rate(t, amount, cpu=True)), note))
+    return lines
 
 
 def report_large(results, size):
+    amount = size / MB
     print()
-    print("Large file: %d MiB from the page cache; MB/s (10^6 bytes/s), median of the rounds"
+    print("Large file: %d MiB from the page cache. MB/s = 10^6 bytes/s; wall: median of the"
           % (size >> 20))
+    print("rounds by elapsed time (the measure), cpu: by user+system time (less hurt by a")
+    print("busy machine), then the range of the wall rates.")
     summary = []
-    for alg, shown, _, tools in results:
+    for _, shown, _, tools in results:
         print()
-        print(shown)
-        for t in tools:
-            m = t.median()
-            note = ""
-            if t.failure:
-                note = t.failure
-            elif len(t.times) > 1:
-                note = "(%s..%s)" % ("{:,.0f}".format(size / MB / max(t.times)),
-                                     "{:,.0f}".format(size / MB / min(t.times)))
-            label = t.name + (" (ceiling)" if t.ceiling else "")
-            print("  %-24s %s  %s" % (label, rate_text(size / MB / m if m else None), note))
-        ours = next(t for t in tools if t.ours).median()
-        peers = [(size / MB / t.median(), t.name) for t in tools
-                 if not t.ours and not t.ceiling and t.median()]
-        best = max(peers) if peers else (None, "-")
-        our_rate = size / MB / ours if ours else None
-        ratio = our_rate / best[0] if our_rate and best[0] else None
-        ceiling = next((t for t in tools if t.ceiling), None)
-        ceil_ratio = None
-        if ceiling and ceiling.median() and our_rate:
-            ceil_ratio = our_rate / (size / MB / ceiling.median())
-        r_text, verdict = ratio_text(ratio, TARGET_PEER)
-        print("  ours / fastest peer (%s): %s  target >= %.2f  %s"
-              % (best[1], r_text, TARGET_PEER, verdict))
+        print("  %-26s %9s %9s  %s" % (shown, "wall", "cpu", "range"))
+        print("\n".join(tool_lines(tools, amount, 26)))
+        ours = next(t for t in tools if t.ours)
+        peers = [t for t in tools if not t.ours and not t.ceiling]
+        vs_peer = Comparison(ours, peers, amount, TARGET_PEER)
+        print(vs_peer.line("fastest peer (%s)" % vs_peer.best_name))
+        rows = [(shown, vs_peer)]
+        ceiling = [t for t in tools if t.ceiling]
         if ceiling:
-            c_text, c_verdict = ratio_text(ceil_ratio, TARGET_CEILING)
-            print("  ours / read() ceiling: %s  target >= %.2f  %s"
-                  % (c_text, TARGET_CEILING, c_verdict))
-            verdict = verdict if c_verdict == "meets" else c_verdict
-            r_text += " (ceiling %s)" % c_text
-        summary.append((shown, our_rate, best, r_text, verdict))
+            vs_ceiling = Comparison(ours, ceiling, amount, TARGET_CEILING)
+            print(vs_ceiling.line("read() ceiling"))
+            rows.append((shown + " / read() ceiling", vs_ceiling))
+        summary += rows
     return summary
 
 
-def report_summary(summary, small):
+def report_summary(summary, unit):
     print()
-    print("Summary")
+    print("Summary (ratio: wall, cpu in brackets; the target applies to wall)")
     print()
-    print("| algorithm | kelvash-cli MB/s | fastest peer | peer MB/s | ratio | target |")
-    print("|---|---:|---|---:|---:|---|")
-    for shown, ours, best, r_text, verdict in summary:
-        print("| %s | %s | %s | %s | %s | %s |" % (
-            shown, rate_text(ours).strip(), best[1], rate_text(best[0]).strip(), r_text, verdict))
-    for shown, ours, peer_name, peer_rate, r_text, verdict in small:
-        print("| %s | %s files/s | %s | %s files/s | %s | %s |" % (
-            shown, rate_text(ours).strip(), peer_name, rate_text(peer_rate).strip(), r_text,
-            verdict))
+    print("| measure | kelvash-cli | against | its rate | ratio | target | |")
+    print("|---|---:|---|---:|---|---:|---|")
+    for shown, c in summary:
+        u = unit.get(shown, "MB/s")
+        print("| %s | %s %s | %s | %s %s | %s | %.2f | %s |" % (
+            shown, number(c.ours), u, c.best_name, number(c.best), u, c.ratio_text(), c.target,
+            c.verdict()))
 
 
 def small_file_tools(cli, work, tree, listing, count):
@@ -326,32 +374,29 @@ def run_small(args, cli, work, rounds):
     warm(work / f for f in listing.read_bytes().decode().split("\0") if f)
     tools, folder_ok = small_file_tools(cli, work, tree, listing, count)
     for r in range(rounds):
+        print("Small files, round %d of %d..." % (r + 1, rounds), flush=True)
         shift = r % len(tools)
         for _, t in tools[shift:] + tools[:shift]:
             t.run(work)
             if t.times and len(t.output.splitlines()) != count:
-                t.failure = "printed %d lines for %d files" % (len(t.output.splitlines()), count)
-                t.times = []
+                t.discard("printed %d lines for %d files" % (len(t.output.splitlines()), count))
     print()
     print("Small files: %d files of 1-64 KiB (%.0f MB in all) from the page cache; "
           "files/s, median" % (count, total / MB))
     if not folder_ok:
-        print("  (kelvash-cli does not expand folders yet: it gets the file list via xargs)")
-    small = []
+        print("(kelvash-cli does not expand folders yet: it gets the file list via xargs)")
+    summary = []
     for alg in ("sha256", "crc32"):
         group = [t for a, t in tools if a == alg]
-        for t in group:
-            m = t.median()
-            print("  %-28s %s  %s" % (t.name, rate_text(count / m if m else None),
-                                      t.failure or ""))
-        ours = next(t for t in group if t.ours).median()
-        rh = next(t for t in group if t.name.startswith("rhash")).median()
-        ratio = (rh / ours) if ours and rh else None
-        r_text, verdict = ratio_text(ratio, TARGET_SMALL)
-        print("  ours / rhash (%s): %s  target >= %.2f  %s" % (alg, r_text, TARGET_SMALL, verdict))
-        small.append(("small files %s" % alg, count / ours if ours else None, "rhash",
-                      count / rh if rh else None, r_text, verdict))
-    return small
+        print()
+        print("  %-28s %9s %9s  %s" % ("small files " + alg, "wall", "cpu", "range"))
+        print("\n".join(tool_lines(group, count, 28)))
+        ours = next(t for t in group if t.ours)
+        rhash = [t for t in group if t.name.startswith("rhash")]
+        c = Comparison(ours, rhash, count, TARGET_SMALL)
+        print(c.line("rhash"))
+        summary.append(("small files " + alg, c))
+    return summary
 
 
 def main():
@@ -370,7 +415,13 @@ def main():
 
     size = args.size_mib << 20
     big = make_big_file(work, size)
-    ceiling_block = args.ceiling_block or cli_read_block(cli, work) or 32768
+    if args.ceiling_block:
+        ceiling_block, how = args.ceiling_block, "as asked"
+    else:
+        seen = cli_read_block(cli, work)
+        ceiling_block, how = ((seen, "the size kelvash-cli's CRC-32 reads, seen by strace")
+                              if seen else (32768, "kelvash-cli's reads not seen: assumed"))
+    print("Ceiling: read() in blocks of %d KiB (%s)" % (ceiling_block // 1024, how))
     print("Warming %s..." % big.name, flush=True)
     warm([big])
 
@@ -387,10 +438,11 @@ def main():
                 mark_mismatches(tools, digits)
     summary = report_large(results, size)
     small = [] if args.no_small else run_small(args, cli, work, args.rounds)
-    report_summary(summary, small)
+    report_summary(summary + small, {shown: "files/s" for shown, _ in small})
     print()
-    print("Harness peers read %d KiB blocks. Took %.0f s." % (
-        args.peer_block // 1024, time.monotonic() - started))
+    print("Harness peers (Crypto++, zlib, isa-l) read %d KiB blocks. Load at the end: %s."
+          % (args.peer_block // 1024, load_text()))
+    print("Took %.0f s." % (time.monotonic() - started))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,10 @@ namespace kelvash {
 namespace {
 // Files larger than this get sequential read-ahead advice.
 constexpr off_t kSequentialAdviceFrom = 1 << 20;
+
+// The kernel copies into a buffer that starts on a cache line measurably
+// faster than into one that malloc merely aligns to 16 bytes.
+constexpr std::align_val_t kAheadAlignment{64};
 
 // Closes a descriptor that is not handed out; -1 with errno set to err.
 int Refuse(int fd, int err)
@@ -63,9 +68,11 @@ void TFileStream::Close()
     capacity_ = begin_ = end_ = 0;
 }
 
+void TFileStream::AlignedDelete::operator()(uint8_t* p) const { ::operator delete[](p, kAheadAlignment); }
+
 bool TFileStream::Refill()
 {
-    if (!ahead_) ahead_ = std::make_unique_for_overwrite<uint8_t[]>(capacity_);
+    if (!ahead_) ahead_.reset(static_cast<uint8_t*>(::operator new[](capacity_, kAheadAlignment)));
     for (;;) {
         const ssize_t got = ::read(fd_, ahead_.get(), capacity_);
         if (got > 0) {

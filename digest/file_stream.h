@@ -48,7 +48,10 @@ private:
     uint64_t size_ = 0;
     // File bytes read ahead of the caller, [begin_, end_) not yet served;
     // wiped on Close like every buffer that held message bytes.
-    std::unique_ptr<uint8_t[]> ahead_;
+    struct AlignedDelete {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], AlignedDelete> ahead_;
     size_t capacity_ = 0;
     size_t begin_ = 0;
     size_t end_ = 0;

@@ -136,7 +136,11 @@ int main(int argc, char** argv)
     if (argc - arg < 3 || block == 0) return Usage();
     const std::string library = argv[arg];
     const std::string algorithm = argv[arg + 1];
-    std::vector<uint8_t> buffer(block);
+    // Page-aligned, as a program that cares about copy speed would have it.
+    std::unique_ptr<uint8_t, decltype(&std::free)> owner(
+        static_cast<uint8_t*>(std::aligned_alloc(4096, (block + 4095) / 4096 * 4096)), &std::free);
+    if (!owner) return Usage();
+    uint8_t* const buffer = owner.get();
     int status = 0;
     for (int i = arg + 2; i < argc; ++i) {
         Engine engine;
@@ -149,9 +153,9 @@ int main(int argc, char** argv)
         }
         bool failed = false;
         for (;;) {
-            const ssize_t got = read(fd, buffer.data(), block);
+            const ssize_t got = read(fd, buffer, block);
             if (got > 0) {
-                engine.feed(buffer.data(), static_cast<size_t>(got));
+                engine.feed(buffer, static_cast<size_t>(got));
             } else if (got < 0 && errno == EINTR) {
                 continue;
             } else {
