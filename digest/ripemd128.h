@@ -16,6 +16,8 @@ struct Ripemd128Traits {
 };
 
 void Ripemd128CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
+// The same for processors with BMI1 and BMI2 (ANDN, RORX); call it only there.
+void Ripemd128CompressBmi(uint32_t* chain, const uint8_t* blocks, size_t count);
 
 class THC_ripemd128 final : public THC_leaf<THC_ripemd128, THC_mdhash<Ripemd128Traits>> {
 public:

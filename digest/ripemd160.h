@@ -16,6 +16,8 @@ struct Ripemd160Traits {
 };
 
 void Ripemd160CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
+// The same for processors with BMI1 and BMI2 (ANDN, RORX); call it only there.
+void Ripemd160CompressBmi(uint32_t* chain, const uint8_t* blocks, size_t count);
 
 class THC_ripemd160 final : public THC_leaf<THC_ripemd160, THC_mdhash<Ripemd160Traits>> {
 public:
