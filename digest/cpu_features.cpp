@@ -38,6 +38,7 @@ Features Probe()
     if (__get_cpuid_max(0, nullptr) >= 7) {
         __cpuid_count(7, 0, a, b, c, d);
         f.avx2 = f.avx && (b & bit_AVX2);
+        f.bmi1 = b & bit_BMI;
         f.bmi2 = b & bit_BMI2;
         f.sha = b & bit_SHA;
         f.avx512f = zmmSaved && (b & bit_AVX512F);
@@ -80,6 +81,7 @@ std::string FlagsText()
     add(f.sse41, "sse4.1");
     add(f.avx, "avx");
     add(f.avx2, "avx2");
+    add(f.bmi1, "bmi1");
     add(f.bmi2, "bmi2");
     add(f.avx512f, "avx512f");
     add(f.avx512bw, "avx512bw");

@@ -11,6 +11,7 @@ struct Features {
     bool ssse3 = false;
     bool avx = false;
     bool avx2 = false;
+    bool bmi1 = false;       // BEXTR, ANDN
     bool bmi2 = false;
     bool avx512f = false;
     bool avx512bw = false;

@@ -29,17 +29,19 @@ const EngineVariant<Compress64> kSha512Variants[] = {
 void Sha512CompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count)
 {
     using namespace sha512;
-    uint64_t w[80];
+    // The schedule lives in a ring of 16 words, each extended just before
+    // its step: cheaper than a separate pass over 80 words.
+    uint64_t w[16];
     uint64_t a = chain[0], b = chain[1], c = chain[2], d = chain[3];
     uint64_t e = chain[4], f = chain[5], g = chain[6], h = chain[7];
     for (; count > 0; --count, blocks += 128) {
         for (int t = 0; t < 16; ++t) w[t] = bytes::LoadBE<uint64_t>(blocks + 8 * t);
-        for (int t = 16; t < 80; ++t)
-            w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
 
-#define SHA512_PORTABLE_STEP(a, b, c, d, e, f, g, h, t, k) \
-    h += BigSigma1(e) + Ch(e, f, g) + (k) + w[t];          \
-    d += h;                                                 \
+#define SHA512_PORTABLE_STEP(a, b, c, d, e, f, g, h, t, k)                                          \
+    if constexpr ((t) >= 16)                                                                        \
+        w[(t) % 16] += SmallSigma1(w[((t) - 2) % 16]) + w[((t) - 7) % 16] + SmallSigma0(w[((t) - 15) % 16]); \
+    h += BigSigma1(e) + Ch(e, f, g) + (k) + w[(t) % 16];                                            \
+    d += h;                                                                                         \
     h += BigSigma0(a) + Maj(a, b, c);
         SHA512_STEPS(SHA512_PORTABLE_STEP)
 #undef SHA512_PORTABLE_STEP

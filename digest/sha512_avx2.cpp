@@ -54,6 +54,14 @@ SHA512_AVX2 inline void StoreWk(__m256i w, int t, uint64_t* wkFirst, uint64_t* w
     _mm_store_si128(reinterpret_cast<__m128i*>(wkSecond + t), _mm256_extracti128_si256(wk, 1));
 }
 
+// The steps read their words through this, so the compiler loads them back
+// from the stack instead of extracting each from a vector register.
+inline const uint64_t* Opaque(const uint64_t* p)
+{
+    __asm__("" : "+r"(p));
+    return p;
+}
+
 // x[i] holds words (t-16, t-15) of both blocks; replaces it by (t, t+1).
 #define SHA512_SCHEDULE_PAIR(x, t)                                                             \
     {                                                                                          \
@@ -72,10 +80,10 @@ SHA512_AVX2 inline void StoreWk(__m256i w, int t, uint64_t* wkFirst, uint64_t* w
 
 // A step of the first block; after every odd step the next two schedule words.
 #define SHA512_FIRST_STEP(a, b, c, d, e, f, g, h, t, k)                     \
-    SHA512_WK_STEP(a, b, c, d, e, f, g, h, t, wkFirst[t])                   \
+    SHA512_WK_STEP(a, b, c, d, e, f, g, h, t, wkA[t])                   \
     if constexpr ((t) % 2 == 1 && (t) < 64) SHA512_SCHEDULE_PAIR(x, (t) + 15)
 
-#define SHA512_SECOND_STEP(a, b, c, d, e, f, g, h, t, k) SHA512_WK_STEP(a, b, c, d, e, f, g, h, t, wkSecond[t])
+#define SHA512_SECOND_STEP(a, b, c, d, e, f, g, h, t, k) SHA512_WK_STEP(a, b, c, d, e, f, g, h, t, wkB[t])
 
 // Steps over the chaining words; then the feed-forward.
 #define SHA512_RUN_BLOCK(STEP)                                                       \
@@ -107,8 +115,10 @@ SHA512_AVX2 void Sha512CompressAvx2(uint64_t* chain, const uint8_t* blocks, size
             x[i] = LoadPair(blocks, second, i);
             StoreWk(x[i], 2 * i, wkFirst, wkSecond);
         }
+        const uint64_t* wkA = Opaque(wkFirst);
         SHA512_RUN_BLOCK(SHA512_FIRST_STEP)
         if (count == 1) break;
+        const uint64_t* wkB = Opaque(wkSecond);
         SHA512_RUN_BLOCK(SHA512_SECOND_STEP)
         blocks += 256;
         count -= 2;

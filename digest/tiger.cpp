@@ -7,20 +7,49 @@ namespace {
 
 constexpr std::array<uint64_t, 3> kTigerInitial = {tiger::kInitialA, tiger::kInitialB, tiger::kInitialC};
 
+template <typename Byte>
+void CompressBlocks(uint64_t* chain, const uint8_t* blocks, size_t count)
+{
+    uint64_t a = chain[0], b = chain[1], c = chain[2];
+    for (; count > 0; --count, blocks += 64) tiger::CompressBlock<Byte>(a, b, c, blocks, kTigerSboxes);
+    chain[0] = a;
+    chain[1] = b;
+    chain[2] = c;
+}
+
+#if defined(__x86_64__)
+// BMI1 BEXTR takes a byte from the middle of a word in one instruction
+// instead of a shift and a zero extension: a cycle less per step.
+struct ExtractedByte {
+    static uint64_t At(uint64_t w, unsigned n)
+    {
+        uint64_t byte;
+        __asm__("bextr %2, %1, %0" : "=r"(byte) : "r"(w), "r"(uint64_t{0x800u | (8 * n)}) : "cc");
+        return byte;
+    }
+};
+#endif
+
 const EngineVariant<Compress64> kTigerVariants[] = {
     {"portable", &TigerCompressPortable, &AlwaysRuns},
+#if defined(__x86_64__)
+    {"bmi1", &TigerCompressBmi1, [](const cpu::Features& f) { return f.bmi1; }},
+#endif
 };
 
 }  // namespace
 
 void TigerCompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count)
 {
-    uint64_t a = chain[0], b = chain[1], c = chain[2];
-    for (; count > 0; --count, blocks += 64) tiger::CompressBlock(a, b, c, blocks, kTigerSboxes);
-    chain[0] = a;
-    chain[1] = b;
-    chain[2] = c;
+    CompressBlocks<tiger::ShiftedByte>(chain, blocks, count);
 }
+
+#if defined(__x86_64__)
+void TigerCompressBmi1(uint64_t* chain, const uint8_t* blocks, size_t count)
+{
+    CompressBlocks<ExtractedByte>(chain, blocks, count);
+}
+#endif
 
 std::span<const EngineVariant<Compress64>> TigerTraits::Variants() { return kTigerVariants; }
 

@@ -17,6 +17,10 @@ struct TigerTraits {
 };
 
 void TigerCompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count);
+#if defined(__x86_64__)
+// The same steps taking table indices with BEXTR. Needs bmi1.
+void TigerCompressBmi1(uint64_t* chain, const uint8_t* blocks, size_t count);
+#endif
 
 class THC_tiger final : public THC_leaf<THC_tiger, THC_mdhash<TigerTraits>> {
 public:

@@ -14,14 +14,21 @@ extern const uint64_t kTigerSboxes[4][256];
 
 namespace tiger {
 
+// How a step takes bytes 2, 4 and 6 of a word as table indices: they lie
+// on its critical path. Shift and mask here; an engine variant may do it in
+// one instruction.
+struct ShiftedByte {
+    static uint64_t At(uint64_t w, unsigned n) { return static_cast<uint8_t>(w >> (8 * n)); }
+};
+
 // r3 ^= x; r1 -= t1[r3 byte 0] ^ t2[byte 2] ^ t3[byte 4] ^ t4[byte 6];
 // r2 += t4[byte 1] ^ t3[byte 3] ^ t2[byte 5] ^ t1[byte 7]; r2 *= m.
-#define TIGER_STEP(r1, r2, r3, x, m)                                                          \
-    r3 ^= x;                                                                                  \
-    r1 -= t[0][static_cast<uint8_t>(r3)] ^ t[1][static_cast<uint8_t>(r3 >> 16)] ^             \
-          t[2][static_cast<uint8_t>(r3 >> 32)] ^ t[3][static_cast<uint8_t>(r3 >> 48)];       \
-    r2 += t[3][static_cast<uint8_t>(r3 >> 8)] ^ t[2][static_cast<uint8_t>(r3 >> 24)] ^        \
-          t[1][static_cast<uint8_t>(r3 >> 40)] ^ t[0][static_cast<uint8_t>(r3 >> 56)];       \
+#define TIGER_STEP(r1, r2, r3, x, m)                                                                   \
+    r3 ^= x;                                                                                           \
+    r1 -= t[0][static_cast<uint8_t>(r3)] ^ t[1][Byte::At(r3, 2)] ^ t[2][Byte::At(r3, 4)] ^             \
+          t[3][Byte::At(r3, 6)];                                                                       \
+    r2 += t[3][static_cast<uint8_t>(r3 >> 8)] ^ t[2][static_cast<uint8_t>(r3 >> 24)] ^                 \
+          t[1][static_cast<uint8_t>(r3 >> 40)] ^ t[0][static_cast<uint8_t>(r3 >> 56)];                \
     r2 *= m;
 
 // Mixes the eight message words between passes.
@@ -44,7 +51,7 @@ namespace tiger {
     x7 -= x6 ^ 0x0123456789ABCDEFULL;
 
 // One block into the chaining words a, b, c, with the tables t[0] to t[3].
-template <typename Tables>
+template <typename Byte = ShiftedByte, typename Tables>
 inline void CompressBlock(uint64_t& a, uint64_t& b, uint64_t& c, const uint8_t* block, const Tables& t)
 {
     uint64_t x0 = bytes::LoadLE<uint64_t>(block), x1 = bytes::LoadLE<uint64_t>(block + 8);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 namespace kelvash {
 
@@ -8,8 +9,11 @@ namespace kelvash {
 // message bytes or chaining words).
 inline void SecureWipe(void* p, std::size_t n)
 {
-    volatile unsigned char* v = static_cast<volatile unsigned char*>(p);
-    while (n--) *v++ = 0;
+    std::memset(p, 0, n);
+    // The compiler must assume the zeroes are read here, so the stores stay;
+    // unlike a volatile byte loop, memset keeps its full width (engines wipe
+    // their schedules on every call).
+    __asm__ __volatile__("" : : "r"(p) : "memory");
 }
 
 }  // namespace kelvash
