@@ -5,9 +5,24 @@
 
 namespace kelvash::app {
 
+namespace {
+
+const QString kCaption = QStringLiteral("Kelvash");
+
+QFont CaptionFont(QFont font)
+{
+    font.setBold(true);
+    font.setPixelSize(13);
+    return font;
+}
+
+}  // namespace
+
 TBarMenu::TBarMenu(const QString& title, QWidget* parent) : QMenu(title, parent)
 {
     setContentsMargins(kBarWidth, 0, 0, 0);
+    // Tall enough for the caption, also with one or two items.
+    setMinimumHeight(QFontMetrics(CaptionFont(font())).horizontalAdvance(kCaption) + 16);
 }
 
 void TBarMenu::paintEvent(QPaintEvent* event)
@@ -20,16 +35,13 @@ void TBarMenu::paintEvent(QPaintEvent* event)
     fill.setColorAt(1.0, QColor(0x3F, 0x9F, 0xA8));
     p.fillRect(bar, fill);
 
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(13);
-    p.setFont(font);
+    p.setFont(CaptionFont(font()));
     p.setPen(Qt::white);
     p.translate(bar.left(), bar.bottom());
     p.rotate(-90);
     // In the rotated frame x runs up the bar and y across it.
     p.drawText(QRect(6, 0, bar.height() - 6, bar.width()), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Kelvash"));
+               kCaption);
 }
 
 }  // namespace kelvash::app

@@ -20,6 +20,7 @@
 #include "app/status_panes.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/user_dialogs.h"
+#include "platform/qt/window_placement.h"
 
 namespace kelvash::app {
 
@@ -79,7 +80,7 @@ void TMainForm::BuildWindow()
     setFont(qt::WindowFont());
     move(310, 207);
     resize(435, 343);
-    setMinimumSize(435, 325);
+    qt::SetOuterMinimumSize(*this, QSize(435, 325));
 
     BuildToolBar();
     RzSplitter1 = new TLockedSplitter(BuildLeftPane(), BuildRightPane(), this);
@@ -164,6 +165,8 @@ QWidget* TMainForm::BuildBottomStrip()
     compareRow->setSpacing(2);
     DiffEdit = new QLineEdit(strip);
     DiffEdit->setReadOnly(true);
+    // Files dropped here are compared (with the comparison feature), not listed.
+    DiffEdit->setAcceptDrops(false);
     DiffEdit->setFixedHeight(20);
     DiffEdit->setText(QStringLiteral(" ここに比較するファイルをドロップ"));
     QPalette light = DiffEdit->palette();

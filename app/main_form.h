@@ -117,6 +117,9 @@ public:
     void ExpandNames(const std::vector<std::string>& names);
     void FillList();
 
+    // The context menu of the tool bar: the always-on-top item.
+    QMenu* createPopupMenu() override;
+
     // Runs a handler; a failure that escapes it is shown in the error box.
     template <class Command>
     void Run(Command&& command);
@@ -124,7 +127,6 @@ public:
 protected:
     // Every close request of the window manager runs the quit command.
     void closeEvent(QCloseEvent* event) override;
-    QMenu* createPopupMenu() override;
 
 private:
     void BuildWindow();

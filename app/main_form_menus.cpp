@@ -1,6 +1,7 @@
 // TMainForm's command map: the tool bar, the main menu Menu1 and the
 // list's pop-up menu Pmenu1. A command that is not built yet has no entry
 // point: its menu items are left out and its tool button stays disabled.
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -176,7 +177,7 @@ QMenu* TMainForm::createPopupMenu()
 {
     // The window menu of the window manager cannot take an item of ours:
     // the always-on-top item lives in the context menu of the tool bar.
-    auto* menu = new TBarMenu(QString(), this);
+    auto* menu = new QMenu(this);
     Topmost1->setChecked(qt::IsTopmost(*this));
     menu->addAction(Topmost1);
     return menu;

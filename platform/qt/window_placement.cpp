@@ -1,7 +1,6 @@
 #include "platform/qt/window_placement.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
 
 namespace kelvash::qt {
@@ -16,38 +15,63 @@ QMargins FrameMargins(const QWidget& w)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-QSize ClientSizeFor(const QWidget& w, QSize outer)
-{
-    const QMargins m = FrameMargins(w);
-    return outer.shrunkBy(m);
-}
-
-// The frame arrives after the window is shown: the first time it is known,
-// shrink the client so that the outer size is the stored one.
-class OuterSizeKeeper : public QObject {
+// The frame arrives after the window is shown. Sizes asked for as outer
+// sizes wait here until it is known, then the client is sized to fit.
+class FrameFitter : public QObject {
 public:
-    OuterSizeKeeper(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer)
+    static FrameFitter& Of(QWidget& window)
     {
-        window->installEventFilter(this);
+        // Found by name: the class has no meta-object of its own to cast by.
+        QObject* fitter = window.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
+        return fitter ? *static_cast<FrameFitter*>(fitter) : *new FrameFitter(&window);
+    }
+
+    void SetOuterSize(QSize outer)
+    {
+        outerSize_ = outer;
+        Apply();
+    }
+
+    void SetOuterMinimum(QSize outer)
+    {
+        outerMinimum_ = outer;
+        Apply();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-            const QMargins m = FrameMargins(*window_);
-            if (!m.isNull()) {
-                if (window_->windowState() == Qt::WindowNoState) window_->resize(outer_.shrunkBy(m));
-                deleteLater();
-                window_->removeEventFilter(this);
-            }
-        }
+        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                   event->type() == QEvent::Show))
+            Apply();
         return false;
     }
 
 private:
-    QPointer<QWidget> window_;
-    QSize outer_;
+    explicit FrameFitter(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(kName);
+        window->installEventFilter(this);
+    }
+
+    static inline const QString kName = QStringLiteral("kelvash_frame_fitter");
+
+    void Apply()
+    {
+        const QMargins m = FrameMargins(*window_);
+        if (outerMinimum_.isValid()) window_->setMinimumSize(outerMinimum_.shrunkBy(m));
+        if (outerSize_.isValid() && window_->windowState() == Qt::WindowNoState)
+            window_->resize(outerSize_.shrunkBy(m));
+        // Once the frame is known the sizes are final.
+        if (!m.isNull()) {
+            outerMinimum_ = QSize();
+            outerSize_ = QSize();
+        }
+    }
+
+    QWidget* window_;
+    QSize outerSize_;
+    QSize outerMinimum_;
 };
 
 }  // namespace
@@ -75,14 +99,15 @@ WindowPlacement PlacementOf(const QWidget& window)
     return p;
 }
 
+void SetOuterMinimumSize(QWidget& window, QSize outer) { FrameFitter::Of(window).SetOuterMinimum(outer); }
+
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement)
 {
     const QSize outer(placement.right - placement.left, placement.bottom - placement.top);
     const bool showing = window.isVisible();
     if (showing) window.showNormal();
     window.move(placement.left, placement.top);
-    window.resize(ClientSizeFor(window, outer));
-    if (FrameMargins(window).isNull()) new OuterSizeKeeper(&window, outer);
+    FrameFitter::Of(window).SetOuterSize(outer);
 
     if (!showing) {
         window.setWindowState(placement.state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);

@@ -5,6 +5,8 @@
 
 #include "core/settings_file.h"
 
+#include <QSize>
+
 class QWidget;
 
 namespace kelvash::qt {
@@ -19,5 +21,9 @@ WindowPlacement PlacementOf(const QWidget& window);
 // command. The outer size is kept once the window manager has framed the
 // window. The rectangle is not checked against the screens.
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement);
+
+// The smallest outer size of a top-level window; the client's minimum
+// follows once the window manager has framed the window.
+void SetOuterMinimumSize(QWidget& window, QSize outer);
 
 }  // namespace kelvash::qt

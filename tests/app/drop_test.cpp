@@ -1,0 +1,110 @@
+// Files and folders dropped on the list, and the open dialog.
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "app/status_panes.h"
+#include "tests/app/window_fixture.h"
+
+namespace kelvash::test {
+namespace {
+
+using DropTest = WindowTest;
+
+TEST_F(DropTest, NewListCheckedReplacesUncheckedAppendsAndRecomputes)
+{
+    const std::string a = Write("a.txt", "abc");
+    const std::string b = Write("b.txt", "123456789");
+    app::TMainForm& form = Open();
+    Show();
+
+    DropFiles({a});
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a}));
+    form.NextGrid1Model->ToggleCheck(0);
+
+    DropFiles({b});
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{b}));
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"CBF43926"}));
+
+    form.chk1->setChecked(false);
+    form.NextGrid1Model->ToggleCheck(0);
+    Write("b.txt", "abc");  // changed since it was listed: computed again
+    DropFiles({a, a});
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{b, a, a}));
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"352441C2", "352441C2", "352441C2"}));
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(form.NextGrid1Model->rowCount(), 3);
+    EXPECT_EQ(form.Prog1->Percent(), 100);
+}
+
+TEST_F(DropTest, FolderListsItsVisibleFilesOwnEntriesFirst)
+{
+    Write("top/a.txt", "a");
+    Write("top/.hidden", "h");
+    Write("top/S/b.txt", "b");
+    Write("top/.dot/c.txt", "c");
+    const std::string file = Write("z.ini", "");
+    app::TMainForm& form = Open();
+    Show();
+
+    DropFiles({Path("top"), file});
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{Path("top/a.txt"), Path("top/S/b.txt"), file}));
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "b.txt", "z.ini"}));
+    EXPECT_EQ(form.Files().Row(0).icon, 10);
+    EXPECT_EQ(form.Files().Row(2).icon, 2);
+    EXPECT_TRUE(form.Files().sList.empty());
+}
+
+TEST_F(DropTest, ANameThatIsNotUtf8ArrivesAsItsBytes)
+{
+    const std::string odd = Write(std::string("caf\xE9.txt"), "abc");
+    app::TMainForm& form = Open();
+    Show();
+    DropFiles({odd});
+    ASSERT_EQ(form.Files().StorList, (std::vector<std::string>{odd}));
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"352441C2"}));
+    const QString shown = form.NextGrid1Model->index(0, clName).data().toString();
+    EXPECT_EQ(shown, QString::fromUtf8("caf\xEF\xBF\xBD.txt"));
+}
+
+TEST_F(DropTest, OnlyLocalFilesAreTakenAndOnlyByTheList)
+{
+    const std::string a = Write("a.txt", "abc");
+    app::TMainForm& form = Open();
+    Show();
+    DropUrls({QUrl("https://example.org/a.txt"), QUrl("file://otherhost/etc/passwd")});
+    EXPECT_FALSE(dropAccepted_);
+    EXPECT_TRUE(form.Files().StorList.empty());
+
+    DropUrls({QUrl("https://example.org/a.txt"), QUrl::fromLocalFile(QString::fromStdString(a))});
+    EXPECT_TRUE(dropAccepted_);
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a}));
+
+    EXPECT_FALSE(form.acceptDrops());
+    EXPECT_FALSE(form.DiffEdit->acceptDrops());
+}
+
+TEST_F(DropTest, DropResetsTheComparisonFieldOpenDialogDoesNot)
+{
+    const std::string a = Write("a.txt", "abc");
+    app::TMainForm& form = Open();
+    Show();
+    const QColor light = form.DiffEdit->palette().color(QPalette::Midlight);
+
+    dialogs_.openAnswers.push_back(std::vector<std::string>{a, a});
+    form.L2Click();
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, a}));
+    EXPECT_EQ(form.DiffEdit->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
+
+    // Cancelled: nothing changes.
+    form.Prog1->SetPercent(42);
+    form.L2Click();
+    EXPECT_EQ(form.Files().StorList.size(), 2u);
+    EXPECT_EQ(form.Prog1->Percent(), 42);
+
+    DropFiles({a});
+    EXPECT_EQ(form.DiffEdit->text(), QString());
+    EXPECT_EQ(form.DiffEdit->palette().color(QPalette::Base), light);
+}
+
+}  // namespace
+}  // namespace kelvash::test

@@ -1,0 +1,214 @@
+// The list commands: clicks, checks, sorting, deleting, clearing, switching
+// the algorithm, and the button states they leave.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "app/status_panes.h"
+#include "tests/app/window_fixture.h"
+
+namespace kelvash::test {
+namespace {
+
+class ListCommandsTest : public WindowTest {
+protected:
+    // Three files of 1000, 20 and 5 bytes, listed with CRC-32.
+    app::TMainForm& OpenWithThreeFiles()
+    {
+        big_ = Write("m.bin", std::string(1000, 'x'));
+        mid_ = Write("a.bin", std::string(20, 'y'));
+        small_ = Write("z.bin", std::string(5, 'z'));
+        app::TMainForm& form = Open({big_, mid_, small_});
+        Show();
+        return form;
+    }
+
+    void ClickHeader(int column)
+    {
+        QHeaderView* header = form_->NextGrid1->horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        Click(header->viewport(), QPoint(x, header->height() / 2));
+    }
+
+    std::string big_, mid_, small_;
+};
+
+TEST_F(ListCommandsTest, HeaderClicksSortRowsAndPathsTogether)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    ClickHeader(clSize);  // the sorted column at start: reverses to descending
+    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"5", "20", "1000"}));
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{small_, mid_, big_}));
+    ClickHeader(clSize);
+    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"1000", "20", "5"}));
+
+    ClickHeader(clName);
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.bin", "m.bin", "z.bin"}));
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{mid_, big_, small_}));
+    EXPECT_EQ(form.NextGrid1->horizontalHeader()->sortIndicatorSection(), clName);
+
+    // A row clicked after the sort shows the file of that row.
+    ClickCell(2, clName);
+    EXPECT_EQ(form.StaText1->Text(), QString::fromStdString(small_));
+}
+
+TEST_F(ListCommandsTest, AMovedColumnKeepsItsIndex)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    form.NextGrid1->horizontalHeader()->moveSection(form.NextGrid1->horizontalHeader()->visualIndex(clHash), 0);
+    form.HashGropItems->button(7)->click();
+    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 750);
+    ClickHeader(clSize);
+    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"5", "20", "1000"}));
+}
+
+TEST_F(ListCommandsTest, AlgorithmSwitchRecomputesEveryRowAndClearsChecks)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    form.NextGrid1Model->ToggleCheck(0);
+    form.NextGrid1Model->ToggleCheck(2);
+    Write("a.bin", "abc");  // read again by the switch
+
+    form.HashGropItems->button(7)->click();  // SHA512
+    EXPECT_EQ(form.AlgorithmIndex(), 7);
+    for (const std::string& hash : Column(clHash)) EXPECT_EQ(hash.size(), 128u);
+    EXPECT_EQ(Column(clHash)[1].substr(0, 16), "DDAF35A193617ABA");
+    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 750);
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, mid_, small_}));
+
+    form.HashGropItems->button(1)->click();  // MD-5
+    EXPECT_EQ(Column(clHash)[1], "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 230);
+}
+
+TEST_F(ListCommandsTest, AlgorithmSwitchWithAnEmptyListChangesNothingVisible)
+{
+    app::TMainForm& form = Open();
+    Show();
+    form.HashGropItems->button(7)->click();
+    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 99);
+    EXPECT_EQ(form.NextGrid1Model->rowCount(), 0);
+    EXPECT_EQ(form.Prog1->Percent(), 0);
+}
+
+TEST_F(ListCommandsTest, CellClickShowsTheShortPathAndEnablesTheRowButtons)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    ClickCell(1, clHash);
+    EXPECT_EQ(form.StaText1->Text(), QString::fromStdString(mid_));
+    EXPECT_EQ(form.NextGrid1->SelectedRow(), 1);
+    EXPECT_TRUE(form.RzToolButton2->isEnabled());
+    // Their commands come with the output and detail features.
+    EXPECT_FALSE(form.btn1->isEnabled());
+    EXPECT_FALSE(form.btn2->isEnabled());
+    EXPECT_FALSE(form.RzToolButton3->isEnabled());
+
+    std::filesystem::remove(small_);
+    ClickCell(2, clName);
+    EXPECT_EQ(form.StaText1->Text(), QString());
+}
+
+TEST_F(ListCommandsTest, ClickInACheckCellTogglesItDoubleClickTogglesTheSelectedRow)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    ClickCell(1, ColChk1);
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(form.RzToolButton2->isEnabled());
+
+    DoubleClickCell(2, clName);
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, true, true}));
+    DoubleClickCell(2, clName);
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(form.btn5->isEnabled());
+}
+
+TEST_F(ListCommandsTest, DeleteRemovesTheSelectedRowAndKeepsTheOthersAsTheyWere)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    const std::vector<std::string> before = Column(clHash);
+    ClickCell(0, ColChk1);
+    ClickCell(2, ColChk1);
+    ClickCell(1, clName);
+    form.StaText1->SetText(QStringLiteral("kept"));
+    Write("z.bin", "changed");  // not read again
+
+    form.RzToolButton2->click();
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, small_}));
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{before[0], before[2]}));
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("kept"));
+}
+
+TEST_F(ListCommandsTest, DeleteWithoutAClickTakesTheFirstRowAndIgnoresARowPastTheEnd)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    form.RzToolButton2Click();
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{mid_, small_}));
+
+    ClickCell(1, clName);
+    form.BitBtn1Click();
+    form.RzToolButton2Click();  // empty list
+    DropFiles({big_});
+    form.RzToolButton2Click();  // row 1 is past the only row
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_}));
+    ClickCell(0, clName);
+    form.RzToolButton2Click();
+    EXPECT_TRUE(form.Files().StorList.empty());
+}
+
+TEST_F(ListCommandsTest, ClearEmptiesTheListAndLeavesTheRest)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    form.HashGropItems->button(5)->click();
+    ClickCell(0, clName);
+    const QString status = form.StaText1->Text();
+
+    form.BitBtn1->click();
+    EXPECT_TRUE(form.Files().StorList.empty());
+    EXPECT_TRUE(form.Files().sList.empty());
+    EXPECT_EQ(form.NextGrid1Model->rowCount(), 0);
+    EXPECT_EQ(form.DiffEdit->text(), QString());
+    EXPECT_EQ(form.Prog1->Percent(), 100);
+    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 450);
+    EXPECT_EQ(form.StaText1->Text(), status);
+    EXPECT_TRUE(form.RzToolButton2->isEnabled());
+}
+
+TEST_F(ListCommandsTest, CheckAllAndUncheckAllAlternateTheirButtons)
+{
+    app::TMainForm& form = OpenWithThreeFiles();
+    form.btn5->click();  // disabled: nothing happens
+    EXPECT_FALSE(form.btn5->isEnabled());
+
+    form.btn4->click();
+    EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(form.btn4->isEnabled());
+    EXPECT_TRUE(form.btn5->isEnabled());
+
+    // Adding files clears the checks and leaves the buttons.
+    form.chk1->setChecked(false);
+    DropFiles({big_});
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_FALSE(form.btn4->isEnabled());
+    EXPECT_TRUE(form.btn5->isEnabled());
+
+    ClickCell(0, ColChk1);
+    form.btn5->click();
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(form.btn4->isEnabled());
+    EXPECT_FALSE(form.btn5->isEnabled());
+
+    // With an empty list only the buttons change.
+    form.BitBtn1->click();
+    form.btn4->click();
+    EXPECT_FALSE(form.btn4->isEnabled());
+    EXPECT_TRUE(form.btn5->isEnabled());
+}
+
+}  // namespace
+}  // namespace kelvash::test

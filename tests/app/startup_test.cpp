@@ -1,0 +1,143 @@
+// Start-up: the settings file read into the window, files on the command line.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/status_panes.h"
+#include "tests/app/window_fixture.h"
+
+namespace kelvash::test {
+namespace {
+
+const char kAbcSha256[] = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+const char kEmptySha256[] = "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855";
+
+using StartupTest = WindowTest;
+
+TEST_F(StartupTest, FirstStartUsesTheDesignAndCreatesTheFileAtTheEnd)
+{
+    app::TMainForm& form = Open();
+    Show();
+    EXPECT_EQ(form.frameGeometry(), QRect(310, 207, 435, 343));
+    // The smallest outer size, frame included.
+    EXPECT_EQ(form.minimumSize() + (form.frameGeometry().size() - form.size()), QSize(435, 325));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Kelvash v2"));
+    EXPECT_TRUE(form.chk1->isChecked());
+    EXPECT_EQ(form.AlgorithmIndex(), 0);
+    EXPECT_EQ(form.OutGpItems->checkedId(), 0);
+    EXPECT_FALSE(form.QuitNoConfirm);
+    EXPECT_FALSE(form.CompareAllRows);
+    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("チェック データが比較対象です"));
+    EXPECT_EQ(form.Grf1->Picture(), 17);
+    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 99);
+    EXPECT_FALSE(std::filesystem::exists(settings_));
+    Destroy();
+    EXPECT_TRUE(std::filesystem::exists(settings_));
+}
+
+TEST_F(StartupTest, PlacementFromTheFileSetsTheOuterRectangle)
+{
+    WriteSettings("[FORMCONST]\r\nMAINFORM.left=100\r\nMAINFORM.top=50\r\nMAINFORM.width=600\r\n"
+                  "MAINFORM.height=450\r\nMAINFORM.state=0\r\n");
+    app::TMainForm& form = Open();
+    Show();
+    EXPECT_EQ(form.frameGeometry(), QRect(100, 50, 500, 400));
+    EXPECT_FALSE(form.isMaximized());
+}
+
+TEST_F(StartupTest, StoredStateOpensMaximizedOnlyForTwo)
+{
+    for (const auto& [state, maximized] : {std::pair{2, true}, std::pair{1, false}, std::pair{0, false}}) {
+        WriteSettings("[FORMCONST]\r\nMAINFORM.state=" + std::to_string(state) + "\r\n");
+        app::TMainForm& form = Open();
+        Show();
+        EXPECT_EQ(form.isMaximized(), maximized) << "state " << state;
+        EXPECT_FALSE(form.isMinimized()) << "state " << state;
+        Destroy();
+    }
+}
+
+TEST_F(StartupTest, StoredAlgorithmRecomputesTheCommandLineFiles)
+{
+    const std::string abc = Write("abc.txt", "abc");
+    const std::string empty = Write("empty.dat", "");
+    WriteSettings("[MAINCONFIG]\r\nHASHSTAS=5\r\n");
+    app::TMainForm& form = Open({abc, empty});
+    EXPECT_EQ(form.AlgorithmIndex(), 5);
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{abc, empty}));
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{kAbcSha256, kEmptySha256}));
+    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "0"}));
+    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 450);
+    EXPECT_EQ(form.NextGrid1Model->rowCount(), 2);
+}
+
+TEST_F(StartupTest, CommandLineFilesUseCrc32WithoutStoredAlgorithm)
+{
+    const std::string digits = Write("d.txt", "123456789");
+    app::TMainForm& form = Open({digits, Path("missing.txt")});
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"CBF43926"}));
+    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 70);
+    EXPECT_EQ(form.DiffEdit->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
+}
+
+TEST_F(StartupTest, StoredOptionsAndTheirLimits)
+{
+    struct Case {
+        std::string file;
+        int algorithm;
+        int output;
+        bool newList;
+        bool quitNoConfirm;
+        bool compareAll;
+    };
+    const Case cases[] = {
+        {"[MAINCONFIG]\r\nLOSTATS=0\r\nHASHSTAS=0x3\r\nCHKOUT=1\r\n", 3, 1, false, false, false},
+        {"[MAINCONFIG]\r\nHASHSTAS=12\r\nCHKOUT=7\r\n", 8, 1, true, false, false},
+        {"[MAINCONFIG]\r\nHASHSTAS=-1\r\nCHKOUT=-1\r\n", -1, -1, true, false, false},
+        {"[MAINCONFIG]\r\nHASHSTAS=abc\r\n[SUBCONFIG]\r\nQUITCHK=1\r\n", 0, 0, true, true, true},
+        {"[SUBCONFIG]\r\nQUITCHK=1\r\nCOMPCHK=0\r\n", 0, 0, true, true, false},
+        {"[SUBCONFIG]\r\nCOMPCHK=1\r\n", 0, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.file);
+        app::TMainForm& form = Open();
+        EXPECT_EQ(form.AlgorithmIndex(), c.algorithm) << c.file;
+        EXPECT_EQ(form.OutGpItems->checkedId(), c.output) << c.file;
+        EXPECT_EQ(form.chk1->isChecked(), c.newList) << c.file;
+        EXPECT_EQ(form.QuitNoConfirm, c.quitNoConfirm) << c.file;
+        EXPECT_EQ(form.CompareAllRows, c.compareAll) << c.file;
+        EXPECT_EQ(form.Grf1->Picture(), c.compareAll ? 16 : 17) << c.file;
+        EXPECT_EQ(form.StaText1->Text(), c.compareAll ? QStringLiteral("全データが比較対象です")
+                                                      : QStringLiteral("チェック データが比較対象です"));
+        Destroy();
+    }
+}
+
+TEST_F(StartupTest, NoAlgorithmSelectedListsFilesWithoutDigests)
+{
+    const std::string abc = Write("abc.txt", "abc");
+    WriteSettings("[MAINCONFIG]\r\nHASHSTAS=-1\r\n");
+    Open({abc});
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"abc.txt"}));
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{""}));
+    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3"}));
+}
+
+TEST_F(StartupTest, RowButtonsStartDisabled)
+{
+    app::TMainForm& form = Open({Write("a.txt", "a")});
+    EXPECT_FALSE(form.RzToolButton2->isEnabled());
+    EXPECT_FALSE(form.RzToolButton3->isEnabled());
+    EXPECT_FALSE(form.btn1->isEnabled());
+    EXPECT_FALSE(form.btn2->isEnabled());
+    EXPECT_FALSE(form.btn5->isEnabled());
+    EXPECT_FALSE(form.btn6->isEnabled());
+    EXPECT_TRUE(form.btn4->isEnabled());
+    EXPECT_TRUE(form.RzToolButton1->isEnabled());
+    EXPECT_TRUE(form.qExit->isEnabled());
+}
+
+}  // namespace
+}  // namespace kelvash::test

@@ -1,0 +1,224 @@
+// What the window tests share: the application object, dialogs that answer
+// from a script, a temporary folder, and a main window built on them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QMouseEvent>
+#include <QString>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/file_list_model.h"
+#include "app/main_form.h"
+#include "app/next_grid.h"
+#include "platform/qt/user_dialogs.h"
+
+namespace kelvash::test {
+
+inline QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform names every window call it does without.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (!text.startsWith(QLatin1String("This plugin does not support")))
+                fprintf(stderr, "%s%s\n", type == QtDebugMsg ? "" : "Qt: ", qPrintable(text));
+        });
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// A left click (press and release) at pos of widget.
+inline void Click(QWidget* widget, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPointF local(pos);
+    const QPointF global(widget->mapToGlobal(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+inline void DoubleClick(QWidget* widget, QPoint pos)
+{
+    Click(widget, pos);
+    const QPointF local(pos);
+    const QPointF global(widget->mapToGlobal(pos));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &dbl);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Records every box and answers from what the test queued.
+class ScriptedDialogs : public qt::IUserDialogs {
+public:
+    struct Box {
+        std::string kind;  // "message", "error", "question"
+        QString title;
+        QString text;
+    };
+    std::vector<Box> shown;
+    bool answerYes = true;
+    std::deque<std::optional<std::vector<std::string>>> openAnswers;
+    // Runs inside a message box, while the command waits for it.
+    std::function<void()> whileMessageShows;
+
+    void Message(QWidget*, const QString& text) override
+    {
+        shown.push_back({"message", {}, text});
+        if (whileMessageShows) whileMessageShows();
+    }
+    void Error(QWidget*, const QString& text) override { shown.push_back({"error", {}, text}); }
+    bool AskYesNo(QWidget*, const QString& title, const QString& text) override
+    {
+        shown.push_back({"question", title, text});
+        return answerYes;
+    }
+    std::optional<std::vector<std::string>> OpenFiles(QWidget*) override
+    {
+        if (openAnswers.empty()) return std::nullopt;
+        auto answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+    int Count(const std::string& kind) const
+    {
+        int n = 0;
+        for (const Box& b : shown) n += b.kind == kind;
+        return n;
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               (std::string("kelvash_app_") + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        settings_ = (dir_ / "kelvash.ini").string();
+    }
+
+    void TearDown() override
+    {
+        form_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string Write(const std::string& name, const std::string& content)
+    {
+        const std::filesystem::path p = dir_ / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+
+    void WriteSettings(const std::string& text) { Write("kelvash.ini", text); }
+
+    app::TMainForm& Open(std::vector<std::string> arguments = {})
+    {
+        app::MainFormSetup setup;
+        setup.settingsPath = settings_;
+        setup.arguments = std::move(arguments);
+        setup.dialogs = &dialogs_;
+        form_ = std::make_unique<app::TMainForm>(std::move(setup));
+        return *form_;
+    }
+
+    // Ends the program's window: its settings file is written.
+    void Destroy() { form_.reset(); }
+
+    // Shows the window (offscreen) so that cells have their places.
+    void Show()
+    {
+        form_->show();
+        QApplication::processEvents();
+    }
+
+    QPoint CellCenter(int row, int column) const
+    {
+        return form_->NextGrid1->visualRect(form_->NextGrid1Model->index(row, column)).center();
+    }
+    void ClickCell(int row, int column) { Click(form_->NextGrid1->viewport(), CellCenter(row, column)); }
+    void DoubleClickCell(int row, int column) { DoubleClick(form_->NextGrid1->viewport(), CellCenter(row, column)); }
+
+    // Drops URLs on the list the way a file manager does, then lets the
+    // queued list building run.
+    void DropUrls(const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget* target = form_->NextGrid1->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        dropAccepted_ = enter.isAccepted();
+        if (!dropAccepted_) return;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QApplication::processEvents();
+    }
+    void DropFiles(const std::vector<std::string>& paths)
+    {
+        QList<QUrl> urls;
+        for (const std::string& p : paths)
+            urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString(p).toPercentEncoding("/"));
+        DropUrls(urls);
+    }
+
+    // The texts of a column, row by row.
+    std::vector<std::string> Column(int column) const
+    {
+        std::vector<std::string> out;
+        const FileTable& t = form_->Files();
+        for (int r = 0; r < t.RowCount(); ++r) {
+            const FileRow& row = t.Row(r);
+            out.push_back(column == clName ? row.name : column == clHash ? row.hash : row.size);
+        }
+        return out;
+    }
+    std::vector<bool> Checks() const
+    {
+        std::vector<bool> out;
+        for (int r = 0; r < form_->Files().RowCount(); ++r) out.push_back(form_->Files().Row(r).checked);
+        return out;
+    }
+
+    std::filesystem::path dir_;
+    std::string settings_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<app::TMainForm> form_;
+    bool dropAccepted_ = false;
+};
+
+}  // namespace kelvash::test
