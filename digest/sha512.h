@@ -21,6 +21,9 @@ void Sha512CompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count
 // Message schedule of two blocks at once in AVX2 registers, steps in scalar
 // registers with BMI2 rotates. Needs avx2 and bmi2.
 void Sha512CompressAvx2(uint64_t* chain, const uint8_t* blocks, size_t count);
+// The same with AVX-512VL rotates in the schedule. Needs avx512f and
+// avx512vl as well.
+void Sha512CompressAvx512(uint64_t* chain, const uint8_t* blocks, size_t count);
 #endif
 
 // Holds state, feeding, compression and wiping; never instantiated itself.
