@@ -1,12 +1,14 @@
 // The application's title, the error box's text, the paths of a drop and
 // the pictures of the two image lists.
 #include <QImage>
+#include <QMimeDatabase>
 #include <QMimeData>
 #include <QUrl>
 
 #include "app/image_lists.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/dropped_paths.h"
+#include "platform/qt/file_type.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -48,6 +50,26 @@ TEST(DroppedPaths, LocalFilesInOrderAsBytes)
     QMimeData text;
     text.setText(QStringLiteral("/tmp/a"));
     EXPECT_TRUE(qt::LocalPathsOf(text).empty());
+}
+
+TEST(FileType, NamesFromTheMimeDatabaseAndOurIconWithoutATheme)
+{
+    App();
+    const auto dir = std::filesystem::temp_directory_path() / "kelvash_file_type";
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "notes.txt") << "hello";
+    const QMimeDatabase types;
+    EXPECT_EQ(qt::FileTypeName((dir / "notes.txt").string()), types.mimeTypeForName("text/plain").comment());
+    EXPECT_EQ(qt::FileTypeName((dir / "sub").string()), types.mimeTypeForName("inode/directory").comment());
+    EXPECT_FALSE(qt::FileTypeName((dir / "sub").string()).isEmpty());
+
+    const QIcon fallback = app::ImgList2().Icon(10);
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("kelvash-no-such-theme"));
+    QIcon::setFallbackThemeName(QStringLiteral("kelvash-no-such-theme"));
+    EXPECT_EQ(qt::FileTypeIcon((dir / "notes.txt").string(), fallback).cacheKey(), fallback.cacheKey());
+    QIcon::setThemeName(theme);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ImageLists, EveryPictureIsDrawn)
