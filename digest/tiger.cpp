@@ -7,16 +7,6 @@ namespace {
 
 constexpr std::array<uint64_t, 3> kTigerInitial = {tiger::kInitialA, tiger::kInitialB, tiger::kInitialC};
 
-template <typename Byte>
-void CompressBlocks(uint64_t* chain, const uint8_t* blocks, size_t count)
-{
-    uint64_t a = chain[0], b = chain[1], c = chain[2];
-    for (; count > 0; --count, blocks += 64) tiger::CompressBlock<Byte>(a, b, c, blocks, kTigerSboxes);
-    chain[0] = a;
-    chain[1] = b;
-    chain[2] = c;
-}
-
 #if defined(__x86_64__)
 // BMI1 BEXTR takes a byte from the middle of a word in one instruction
 // instead of a shift and a zero extension: a cycle less per step.
@@ -41,13 +31,13 @@ const EngineVariant<Compress64> kTigerVariants[] = {
 
 void TigerCompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count)
 {
-    CompressBlocks<tiger::ShiftedByte>(chain, blocks, count);
+    tiger::CompressBlocks<tiger::ShiftedByte>(chain, blocks, count, kTigerSboxes);
 }
 
 #if defined(__x86_64__)
 void TigerCompressBmi1(uint64_t* chain, const uint8_t* blocks, size_t count)
 {
-    CompressBlocks<ExtractedByte>(chain, blocks, count);
+    tiger::CompressBlocks<ExtractedByte>(chain, blocks, count, kTigerSboxes);
 }
 #endif
 

@@ -1,8 +1,9 @@
-// The Tiger compression function (Anderson and Biham, 1996) over one
-// 64-byte block, written once for the engine and for the generator of its
+// The Tiger compression function (Anderson and Biham, 1996) over 64-byte
+// blocks, written once for the engine and for the generator of its
 // substitution tables, which runs it over tables still being built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "digest/byte_order.h"
@@ -50,46 +51,54 @@ struct ShiftedByte {
     x6 += x5;                                 \
     x7 -= x6 ^ 0x0123456789ABCDEFULL;
 
-// One block into the chaining words a, b, c, with the tables t[0] to t[3].
+// Whole blocks into the chaining words chain[0..2] (a, b, c), with the
+// tables t[0] to t[3]. The block loop is here so that a, b and c stay in
+// registers even where the compiler does not inline this.
 template <typename Byte = ShiftedByte, typename Tables>
-inline void CompressBlock(uint64_t& a, uint64_t& b, uint64_t& c, const uint8_t* block, const Tables& t)
+inline void CompressBlocks(uint64_t* chain, const uint8_t* block, size_t count, const Tables& t)
 {
-    uint64_t x0 = bytes::LoadLE<uint64_t>(block), x1 = bytes::LoadLE<uint64_t>(block + 8);
-    uint64_t x2 = bytes::LoadLE<uint64_t>(block + 16), x3 = bytes::LoadLE<uint64_t>(block + 24);
-    uint64_t x4 = bytes::LoadLE<uint64_t>(block + 32), x5 = bytes::LoadLE<uint64_t>(block + 40);
-    uint64_t x6 = bytes::LoadLE<uint64_t>(block + 48), x7 = bytes::LoadLE<uint64_t>(block + 56);
-    const uint64_t aa = a, bb = b, cc = c;
+    uint64_t a = chain[0], b = chain[1], c = chain[2];
+    for (; count > 0; --count, block += 64) {
+        uint64_t x0 = bytes::LoadLE<uint64_t>(block), x1 = bytes::LoadLE<uint64_t>(block + 8);
+        uint64_t x2 = bytes::LoadLE<uint64_t>(block + 16), x3 = bytes::LoadLE<uint64_t>(block + 24);
+        uint64_t x4 = bytes::LoadLE<uint64_t>(block + 32), x5 = bytes::LoadLE<uint64_t>(block + 40);
+        uint64_t x6 = bytes::LoadLE<uint64_t>(block + 48), x7 = bytes::LoadLE<uint64_t>(block + 56);
+        const uint64_t aa = a, bb = b, cc = c;
 
-    TIGER_STEP(a, b, c, x0, 5)
-    TIGER_STEP(b, c, a, x1, 5)
-    TIGER_STEP(c, a, b, x2, 5)
-    TIGER_STEP(a, b, c, x3, 5)
-    TIGER_STEP(b, c, a, x4, 5)
-    TIGER_STEP(c, a, b, x5, 5)
-    TIGER_STEP(a, b, c, x6, 5)
-    TIGER_STEP(b, c, a, x7, 5)
-    TIGER_KEY_SCHEDULE()
-    TIGER_STEP(c, a, b, x0, 7)
-    TIGER_STEP(a, b, c, x1, 7)
-    TIGER_STEP(b, c, a, x2, 7)
-    TIGER_STEP(c, a, b, x3, 7)
-    TIGER_STEP(a, b, c, x4, 7)
-    TIGER_STEP(b, c, a, x5, 7)
-    TIGER_STEP(c, a, b, x6, 7)
-    TIGER_STEP(a, b, c, x7, 7)
-    TIGER_KEY_SCHEDULE()
-    TIGER_STEP(b, c, a, x0, 9)
-    TIGER_STEP(c, a, b, x1, 9)
-    TIGER_STEP(a, b, c, x2, 9)
-    TIGER_STEP(b, c, a, x3, 9)
-    TIGER_STEP(c, a, b, x4, 9)
-    TIGER_STEP(a, b, c, x5, 9)
-    TIGER_STEP(b, c, a, x6, 9)
-    TIGER_STEP(c, a, b, x7, 9)
+        TIGER_STEP(a, b, c, x0, 5)
+        TIGER_STEP(b, c, a, x1, 5)
+        TIGER_STEP(c, a, b, x2, 5)
+        TIGER_STEP(a, b, c, x3, 5)
+        TIGER_STEP(b, c, a, x4, 5)
+        TIGER_STEP(c, a, b, x5, 5)
+        TIGER_STEP(a, b, c, x6, 5)
+        TIGER_STEP(b, c, a, x7, 5)
+        TIGER_KEY_SCHEDULE()
+        TIGER_STEP(c, a, b, x0, 7)
+        TIGER_STEP(a, b, c, x1, 7)
+        TIGER_STEP(b, c, a, x2, 7)
+        TIGER_STEP(c, a, b, x3, 7)
+        TIGER_STEP(a, b, c, x4, 7)
+        TIGER_STEP(b, c, a, x5, 7)
+        TIGER_STEP(c, a, b, x6, 7)
+        TIGER_STEP(a, b, c, x7, 7)
+        TIGER_KEY_SCHEDULE()
+        TIGER_STEP(b, c, a, x0, 9)
+        TIGER_STEP(c, a, b, x1, 9)
+        TIGER_STEP(a, b, c, x2, 9)
+        TIGER_STEP(b, c, a, x3, 9)
+        TIGER_STEP(c, a, b, x4, 9)
+        TIGER_STEP(a, b, c, x5, 9)
+        TIGER_STEP(b, c, a, x6, 9)
+        TIGER_STEP(c, a, b, x7, 9)
 
-    a ^= aa;
-    b -= bb;
-    c += cc;
+        a ^= aa;
+        b -= bb;
+        c += cc;
+    }
+    chain[0] = a;
+    chain[1] = b;
+    chain[2] = c;
 }
 
 #undef TIGER_STEP

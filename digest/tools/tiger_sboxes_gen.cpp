@@ -43,7 +43,7 @@ void Generate(Tables& t)
             for (auto& table : t) {
                 if (++word == 3) {
                     word = 0;
-                    kelvash::tiger::CompressBlock(state[0], state[1], state[2], seed, t);
+                    kelvash::tiger::CompressBlocks(state, seed, 1, t);
                 }
                 for (int col = 0; col < 8; ++col) {
                     const uint8_t j = ByteOf(state[word], col);
@@ -62,7 +62,7 @@ std::string_view DigestText(std::string_view message, const Tables& t, char (&te
     block[message.size()] = 0x01;
     kelvash::bytes::StoreLE<uint64_t>(block + 56, uint64_t{message.size()} * 8);
     uint64_t chain[3] = {kelvash::tiger::kInitialA, kelvash::tiger::kInitialB, kelvash::tiger::kInitialC};
-    kelvash::tiger::CompressBlock(chain[0], chain[1], chain[2], block, t);
+    kelvash::tiger::CompressBlocks(chain, block, 1, t);
     for (int i = 0; i < 24; ++i) std::snprintf(text + 2 * i, 3, "%02X", ByteOf(chain[i / 8], i % 8));
     return {text, 48};
 }
