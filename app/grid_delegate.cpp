@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include "core/file_rows.h"
+#include "platform/qt/fonts.h"
 
 namespace kelvash::app {
 
@@ -17,6 +18,18 @@ namespace {
 constexpr int kTextMargin = 2;
 
 QRect TextRect(const QRect& cell) { return cell.adjusted(kTextMargin, 0, -kTextMargin, 0); }
+
+// The font a cell's text is drawn in: digests in a fixed-pitch font, made
+// smaller (down to 10 pixels) when that lets the whole digest fit.
+QFont CellFont(const QStyleOptionViewItem& option, int column, const QString& text)
+{
+    if (column != clHash) return option.font;
+    static const QFont kSizes[] = {qt::DigestFont(12), qt::DigestFont(11), qt::DigestFont(10)};
+    const int width = TextRect(option.rect).width();
+    for (const QFont& font : kSizes)
+        if (QFontMetrics(font).horizontalAdvance(text) <= width) return font;
+    return kSizes[0];
+}
 
 }  // namespace
 
@@ -35,14 +48,15 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     if (index.column() != ColChk1 && index.column() != ColImage1) {
         const QRect r = TextRect(option.rect);
+        const QFont font = CellFont(opt, index.column(), text);
         painter->save();
-        painter->setFont(opt.font);
+        painter->setFont(font);
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Normal
                                                                                    : QPalette::Inactive;
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(r, opt.displayAlignment, opt.fontMetrics.elidedText(text, Qt::ElideRight, r.width()));
+        painter->drawText(r, opt.displayAlignment, QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width()));
         painter->restore();
     } else if (index.column() == ColChk1) {
         QStyleOptionViewItem check = option;
@@ -67,7 +81,8 @@ bool TGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
     const QString text = index.data(Qt::DisplayRole).toString();
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const bool fits = opt.fontMetrics.horizontalAdvance(text) <= TextRect(option.rect).width();
+    const bool fits =
+        QFontMetrics(CellFont(opt, index.column(), text)).horizontalAdvance(text) <= TextRect(option.rect).width();
     if (text.isEmpty() || fits) {
         QToolTip::hideText();
         return true;

@@ -7,11 +7,13 @@
 #include "platform/posix/settings_location.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/termination_signals.h"
 #include "platform/qt/user_dialogs.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    kelvash::qt::QuitOnTerminationSignals();
     kelvash::qt::InstallFontSubstitutes();
     QApplication::setFont(kelvash::qt::WindowFont());
     QToolTip::setFont(kelvash::qt::WindowFont());

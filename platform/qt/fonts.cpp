@@ -37,4 +37,16 @@ QFont WindowFont() { return Font(kPGothic); }
 
 QFont UiGothicFont() { return Font(kUiGothic); }
 
+QFont DigestFont(int pixelSize)
+{
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
+                      QStringLiteral("VL Gothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+                      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 }  // namespace kelvash::qt

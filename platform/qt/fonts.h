@@ -16,4 +16,9 @@ QFont WindowFont();
 // "MS UI Gothic" at 12 pixels: the algorithm list's font.
 QFont UiGothicFont();
 
+// A fixed-pitch Japanese Gothic ("ＭＳ ゴシック"'s stand-ins: IPA Gothic, VL
+// Gothic, else a monospace font) at pixelSize: digests in it are 6 pixels a
+// digit at 12 pixels, as the list's column widths expect.
+QFont DigestFont(int pixelSize);
+
 }  // namespace kelvash::qt
