@@ -151,6 +151,7 @@ private:
     DigestEngines engines_;
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
+    bool filling_ = false;  // a FillList runs
 };
 
 }  // namespace kelvash::app

@@ -138,13 +138,21 @@ void TMainForm::ExpandNames(const std::vector<std::string>& names)
 
 void TMainForm::FillList()
 {
+    // The message box of a file that cannot be opened runs events: nothing
+    // may start a second fill under this one.
+    if (filling_) return;
+    filling_ = true;
     Prog1->SetPercent(0);
     // The view learns of the new rows when the fill ends, however it ends,
     // and before a message box lets it paint in the middle.
-    struct ShowRows {
-        TFileListModel* model;
-        ~ShowRows() { model->Reload(); }
-    } showRows{NextGrid1Model};
+    struct EndFill {
+        TMainForm* form;
+        ~EndFill()
+        {
+            form->NextGrid1Model->Reload();
+            form->filling_ = false;
+        }
+    } endFill{this};
 
     FillCallbacks callbacks;
     callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
@@ -160,6 +168,7 @@ void TMainForm::FillList()
 
 void TMainForm::Drop1Drop(const std::vector<std::string>& paths)
 {
+    if (filling_) return;
     ResetCompareField();
     NextGrid1Model->ClearRows();
     ExpandNames(paths);

@@ -40,6 +40,20 @@ TEST_F(FillFailureTest, AFileThatCannotBeOpenedIsNamedAndTheFillWaitsThenGoesOn)
     EXPECT_EQ(dialogs_.Count("error"), 0);
 }
 
+TEST_F(FillFailureTest, NoSecondFillStartsWhileAMessageBoxWaits)
+{
+    const std::string gone = Write("gone.txt", "x");
+    const std::string other = Write("other.txt", "abc");
+    app::TMainForm& form = Open({gone});
+    Show();
+    std::filesystem::remove(gone);
+    dialogs_.whileMessageShows = [&] { DropFiles({other}); };
+    form.HashGropItems->button(1)->click();
+    EXPECT_EQ(dialogs_.Count("message"), 1);
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{gone}));
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"gone.txt"}));
+}
+
 TEST_F(FillFailureTest, ACrc32ErrorEndsTheFillAtItsRow)
 {
     const std::string a = Write("a.txt", "abc");
