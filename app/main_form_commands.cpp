@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
+#include <initializer_list>
 
 #include "app/display_string.h"
 #include "app/file_list_model.h"
@@ -54,9 +56,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
             FillList();
         });
     }
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(btn1), static_cast<QAbstractButton*>(btn2),
-                               static_cast<QAbstractButton*>(RzToolButton3),
-                               static_cast<QAbstractButton*>(RzToolButton2), static_cast<QAbstractButton*>(btn5)})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btn1, btn2, RzToolButton3, RzToolButton2, btn5})
         b->setEnabled(false);
 
     WindowPlacement placement = qt::PlacementOf(*this);
@@ -194,9 +194,7 @@ void TMainForm::NextGrid1CellClick(int, int row)
 {
     if (row >= 0 && row < static_cast<int>(files_.StorList.size()))
         StaText1->SetText(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(btn1), static_cast<QAbstractButton*>(btn2),
-                               static_cast<QAbstractButton*>(RzToolButton2),
-                               static_cast<QAbstractButton*>(RzToolButton3)})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btn1, btn2, RzToolButton2, RzToolButton3})
         SetButtonEnabled(b, true);
 }
 
