@@ -104,7 +104,7 @@ def parse_args():
     p.add_argument("--files", type=int, default=20000, help="number of small files")
     p.add_argument("--only", default="", help="comma-separated algorithms (crc32,sha256...)")
     p.add_argument("--no-small", action="store_true", help="skip the small-files test")
-    p.add_argument("--peer-block", type=int, default=65536,
+    p.add_argument("--peer-block", type=int, default=1 << 20,
                    help="read() block of the harness peers")
     p.add_argument("--ceiling-block", type=int, default=0,
                    help="read() block of the ceiling (default: what kelvash-cli reads)")

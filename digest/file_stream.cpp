@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "digest/wipe.h"
+
 namespace kelvash {
 
 namespace {
@@ -63,7 +65,7 @@ void TFileStream::Close()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (ahead_) ::explicit_bzero(ahead_.get(), capacity_);
+    if (ahead_) SecureWipe(ahead_.get(), capacity_);
     ahead_.reset();
     capacity_ = begin_ = end_ = 0;
 }
@@ -118,6 +120,20 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
         done += static_cast<uint32_t>(take);
     }
     return done;
+}
+
+const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
+{
+    if (fd_ < 0 || count >= capacity_) return nullptr;
+    if (begin_ == end_ && !Refill()) {
+        got = 0;  // end of file, or a failed read: nothing to feed
+        return ahead_.get();
+    }
+    if (end_ - begin_ < count) return nullptr;  // the piece spans two refills
+    const uint8_t* piece = ahead_.get() + begin_;
+    begin_ += count;
+    got = count;
+    return piece;
 }
 
 uint32_t TMemoryStream::Read(void* buffer, uint32_t count)

@@ -34,6 +34,9 @@ public:
     // Serves the caller's pieces from larger reads of the file, so a file
     // costs a few read() calls instead of one per 8192-byte piece.
     uint32_t Read(void* buffer, uint32_t count) override;
+    // Lends a piece straight from the read-ahead buffer when it holds the
+    // whole piece (nearly always), saving the copy into the caller's buffer.
+    const uint8_t* ReadInPlace(uint32_t count, uint32_t& got) override;
 
     // Largest read() made into the stream's own buffer.
     static constexpr size_t kReadAhead = 1024 * 1024;

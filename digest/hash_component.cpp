@@ -9,14 +9,18 @@ namespace kelvash {
 void THC_hash::UpdateStream(TStream& stream, uint32_t count)
 {
     std::array<unsigned char, kStreamPiece> buffer;
-    for (uint32_t i = count / kStreamPiece; i > 0; --i) {
-        uint32_t got = stream.Read(buffer.data(), kStreamPiece);
-        Update(buffer.data(), got);
-    }
-    if (uint32_t rest = count % kStreamPiece) {
-        uint32_t got = stream.Read(buffer.data(), rest);
-        Update(buffer.data(), got);
-    }
+    // One piece: fed in place when the stream can lend it, else copied.
+    auto piece = [&](uint32_t size) {
+        uint32_t got = 0;
+        if (const uint8_t* lent = stream.ReadInPlace(size, got)) {
+            Update(lent, got);
+        } else {
+            got = stream.Read(buffer.data(), size);
+            Update(buffer.data(), got);
+        }
+    };
+    for (uint32_t i = count / kStreamPiece; i > 0; --i) piece(kStreamPiece);
+    if (uint32_t rest = count % kStreamPiece) piece(rest);
     SecureWipe(buffer.data(), buffer.size());
 }
 

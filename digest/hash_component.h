@@ -25,6 +25,10 @@ class TStream {
 public:
     virtual ~TStream() = default;
     virtual uint32_t Read(void* buffer, uint32_t count) = 0;
+    // The same read without a copy: up to count bytes lent in place (their
+    // number in got), valid until the next call on the stream. nullptr when
+    // the stream cannot lend them; the caller then uses Read.
+    virtual const uint8_t* ReadInPlace(uint32_t /*count*/, uint32_t& /*got*/) { return nullptr; }
 };
 
 class THC_hash {

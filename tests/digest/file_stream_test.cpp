@@ -1,5 +1,6 @@
-// TFileStream reads ahead of its caller: whatever the piece sizes, it must
-// deliver exactly the file's bytes in order, and no more than are there.
+// TFileStream reads ahead of its caller and lends pieces in place: whatever
+// the piece sizes and however they are asked for, it must deliver exactly
+// the file's bytes in order, and no more than are there.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,16 +21,23 @@ constexpr size_t kAhead = TFileStream::kReadAhead;
 std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Everything the stream delivers, asking for pieces of the given sizes in
-// turn until a read comes back short.
+// turn until a read comes back short. Every other piece is asked for in
+// place first, as UpdateStream does, so both ways mix.
 std::vector<uint8_t> ReadAll(TFileStream& stream, const std::vector<uint32_t>& pieces)
 {
     std::vector<uint8_t> out;
     std::vector<uint8_t> buffer(*std::max_element(pieces.begin(), pieces.end()));
     for (size_t i = 0;; ++i) {
         const uint32_t ask = pieces[i % pieces.size()];
-        const uint32_t got = stream.Read(buffer.data(), ask);
+        uint32_t got = 0;
+        const uint8_t* lent = i % 2 == 0 ? stream.ReadInPlace(ask, got) : nullptr;
+        if (lent) {
+            out.insert(out.end(), lent, lent + got);
+        } else {
+            got = stream.Read(buffer.data(), ask);
+            out.insert(out.end(), buffer.begin(), buffer.begin() + got);
+        }
         EXPECT_LE(got, ask);
-        out.insert(out.end(), buffer.begin(), buffer.begin() + got);
         if (got < ask) return out;
     }
 }
