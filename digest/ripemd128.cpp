@@ -183,7 +183,7 @@ namespace {
 
 const EngineVariant<Compress32> kRipemd128Variants[] = {
     {"portable", &Ripemd128CompressPortable, &AlwaysRuns},
-    {"bmi2", &Ripemd128CompressBmi, &ripemd::RunsBmiRounds},
+    {"bmi1-bmi2", &Ripemd128CompressBmi, &ripemd::RunsBmiRounds},
 };
 
 }  // namespace

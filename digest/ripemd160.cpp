@@ -219,7 +219,7 @@ namespace {
 
 const EngineVariant<Compress32> kRipemd160Variants[] = {
     {"portable", &Ripemd160CompressPortable, &AlwaysRuns},
-    {"bmi2", &Ripemd160CompressBmi, &ripemd::RunsBmiRounds},
+    {"bmi1-bmi2", &Ripemd160CompressBmi, &ripemd::RunsBmiRounds},
 };
 
 }  // namespace

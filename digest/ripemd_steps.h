@@ -51,17 +51,9 @@ struct AndnRounds : PlainRounds {
     }
 };
 
-// Whether the BMI variants may run: BMI2 brings the three-operand rotations,
-// BMI1 the ANDN. Every BMI2 processor has BMI1, but it is asked for all the
-// same; the answer is taken once.
-inline bool RunsBmiRounds(const cpu::Features& f)
-{
-    static const bool bmi1 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("bmi") != 0;
-    }();
-    return f.bmi2 && bmi1;
-}
+// Whether the BMI variants may run: BMI1 brings ANDN, BMI2 the
+// three-operand rotations.
+inline bool RunsBmiRounds(const cpu::Features& f) { return f.bmi1 && f.bmi2; }
 
 }  // namespace kelvash::ripemd
 
