@@ -20,9 +20,9 @@ constexpr const char* kTwoBlockText =
 const EngineVariant<Compress64> kSha512Variants[] = {
     {"portable", &Sha512CompressPortable, &AlwaysRuns},
 #if defined(__x86_64__)
-    {"avx2", &Sha512CompressAvx2, [](const cpu::Features& f) { return f.avx2 && f.bmi2; }},
+    {"avx2", &Sha512CompressAvx2, [](const cpu::Features& f) { return f.avx2 && f.bmi1 && f.bmi2; }},
     {"avx512", &Sha512CompressAvx512,
-     [](const cpu::Features& f) { return f.avx2 && f.bmi2 && f.avx512f && f.avx512vl; }},
+     [](const cpu::Features& f) { return f.avx2 && f.bmi1 && f.bmi2 && f.avx512f && f.avx512vl; }},
 #endif
 };
 

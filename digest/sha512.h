@@ -19,7 +19,7 @@ struct Sha512Traits {
 void Sha512CompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count);
 #if defined(__x86_64__)
 // Message schedule of two blocks at once in AVX2 registers, steps in scalar
-// registers with BMI2 rotates. Needs avx2 and bmi2.
+// registers with BMI1/BMI2 (ANDN, RORX). Needs avx2, bmi1 and bmi2.
 void Sha512CompressAvx2(uint64_t* chain, const uint8_t* blocks, size_t count);
 // The same with AVX-512VL rotates in the schedule. Needs avx512f and
 // avx512vl as well.

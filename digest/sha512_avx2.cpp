@@ -1,5 +1,5 @@
 // SHA-512 compression with the message schedule of two blocks in AVX2
-// registers and the steps in scalar registers with BMI2 rotates.
+// registers and the steps in scalar registers with BMI1/BMI2.
 #if defined(__x86_64__)
 
 #include <immintrin.h>
