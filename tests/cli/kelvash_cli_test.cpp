@@ -152,6 +152,20 @@ TEST_F(KelvashCli, UnreadablePathIsReportedAndTheRestDone)
     }
 }
 
+// A folder stands for the files below it: its own files before those of its
+// subfolders, hidden entries left out, in the order the names were given.
+TEST_F(KelvashCli, FoldersStandForTheFilesBelowThem)
+{
+    std::filesystem::create_directories(dir_.Path() / "tree" / "sub");
+    dir_.Write("tree/sub/b.txt", "abc");
+    dir_.Write("tree/a.txt", "");
+    dir_.Write("tree/.hidden", "abc");
+    const RunResult r = Run({"tree", "abc.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "00000000  tree/a.txt\n352441C2  tree/sub/b.txt\n352441C2  abc.txt\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(KelvashCli, UnknownOptionOrAlgorithmGivesUsageAndStatus2)
 {
     const std::vector<std::vector<std::string>> cases = {
