@@ -11,17 +11,7 @@ work="$repo/bench/work"
 
 packages=(build-essential cmake python3 strace coreutils openssl rhash
           libcrypto++-dev libisal-dev zlib1g-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$repo/scripts/ensure_packages.sh" "${packages[@]}"
 
 echo "Building kelvash-cli and the peer harness in $build..."
 mkdir -p "$build/peers"
