@@ -1,11 +1,13 @@
 // FileCrc32: the whole file through the register, read in blocks into the
-// one static buffer.
+// one static buffer, or for a large file by the read-ahead worker while the
+// register runs over the block before.
 #include <cerrno>
 #include <unistd.h>
 
 #include "digest/crc32.h"
 #include "digest/file_stream.h"
 #include "digest/io_error.h"
+#include "digest/read_ahead.h"
 
 namespace kelvash {
 
@@ -13,7 +15,8 @@ namespace {
 
 alignas(64) uint8_t CrcBuffer[kCrcBufferSize];
 
-[[noreturn]] void ThrowLastError() { throw EInOutError(EInOutError::CodeFromErrno(errno)); }
+[[noreturn]] void ThrowError(int err) { throw EInOutError(EInOutError::CodeFromErrno(err)); }
+[[noreturn]] void ThrowLastError() { ThrowError(errno); }
 
 class FileDescriptor {
 public:
@@ -31,11 +34,21 @@ private:
 
 uint32_t FileCrc32(const std::string& path)
 {
-    const int fd = OpenRegularFileForReading(path, nullptr);
+    uint64_t size = 0;
+    const int fd = OpenRegularFileForReading(path, &size);
     if (fd < 0) ThrowLastError();
     const FileDescriptor file(fd);
 
     uint32_t crc = 0xFFFFFFFFu;
+    // Declared after file, so the worker lets go before the descriptor closes.
+    TReadAhead worker;
+    if (size >= TReadAhead::kCrc32From && worker.Begin(fd)) {
+        const uint8_t* block = nullptr;
+        size_t got = 0;
+        while (worker.Next(block, got)) crc = Crc32Update(crc, block, got);
+        if (worker.Error() != 0) ThrowError(worker.Error());
+        return ~crc;
+    }
     for (;;) {
         const ssize_t got = ::read(file.get(), CrcBuffer, sizeof CrcBuffer);
         if (got > 0) {

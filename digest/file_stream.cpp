@@ -58,26 +58,49 @@ bool TFileStream::Open(const std::string& path)
     // Sized to the file, so a small file costs one read() and a small
     // allocation; the buffer itself comes with the first read.
     capacity_ = fd_ < 0 ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
+    if (fd_ >= 0 && size_ >= TReadAhead::kFrom) worker_.Begin(fd_);
     return fd_ >= 0;
 }
 
 void TFileStream::Close()
 {
+    // The worker may be reading the descriptor: it is let go first.
+    worker_.End();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (ahead_) SecureWipe(ahead_.get(), capacity_);
     ahead_.reset();
     capacity_ = begin_ = end_ = 0;
+    block_ = nullptr;
 }
 
 void TFileStream::AlignedDelete::operator()(uint8_t* p) const { ::operator delete[](p, kAheadAlignment); }
 
 bool TFileStream::Refill()
 {
+    if (worker_.Active()) {
+        size_t got = 0;
+        if (worker_.Next(block_, got)) {
+            begin_ = 0;
+            end_ = got;
+            return true;
+        }
+        // End of file or a failed read: the worker has let the file go at
+        // the next byte to serve, and any later request reads it here.
+        block_ = nullptr;
+        begin_ = end_ = 0;
+        return false;
+    }
+    return RefillOwnBuffer();
+}
+
+bool TFileStream::RefillOwnBuffer()
+{
     if (!ahead_) ahead_.reset(static_cast<uint8_t*>(::operator new[](capacity_, kAheadAlignment)));
     for (;;) {
         const ssize_t got = ::read(fd_, ahead_.get(), capacity_);
         if (got > 0) {
+            block_ = ahead_.get();
             begin_ = 0;
             end_ = static_cast<size_t>(got);
             return true;
@@ -110,12 +133,13 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
     uint32_t done = 0;
     while (done < count) {
         if (begin_ == end_) {
-            // A request the buffer could not hold gains nothing from it.
-            if (count - done >= capacity_) return done + ReadDirect(out + done, count - done);
+            // A request the buffer could not hold gains nothing from it
+            // (unless the worker owns the file's offset).
+            if (!worker_.Active() && count - done >= capacity_) return done + ReadDirect(out + done, count - done);
             if (!Refill()) break;  // end of file, or a failed read: deliver what we have
         }
         const size_t take = std::min<size_t>(end_ - begin_, count - done);
-        std::memcpy(out + done, ahead_.get() + begin_, take);
+        std::memcpy(out + done, block_ + begin_, take);
         begin_ += take;
         done += static_cast<uint32_t>(take);
     }
@@ -124,13 +148,14 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
 
 const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
 {
-    if (fd_ < 0 || count >= capacity_) return nullptr;
+    if (fd_ < 0 || count >= BlockCapacity()) return nullptr;
     if (begin_ == end_ && !Refill()) {
+        static constexpr uint8_t kNothing = 0;
         got = 0;  // end of file, or a failed read: nothing to feed
-        return ahead_.get();
+        return &kNothing;
     }
     if (end_ - begin_ < count) return nullptr;  // the piece spans two refills
-    const uint8_t* piece = ahead_.get() + begin_;
+    const uint8_t* piece = block_ + begin_;
     begin_ += count;
     got = count;
     return piece;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "digest/hash_component.h"
+#include "digest/read_ahead.h"
 
 namespace kelvash {
 
@@ -32,7 +33,9 @@ public:
     uint64_t Size() const { return size_; }
 
     // Serves the caller's pieces from larger reads of the file, so a file
-    // costs a few read() calls instead of one per 8192-byte piece.
+    // costs a few read() calls instead of one per 8192-byte piece. A file of
+    // TReadAhead::kFrom bytes or more is read on the worker thread while the
+    // caller digests the block before.
     uint32_t Read(void* buffer, uint32_t count) override;
     // Lends a piece straight from the read-ahead buffer when it holds the
     // whole piece (nearly always), saving the copy into the caller's buffer.
@@ -43,14 +46,21 @@ public:
 
 private:
     bool Refill();
+    bool RefillOwnBuffer();
+    // The most one refill can hold.
+    size_t BlockCapacity() const { return worker_.Active() ? TReadAhead::kBlock : capacity_; }
     // Reads straight into buffer until count bytes, end of file or error.
     uint32_t ReadDirect(uint8_t* buffer, uint32_t count);
 
     int fd_ = -1;
     int error_ = 0;
     uint64_t size_ = 0;
-    // File bytes read ahead of the caller, [begin_, end_) not yet served;
-    // wiped on Close like every buffer that held message bytes.
+    // File bytes read ahead of the caller, block_[begin_, end_) not yet
+    // served. block_ is a block of the worker's while it reads the file,
+    // else ahead_, which is wiped on Close like every buffer that held
+    // message bytes (the worker wipes its own).
+    TReadAhead worker_;
+    const uint8_t* block_ = nullptr;
     struct AlignedDelete {
         void operator()(uint8_t* p) const;
     };

@@ -1,0 +1,284 @@
+// Large files are read on a worker thread while the caller digests the block
+// before. Whatever the size, the bytes delivered must be the file's, in
+// order; a stream closed mid-read must leave nothing behind, and a second
+// reader while the worker is busy must still get its file right.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "digest/crc32.h"
+#include "digest/file_stream.h"
+#include "digest/read_ahead.h"
+#include "digest_test_support.h"
+#include "support/temp_dir.h"
+
+namespace kelvash::testing {
+namespace {
+
+constexpr size_t kFrom = TReadAhead::kFrom;
+constexpr size_t kBlock = TReadAhead::kBlock;
+
+std::string AsText(const std::vector<uint8_t>& bytes, size_t size)
+{
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+// Everything the stream delivers, as UpdateStream asks for it (in place
+// first, else copied), in pieces of the given sizes in turn until a piece
+// comes back short.
+std::vector<uint8_t> ReadAll(TFileStream& stream, const std::vector<uint32_t>& pieces)
+{
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> buffer(*std::max_element(pieces.begin(), pieces.end()));
+    for (size_t i = 0;; ++i) {
+        const uint32_t ask = pieces[i % pieces.size()];
+        uint32_t got = 0;
+        if (const uint8_t* lent = stream.ReadInPlace(ask, got)) {
+            out.insert(out.end(), lent, lent + got);
+        } else {
+            got = stream.Read(buffer.data(), ask);
+            out.insert(out.end(), buffer.begin(), buffer.begin() + got);
+        }
+        if (got < ask) return out;
+    }
+}
+
+// A worker-free fd to hand to TReadAhead directly.
+struct Fd {
+    int fd;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+TEST(ReadAheadStream, DeliversTheFileAroundTheThresholdAndBlocks)
+{
+    const std::vector<uint32_t> kBlockPiece = {static_cast<uint32_t>(kBlock)};
+    const struct {
+        size_t size;
+        std::vector<uint32_t> pieces;
+    } cases[] = {
+        {kFrom - 1, {8192}},
+        {kFrom, {8192}},
+        {kFrom + 1, {8192}},
+        {kFrom + 3 * kBlock + 777, {8192}},
+        // Odd pieces span blocks; pieces of a block or more are copied.
+        {kFrom + 3 * kBlock + 777, {3, 8192, 5000, static_cast<uint32_t>(kBlock + 3)}},
+        {kFrom + 2 * kBlock, kBlockPiece},
+    };
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(kFrom + 3 * kBlock + 777, 21);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, first piece " + std::to_string(c.pieces.front()));
+        const std::string path = dir.Write("f", AsText(data, c.size));
+        TFileStream stream;
+        ASSERT_TRUE(stream.Open(path));
+        const std::vector<uint8_t> got = ReadAll(stream, c.pieces);
+        ASSERT_EQ(got.size(), c.size);
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
+    }
+}
+
+TEST(ReadAheadStream, ComponentDigestsOfALargeFile)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(kFrom + 2 * kBlock + 8192 * 3 + 17, 22);
+    const std::string path = dir.Write("f", AsText(data, data.size()));
+    DigestEngines engines;
+    for (const HashClass& c : HashClasses()) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(engines.FileDigest(path, c.index).text, DigestOf(*c.make(), data));
+    }
+}
+
+// After the worker reaches the end it hands the file back at the next byte:
+// bytes appended since are read as before, from the right place.
+TEST(ReadAheadStream, FileThatGrowsAfterTheEndIsReadOnFromThere)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(kFrom + kBlock + 100, 23);
+    const size_t first = kFrom + 50;
+    const std::string path = dir.Write("f", AsText(data, first));
+    TFileStream stream;
+    ASSERT_TRUE(stream.Open(path));
+    std::vector<uint8_t> got = ReadAll(stream, {8192});
+    ASSERT_EQ(got.size(), first);
+
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, data.data() + first, data.size() - first), static_cast<ssize_t>(data.size() - first));
+    ::close(fd);
+    const std::vector<uint8_t> more = ReadAll(stream, {8192});
+    got.insert(got.end(), more.begin(), more.end());
+    EXPECT_TRUE(got == data);
+}
+
+TEST(ReadAheadStream, FileCutShortWhileReadDeliversOnlyWhatIsThere)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(kFrom + 4 * kBlock, 24);
+    const std::string path = dir.Write("f", AsText(data, data.size()));
+    TFileStream stream;
+    ASSERT_TRUE(stream.Open(path));
+    std::vector<uint8_t> first(8192);
+    ASSERT_EQ(stream.Read(first.data(), 8192), 8192u);
+    const size_t kept = kFrom + kBlock + 5000;
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept)), 0);
+
+    std::vector<uint8_t> got = ReadAll(stream, {8192});
+    got.insert(got.begin(), first.begin(), first.end());
+    // Blocks read before the cut may still be handed out; nothing past the
+    // file's old end, and nothing that was not the file's.
+    ASSERT_GE(got.size(), kept);
+    ASSERT_LE(got.size(), data.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
+}
+
+// Streams closed, reopened or destroyed while the worker is reading: no
+// crash, no leak (under the sanitizers), and the worker is free afterwards.
+TEST(ReadAheadStream, ClosingMidReadFreesTheWorker)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(kFrom + 6 * kBlock, 25);
+    const std::vector<uint8_t> small = RandomBytes(3000, 26);
+    const std::string path = dir.Write("big", AsText(data, data.size()));
+    const std::string smallPath = dir.Write("small", AsText(small, small.size()));
+    std::vector<uint8_t> piece(8192);
+    for (int round = 0; round < 20; ++round) {
+        auto stream = std::make_unique<TFileStream>();
+        ASSERT_TRUE(stream->Open(path));
+        for (int i = 0; i < round; ++i) ASSERT_EQ(stream->Read(piece.data(), 8192), 8192u);
+        switch (round % 3) {
+        case 0: stream.reset(); break;
+        case 1: stream->Close(); break;
+        default:
+            ASSERT_TRUE(stream->Open(smallPath));
+            EXPECT_TRUE(ReadAll(*stream, {8192}) == small);
+        }
+    }
+    Fd fd(::open(path.c_str(), O_RDONLY));
+    TReadAhead reader;
+    EXPECT_TRUE(reader.Begin(fd.fd));
+}
+
+TEST(ReadAheadStream, TwoStreamsAtOnceBothDeliverTheirFiles)
+{
+    TempDir dir;
+    const std::vector<uint8_t> a = RandomBytes(kFrom + 2 * kBlock + 11, 27);
+    const std::vector<uint8_t> b = RandomBytes(kFrom + 3 * kBlock + 5, 28);
+    TFileStream sa, sb;
+    ASSERT_TRUE(sa.Open(dir.Write("a", AsText(a, a.size()))));
+    ASSERT_TRUE(sb.Open(dir.Write("b", AsText(b, b.size()))));
+    std::vector<uint8_t> gotA, gotB;
+    std::vector<uint8_t> piece(8192);
+    for (bool more = true; more;) {
+        more = false;
+        for (auto [stream, got] : {std::pair{&sa, &gotA}, std::pair{&sb, &gotB}}) {
+            const uint32_t n = stream->Read(piece.data(), 8192);
+            got->insert(got->end(), piece.begin(), piece.begin() + n);
+            more = more || n == 8192;
+        }
+    }
+    EXPECT_TRUE(gotA == a);
+    EXPECT_TRUE(gotB == b);
+}
+
+TEST(ReadAhead, OneReaderAtATime)
+{
+    TempDir dir;
+    const std::string path = dir.Write("f", std::string(100, 'x'));
+    Fd f1(::open(path.c_str(), O_RDONLY)), f2(::open(path.c_str(), O_RDONLY));
+    TReadAhead first, second;
+    ASSERT_TRUE(first.Begin(f1.fd));
+    EXPECT_FALSE(second.Begin(f2.fd));
+    EXPECT_FALSE(second.Active());
+    first.End();
+    EXPECT_TRUE(second.Begin(f2.fd));
+}
+
+// Blocks of at most kBlock bytes that add up to the file, then the end with
+// no error.
+TEST(ReadAhead, BlocksAddUpToTheFile)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(3 * kBlock + 5, 29);
+    const std::string path = dir.Write("f", AsText(data, data.size()));
+    Fd fd(::open(path.c_str(), O_RDONLY));
+    TReadAhead reader;
+    ASSERT_TRUE(reader.Begin(fd.fd));
+    std::vector<uint8_t> got;
+    const uint8_t* block = nullptr;
+    size_t size = 0;
+    while (reader.Next(block, size)) {
+        EXPECT_GT(size, 0u);
+        EXPECT_LE(size, kBlock);
+        got.insert(got.end(), block, block + size);
+    }
+    EXPECT_EQ(reader.Error(), 0);
+    EXPECT_FALSE(reader.Active());
+    EXPECT_TRUE(got == data);
+}
+
+// A read that fails after some bytes came: those bytes, then the end with
+// the read's errno. A non-blocking pipe fails with EAGAIN once drained.
+TEST(ReadAhead, ReadFailingPartWayEndsWithItsError)
+{
+    int p[2];
+    ASSERT_EQ(::pipe2(p, O_NONBLOCK), 0);
+    Fd readEnd(p[0]), writeEnd(p[1]);
+    const std::vector<uint8_t> data = RandomBytes(5000, 30);
+    ASSERT_EQ(::write(writeEnd.fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    TReadAhead reader;
+    ASSERT_TRUE(reader.Begin(readEnd.fd));
+    std::vector<uint8_t> got;
+    const uint8_t* block = nullptr;
+    size_t size = 0;
+    while (reader.Next(block, size)) got.insert(got.end(), block, block + size);
+    EXPECT_EQ(reader.Error(), EAGAIN);
+    EXPECT_TRUE(got == data);
+}
+
+// FileCrc32 reads very large files on the worker. The file is made once
+// with its CRC known at each cut, then cut shorter for each case.
+TEST(ReadAheadCrc32, FilesAroundItsThreshold)
+{
+    constexpr size_t kFromCrc = TReadAhead::kCrc32From;
+    const size_t cuts[] = {kFromCrc + 2 * kBlock + 12345, kFromCrc + 1, kFromCrc, kFromCrc - 1};
+    TempDir dir(std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path());
+    const std::string path = (dir.Path() / "f").string();
+    std::vector<uint32_t> expected;
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::vector<uint8_t> chunk = RandomBytes(kBlock + 7, 31);
+        std::vector<size_t> stops(std::rbegin(cuts), std::rend(cuts));
+        uint32_t crc = 0xFFFFFFFFu;
+        size_t written = 0;
+        for (size_t stop : stops) {
+            while (written < stop) {
+                const size_t n = std::min(chunk.size(), stop - written);
+                ASSERT_EQ(::write(fd, chunk.data(), n), static_cast<ssize_t>(n));
+                crc = Crc32Update(crc, chunk.data(), n);
+                written += n;
+            }
+            expected.insert(expected.begin(), ~crc);
+        }
+        ::close(fd);
+    }
+    for (size_t i = 0; i < std::size(cuts); ++i) {
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cuts[i])), 0);
+        EXPECT_EQ(FileCrc32(path), expected[i]) << cuts[i] << " bytes";
+    }
+}
+
+}  // namespace
+}  // namespace kelvash::testing
