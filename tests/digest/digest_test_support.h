@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -137,6 +138,23 @@ inline std::string DigestOf(THC_hash& h, std::span<const uint8_t> data, const st
     uint8_t out[64] = {};
     h.Final(out);
     return HexUpper(std::span<const uint8_t>(out, static_cast<size_t>(h.HashSize() / 8)));
+}
+
+// The bytes as a std::string, e.g. to write them to a file; the first size
+// bytes when size is given.
+inline std::string AsText(const std::vector<uint8_t>& bytes, size_t size = SIZE_MAX)
+{
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes.size())));
+}
+
+// Every hash component digests the file at path as it digests data in memory.
+inline void ExpectComponentFileDigestsEqual(const std::string& path, std::span<const uint8_t> data)
+{
+    DigestEngines engines;
+    for (const HashClass& c : HashClasses()) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(engines.FileDigest(path, c.index).text, DigestOf(*c.make(), data));
+    }
 }
 
 // CRC-32 text of data: one register update when pieces is empty, else

@@ -18,8 +18,6 @@ namespace {
 
 constexpr size_t kAhead = TFileStream::kReadAhead;
 
-std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 // Everything the stream delivers, asking for pieces of the given sizes in
 // turn until a read comes back short. Every other piece is asked for in
 // place first, as UpdateStream does, so both ways mix.
@@ -85,11 +83,7 @@ TEST(FileStream, ComponentDigestOfAFileAcrossReadAheadBlocks)
     TempDir dir;
     const std::vector<uint8_t> data = RandomBytes(2 * kAhead + 8192 * 3 + 17, 11);
     const std::string path = dir.Write("f", AsText(data));
-    DigestEngines engines;
-    for (const HashClass& c : HashClasses()) {
-        SCOPED_TRACE(std::string(c.name));
-        EXPECT_EQ(engines.FileDigest(path, c.index).text, DigestOf(*c.make(), data));
-    }
+    ExpectComponentFileDigestsEqual(path, data);
 }
 
 // A file cut short while it is being read: the stream delivers what is

@@ -25,11 +25,6 @@ namespace {
 constexpr size_t kFrom = TReadAhead::kFrom;
 constexpr size_t kBlock = TReadAhead::kBlock;
 
-std::string AsText(const std::vector<uint8_t>& bytes, size_t size)
-{
-    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
-}
-
 // Everything the stream delivers, as UpdateStream asks for it (in place
 // first, else copied), in pieces of the given sizes in turn until a piece
 // comes back short.
@@ -93,11 +88,7 @@ TEST(ReadAheadStream, ComponentDigestsOfALargeFile)
     TempDir dir;
     const std::vector<uint8_t> data = RandomBytes(kFrom + 2 * kBlock + 8192 * 3 + 17, 22);
     const std::string path = dir.Write("f", AsText(data, data.size()));
-    DigestEngines engines;
-    for (const HashClass& c : HashClasses()) {
-        SCOPED_TRACE(std::string(c.name));
-        EXPECT_EQ(engines.FileDigest(path, c.index).text, DigestOf(*c.make(), data));
-    }
+    ExpectComponentFileDigestsEqual(path, data);
 }
 
 // After the worker reaches the end it hands the file back at the next byte:
