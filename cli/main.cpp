@@ -1,5 +1,6 @@
 // kelvash-cli: digests of files on standard output, one line per file in
 // the form sha256sum uses: the digest text, two blanks, the path.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -96,7 +97,9 @@ int main(int argc, char** argv)
         try {
             const kelvash::DigestResult r = engines.FileDigest(path, algorithm);
             if (r.openFailed) {
-                std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), std::strerror(r.openError));
+                // ENXIO is how the file stream refuses a FIFO, socket or device.
+                const char* reason = r.openError == ENXIO ? "not a regular file" : std::strerror(r.openError);
+                std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), reason);
                 status = 1;
                 return;
             }
