@@ -99,7 +99,7 @@ def parse_args():
     p.add_argument("--cli", required=True, help="kelvash-cli binary")
     p.add_argument("--harness", required=True, help="peer harness binary")
     p.add_argument("--work", required=True, help="folder for the test data")
-    p.add_argument("--rounds", type=int, default=5)
+    p.add_argument("--rounds", type=int, default=9)
     p.add_argument("--size-mib", type=int, default=1024, help="size of the large file")
     p.add_argument("--files", type=int, default=20000, help="number of small files")
     p.add_argument("--only", default="", help="comma-separated algorithms (crc32,sha256...)")

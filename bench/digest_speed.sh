@@ -10,7 +10,7 @@ build="$repo/build-bench"
 work="$repo/bench/work"
 
 packages=(build-essential cmake python3 strace coreutils openssl rhash
-          libcrypto++-dev libisal-dev zlib1g-dev)
+          libcrypto++-dev libisal-dev zlib1g-dev libssl-dev)
 bash "$repo/scripts/ensure_packages.sh" "${packages[@]}"
 
 echo "Building kelvash-cli and the peer harness in $build..."
@@ -24,8 +24,9 @@ if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   exit 1
 fi
 harness="$build/peers/peer_harness"
-if [ ! -x "$harness" ] || [ "$repo/bench/peers/peer_harness.cpp" -nt "$harness" ]; then
-  g++ -std=c++17 -O2 -o "$harness" "$repo/bench/peers/peer_harness.cpp" -lcryptopp -lisal -lz
+if [ ! -x "$harness" ] || [ "$repo/bench/peers/peer_harness.cpp" -nt "$harness" ] ||
+   [ "$repo/bench/peers/peer_engines.h" -nt "$harness" ]; then
+  g++ -std=c++17 -O2 -o "$harness" "$repo/bench/peers/peer_harness.cpp" -lcryptopp -lisal -lz -lcrypto
 fi
 
 exec python3 "$repo/bench/digest_speed.py" --cli "$build/cli/kelvash-cli" \

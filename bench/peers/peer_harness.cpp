@@ -5,121 +5,29 @@
 //
 //   peer_harness [-b BLOCK] LIBRARY ALGORITHM FILE...
 //   LIBRARY: cryptopp (crc32 md5 rmd128 rmd160 sha1 sha256 sha384 sha512
-//            tiger), zlib (crc32), isal (crc32), read (none)
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-
-#include <crypto++/crc.h>
-#include <crypto++/md5.h>
-#include <crypto++/ripemd.h>
-#include <crypto++/sha.h>
-#include <crypto++/tiger.h>
+//            tiger), openssl (md5 rmd160 sha1 sha256 sha384 sha512),
+//            zlib (crc32), isal (crc32), read (none)
 #include <fcntl.h>
-#include <isa-l/crc.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "peer_engines.h"
 
 namespace {
 
-// Feeds bytes; Finish returns the digest as lower-case hexadecimal.
-struct Engine {
-    std::function<void(const uint8_t*, size_t)> feed;
-    std::function<std::string()> finish;
-};
-
-std::string Hex(const uint8_t* p, size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
-}
-
-std::string Hex32(uint32_t v)
-{
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", v);
-    return text;
-}
-
-template <typename Hash>
-Engine CryptoppEngine()
-{
-    auto h = std::make_shared<Hash>();
-    return {[h](const uint8_t* p, size_t n) { h->Update(p, n); },
-            [h] {
-                std::vector<uint8_t> out(h->DigestSize());
-                h->Final(out.data());
-                return Hex(out.data(), out.size());
-            }};
-}
-
-Engine CryptoppCrc32()
-{
-    auto h = std::make_shared<CryptoPP::CRC32>();
-    return {[h](const uint8_t* p, size_t n) { h->Update(p, n); },
-            [h] {
-                // Crypto++ writes the register little-endian; print the value.
-                uint8_t out[4];
-                h->Final(out);
-                return Hex32(uint32_t(out[0]) | uint32_t(out[1]) << 8 | uint32_t(out[2]) << 16 |
-                             uint32_t(out[3]) << 24);
-            }};
-}
-
-bool MakeEngine(const std::string& library, const std::string& algorithm, Engine* engine)
-{
-    if (library == "cryptopp") {
-        if (algorithm == "crc32") *engine = CryptoppCrc32();
-        else if (algorithm == "md5") *engine = CryptoppEngine<CryptoPP::Weak::MD5>();
-        else if (algorithm == "rmd128") *engine = CryptoppEngine<CryptoPP::RIPEMD128>();
-        else if (algorithm == "rmd160") *engine = CryptoppEngine<CryptoPP::RIPEMD160>();
-        else if (algorithm == "sha1") *engine = CryptoppEngine<CryptoPP::SHA1>();
-        else if (algorithm == "sha256") *engine = CryptoppEngine<CryptoPP::SHA256>();
-        else if (algorithm == "sha384") *engine = CryptoppEngine<CryptoPP::SHA384>();
-        else if (algorithm == "sha512") *engine = CryptoppEngine<CryptoPP::SHA512>();
-        else if (algorithm == "tiger") *engine = CryptoppEngine<CryptoPP::Tiger>();
-        else return false;
-        return true;
-    }
-    if (algorithm != "crc32" && !(library == "read" && algorithm == "none")) return false;
-    auto crc = std::make_shared<uint32_t>(0);
-    if (library == "zlib") {
-        *crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
-        *engine = {[crc](const uint8_t* p, size_t n) {
-                       *crc = static_cast<uint32_t>(crc32(*crc, p, static_cast<uInt>(n)));
-                   },
-                   [crc] { return Hex32(*crc); }};
-    } else if (library == "isal") {
-        *engine = {[crc](const uint8_t* p, size_t n) {
-                       *crc = crc32_gzip_refl(*crc, p, static_cast<uint64_t>(n));
-                   },
-                   [crc] { return Hex32(*crc); }};
-    } else if (library == "read") {
-        // Touch one byte per block so the loop cannot be called idle.
-        *engine = {[crc](const uint8_t* p, size_t n) { *crc += n ? p[n - 1] : 0; },
-                   [crc] { return Hex32(*crc); }};
-    } else {
-        return false;
-    }
-    return true;
-}
+using peers::Engine;
+using peers::MakeEngine;
 
 int Usage()
 {
-    std::fputs("usage: peer_harness [-b BLOCK] cryptopp|zlib|isal|read ALGORITHM FILE...\n", stderr);
+    std::fputs("usage: peer_harness [-b BLOCK] cryptopp|openssl|zlib|isal|read ALGORITHM FILE...\n", stderr);
     return 2;
 }
 
