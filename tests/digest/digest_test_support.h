@@ -1,5 +1,6 @@
 // Shared by the digest tests: the eight hash classes side by side, the
-// digests file of vectors/, and feeding a message in pieces.
+// digests file of vectors/, feeding a message in pieces and reading a
+// stream whole.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
+#include "digest/file_stream.h"
 
 namespace kelvash::testing {
 
@@ -174,6 +176,31 @@ inline std::string Crc32Of(std::span<const uint8_t> data, const std::vector<size
         }
     }
     return Crc32Text(~crc);
+}
+
+// Which pieces ReadAll asks for in place first, as UpdateStream does; the
+// others are copied out with Read.
+enum class Lending { EveryPiece, EveryOtherPiece };
+
+// Everything the stream delivers, asking for pieces of the given sizes in
+// turn until a piece comes back short.
+inline std::vector<uint8_t> ReadAll(TFileStream& stream, const std::vector<uint32_t>& pieces, Lending lending)
+{
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> buffer(*std::max_element(pieces.begin(), pieces.end()));
+    for (size_t i = 0;; ++i) {
+        const uint32_t ask = pieces[i % pieces.size()];
+        uint32_t got = 0;
+        const bool inPlace = lending == Lending::EveryPiece || i % 2 == 0;
+        if (const uint8_t* lent = inPlace ? stream.ReadInPlace(ask, got) : nullptr) {
+            out.insert(out.end(), lent, lent + got);
+        } else {
+            got = stream.Read(buffer.data(), ask);
+            out.insert(out.end(), buffer.begin(), buffer.begin() + got);
+        }
+        EXPECT_LE(got, ask);
+        if (got < ask) return out;
+    }
 }
 
 // Any of the nine algorithms by name.

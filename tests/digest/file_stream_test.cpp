@@ -18,28 +18,6 @@ namespace {
 
 constexpr size_t kAhead = TFileStream::kReadAhead;
 
-// Everything the stream delivers, asking for pieces of the given sizes in
-// turn until a read comes back short. Every other piece is asked for in
-// place first, as UpdateStream does, so both ways mix.
-std::vector<uint8_t> ReadAll(TFileStream& stream, const std::vector<uint32_t>& pieces)
-{
-    std::vector<uint8_t> out;
-    std::vector<uint8_t> buffer(*std::max_element(pieces.begin(), pieces.end()));
-    for (size_t i = 0;; ++i) {
-        const uint32_t ask = pieces[i % pieces.size()];
-        uint32_t got = 0;
-        const uint8_t* lent = i % 2 == 0 ? stream.ReadInPlace(ask, got) : nullptr;
-        if (lent) {
-            out.insert(out.end(), lent, lent + got);
-        } else {
-            got = stream.Read(buffer.data(), ask);
-            out.insert(out.end(), buffer.begin(), buffer.begin() + got);
-        }
-        EXPECT_LE(got, ask);
-        if (got < ask) return out;
-    }
-}
-
 struct ReadCase {
     size_t fileSize;
     std::vector<uint32_t> pieces;
@@ -72,7 +50,7 @@ TEST(FileStream, DeliversTheFileExactlyWhateverThePieces)
         TFileStream stream;
         ASSERT_TRUE(stream.Open(path));
         EXPECT_EQ(stream.Size(), c.fileSize);
-        EXPECT_TRUE(ReadAll(stream, c.pieces) == data);
+        EXPECT_TRUE(ReadAll(stream, c.pieces, Lending::EveryOtherPiece) == data);
     }
 }
 
@@ -101,7 +79,7 @@ TEST(FileStream, FileTruncatedWhileOpenDeliversWhatIsLeft)
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept)), 0);
 
     std::vector<uint8_t> got = first;
-    const std::vector<uint8_t> rest = ReadAll(stream, {8192});
+    const std::vector<uint8_t> rest = ReadAll(stream, {8192}, Lending::EveryOtherPiece);
     got.insert(got.end(), rest.begin(), rest.end());
     ASSERT_EQ(got.size(), kept);
     EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
@@ -122,7 +100,7 @@ TEST(FileStream, ReopenedStreamStartsAtTheNewFile)
     std::vector<uint8_t> piece(8192);
     ASSERT_EQ(stream.Read(piece.data(), 8192), 8192u);
     ASSERT_TRUE(stream.Open(smallPath));
-    EXPECT_TRUE(ReadAll(stream, {8192}) == small);
+    EXPECT_TRUE(ReadAll(stream, {8192}, Lending::EveryOtherPiece) == small);
     stream.Close();
     EXPECT_EQ(stream.Read(piece.data(), 8192), 0u);
 }

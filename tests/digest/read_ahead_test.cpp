@@ -25,26 +25,6 @@ namespace {
 constexpr size_t kFrom = TReadAhead::kFrom;
 constexpr size_t kBlock = TReadAhead::kBlock;
 
-// Everything the stream delivers, as UpdateStream asks for it (in place
-// first, else copied), in pieces of the given sizes in turn until a piece
-// comes back short.
-std::vector<uint8_t> ReadAll(TFileStream& stream, const std::vector<uint32_t>& pieces)
-{
-    std::vector<uint8_t> out;
-    std::vector<uint8_t> buffer(*std::max_element(pieces.begin(), pieces.end()));
-    for (size_t i = 0;; ++i) {
-        const uint32_t ask = pieces[i % pieces.size()];
-        uint32_t got = 0;
-        if (const uint8_t* lent = stream.ReadInPlace(ask, got)) {
-            out.insert(out.end(), lent, lent + got);
-        } else {
-            got = stream.Read(buffer.data(), ask);
-            out.insert(out.end(), buffer.begin(), buffer.begin() + got);
-        }
-        if (got < ask) return out;
-    }
-}
-
 // A worker-free fd to hand to TReadAhead directly.
 struct Fd {
     int fd;
@@ -77,7 +57,7 @@ TEST(ReadAheadStream, DeliversTheFileAroundTheThresholdAndBlocks)
         const std::string path = dir.Write("f", AsText(data, c.size));
         TFileStream stream;
         ASSERT_TRUE(stream.Open(path));
-        const std::vector<uint8_t> got = ReadAll(stream, c.pieces);
+        const std::vector<uint8_t> got = ReadAll(stream, c.pieces, Lending::EveryPiece);
         ASSERT_EQ(got.size(), c.size);
         EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
     }
@@ -101,14 +81,14 @@ TEST(ReadAheadStream, FileThatGrowsAfterTheEndIsReadOnFromThere)
     const std::string path = dir.Write("f", AsText(data, first));
     TFileStream stream;
     ASSERT_TRUE(stream.Open(path));
-    std::vector<uint8_t> got = ReadAll(stream, {8192});
+    std::vector<uint8_t> got = ReadAll(stream, {8192}, Lending::EveryPiece);
     ASSERT_EQ(got.size(), first);
 
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, data.data() + first, data.size() - first), static_cast<ssize_t>(data.size() - first));
     ::close(fd);
-    const std::vector<uint8_t> more = ReadAll(stream, {8192});
+    const std::vector<uint8_t> more = ReadAll(stream, {8192}, Lending::EveryPiece);
     got.insert(got.end(), more.begin(), more.end());
     EXPECT_TRUE(got == data);
 }
@@ -125,7 +105,7 @@ TEST(ReadAheadStream, FileCutShortWhileReadDeliversOnlyWhatIsThere)
     const size_t kept = kFrom + kBlock + 5000;
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept)), 0);
 
-    std::vector<uint8_t> got = ReadAll(stream, {8192});
+    std::vector<uint8_t> got = ReadAll(stream, {8192}, Lending::EveryPiece);
     got.insert(got.begin(), first.begin(), first.end());
     // Blocks read before the cut may still be handed out; nothing past the
     // file's old end, and nothing that was not the file's.
@@ -153,7 +133,7 @@ TEST(ReadAheadStream, ClosingMidReadFreesTheWorker)
         case 1: stream->Close(); break;
         default:
             ASSERT_TRUE(stream->Open(smallPath));
-            EXPECT_TRUE(ReadAll(*stream, {8192}) == small);
+            EXPECT_TRUE(ReadAll(*stream, {8192}, Lending::EveryPiece) == small);
         }
     }
     Fd fd(::open(path.c_str(), O_RDONLY));
