@@ -58,6 +58,20 @@ const Features& Detected()
     return features;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+__attribute__((target("avx"))) void ZeroUpper() { __builtin_ia32_vzeroupper(); }
+}  // namespace
+
+void ClearUpperHalves()
+{
+    static const bool avx = Detected().avx;
+    if (avx) ZeroUpper();
+}
+#else
+void ClearUpperHalves() {}
+#endif
+
 const Features& Usable()
 {
     static const Features none{};

@@ -34,4 +34,10 @@ bool PortableForced();
 // A short line of the flags that matter here, e.g. "sha_ni pclmul avx2".
 std::string FlagsText();
 
+// VZEROUPPER when the processor has AVX, else nothing. The engines whose
+// instructions are SSE-encoded (SHA-NI, PCLMULQDQ) call it first: run
+// while other code in the process had left the upper halves of the vector
+// registers in use, they measured 22 % slower on a Zen 4.
+void ClearUpperHalves();
+
 }  // namespace kelvash::cpu

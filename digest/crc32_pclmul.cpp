@@ -3,6 +3,7 @@
 
 #if KELVASH_CRC32_CLMUL
 
+#include "digest/cpu_features.h"
 #include "digest/crc32_fold.h"
 
 namespace kelvash {
@@ -15,6 +16,7 @@ KELVASH_TARGET_PCLMUL inline __m128i Load(const uint8_t* q) { return _mm_loadu_s
 
 KELVASH_TARGET_PCLMUL uint32_t Crc32Pclmul(uint32_t crc, const uint8_t* p, size_t n)
 {
+    cpu::ClearUpperHalves();
     // Four lanes in flight hide the multiplier's latency; below that the
     // table is as quick.
     constexpr size_t kStride = 64;

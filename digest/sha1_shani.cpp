@@ -4,6 +4,7 @@
 // rotated by 30, to the next four words. Each group extends the schedule for
 // the groups ahead.
 #include "digest/sha1.h"
+#include "digest/cpu_features.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -36,6 +37,7 @@ namespace kelvash {
 
 KELVASH_SHANI void Sha1CompressShaNi(uint32_t* chain, const uint8_t* blocks, size_t count)
 {
+    cpu::ClearUpperHalves();
     // Big-endian words with W(t) in the top lane: reverse all 16 bytes.
     const __m128i blockSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
 

@@ -3,6 +3,7 @@
 // group adds its constants to four schedule words and runs two double steps,
 // while the schedule for the groups ahead is extended alongside.
 #include "digest/sha256.h"
+#include "digest/cpu_features.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -33,6 +34,7 @@ namespace kelvash {
 
 KELVASH_SHANI void Sha256CompressShaNi(uint32_t* chain, const uint8_t* blocks, size_t count)
 {
+    cpu::ClearUpperHalves();
     // Big-endian words: reverse the bytes inside every 32-bit lane.
     const __m128i wordSwap = _mm_set_epi64x(0x0C0D0E0F08090A0BLL, 0x0405060700010203LL);
 
