@@ -129,7 +129,11 @@ private:
             if (got <= 0) stopped_ = true;
             head_ = (head_ + 1) % TReadAhead::kBlocks;
             ++full_;
+            // Woken after the lock is let go, the reader does not find it
+            // still held and sleep a second time.
+            lock.unlock();
             readerTurn_.notify_one();
+            lock.lock();
         }
     }
 
