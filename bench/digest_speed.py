@@ -199,18 +199,19 @@ def warm(paths):
 
 
 def cli_read_block(cli, work):
-    """The read() size kelvash-cli uses on the CRC-32 path, seen by strace."""
+    """The read() / pread() size kelvash-cli uses on the CRC-32 path, seen by strace."""
     sample = work / "sample.bin"
     if not sample.exists() or sample.stat().st_size != 4 << 20:
         write_random_file(sample, 4 << 20)
     try:
-        proc = subprocess.run(["strace", "-f", "-e", "trace=read", "-o", "/dev/stderr",
+        proc = subprocess.run(["strace", "-f", "-e", "trace=read,pread64", "-o", "/dev/stderr",
                                cli, "-a", "crc32", str(sample)],
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=False)
     except OSError:
         return None
-    sizes = [int(m.group(1)) for m in
-             re.finditer(r"read\(\d+, .*, (\d+)\) = \d+", proc.stderr.decode(errors="replace"))]
+    pattern = re.compile(r"\b(?:read\(\d+, .*, (\d+)|pread64\(\d+, .*, (\d+), \d+)\) = \d+$")
+    sizes = [int(m.group(1) or m.group(2)) for line in proc.stderr.decode(errors="replace").splitlines()
+             for m in [pattern.search(line)] if m]
     return max(sizes) if proc.returncode == 0 and sizes else None
 
 

@@ -115,6 +115,42 @@ const EngineVariant<Crc32Fn> kVariants[] = {
 
 }  // namespace
 
+namespace {
+
+constexpr uint32_t kReflectedPolynomial = 0xEDB88320u;
+
+// a(x) * b(x) modulo the polynomial, both in the reflected order (the top
+// bit is x^0).
+uint32_t MultiplyModP(uint32_t a, uint32_t b)
+{
+    uint32_t product = 0;
+    for (uint32_t bit = 1u << 31; bit != 0; bit >>= 1) {
+        if (a & bit) product ^= b;
+        b = (b & 1) ? (b >> 1) ^ kReflectedPolynomial : b >> 1;  // b *= x
+    }
+    return product;
+}
+
+// x^(8 * bytes) modulo the polynomial: the factor that moves a register
+// past that many zero bytes.
+uint32_t ShiftFactor(uint64_t bytes)
+{
+    uint32_t factor = 1u << 31;  // x^0
+    uint32_t square = 1u << 23;  // x^8, one byte
+    for (; bytes != 0; bytes >>= 1) {
+        if (bytes & 1) factor = MultiplyModP(factor, square);
+        square = MultiplyModP(square, square);
+    }
+    return factor;
+}
+
+}  // namespace
+
+uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB)
+{
+    return MultiplyModP(ShiftFactor(lengthB), crcA) ^ crcB;
+}
+
 std::span<const EngineVariant<Crc32Fn>> Crc32Variants() { return kVariants; }
 
 std::string_view Crc32ImplementationName() { return PickVariant(Crc32Variants()).name; }

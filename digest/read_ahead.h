@@ -16,11 +16,6 @@ public:
     // the hash components (SHA-256 measured 12 % faster at 4 MiB, 6 % at
     // 2 MiB, slower at 1 MiB); smaller ones are read on the caller's thread.
     static constexpr uint64_t kFrom = uint64_t{4} << 20;
-    // The same for FileCrc32. Its register runs several times faster than
-    // the page cache is copied, so reading ahead saves little, and the bytes
-    // crossing to the other core cost nearly as much: 128 MiB files measured
-    // even, a 1 GiB file 3 % faster.
-    static constexpr uint64_t kCrc32From = uint64_t{256} << 20;
     // The most one read() asks for, and the number of blocks in the ring:
     // the caller holds one while the worker fills the other. 1 MiB reads
     // from the page cache beat smaller ones; a third block or blocks of

@@ -175,6 +175,41 @@ TEST(FileCrc32, FilesAroundTheBlockSizes)
     }
 }
 
+// Files of kCrcSplitFrom and more are read in two halves on two threads;
+// around the threshold and with the halves' edge off the block size.
+TEST(FileCrc32, FilesAroundTheSplitIntoHalves)
+{
+    TempDir dir;
+    const auto data = RandomBytes(kCrcSplitFrom + 2 * kCrcBufferSize + 12345, 6);
+    for (uint64_t size : {kCrcSplitFrom - 1, kCrcSplitFrom, kCrcSplitFrom + 1,
+                          kCrcSplitFrom + 2 * kCrcBufferSize + 12345}) {
+        const std::string path = dir.Write("f", data.data(), static_cast<size_t>(size));
+        EXPECT_EQ(FileCrc32(path), ~BytewiseCrc(0xFFFFFFFF, data.data(), static_cast<size_t>(size)))
+            << size << " bytes";
+    }
+}
+
+// The CRC of two joined pieces from the CRCs of the pieces, wherever the cut.
+TEST(Crc32Combine, EqualsTheCrcOfTheJoinedBytes)
+{
+    const auto data = RandomBytes(300000, 7);
+    auto crcOf = [&](size_t from, size_t to) { return ~BytewiseCrc(0xFFFFFFFF, data.data() + from, to - from); };
+    const uint32_t whole = crcOf(0, data.size());
+    for (size_t cut : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{255}, size_t{65536}, size_t{299999},
+                       data.size()}) {
+        EXPECT_EQ(Crc32Combine(crcOf(0, cut), crcOf(cut, data.size()), data.size() - cut), whole)
+            << "cut at " << cut;
+    }
+    // Three pieces, joined left first and right first.
+    const size_t a = 1000, b = 200000;
+    const uint32_t left = Crc32Combine(Crc32Combine(crcOf(0, a), crcOf(a, b), b - a), crcOf(b, data.size()),
+                                       data.size() - b);
+    const uint32_t right = Crc32Combine(crcOf(0, a), Crc32Combine(crcOf(a, b), crcOf(b, data.size()), data.size() - b),
+                                        data.size() - a);
+    EXPECT_EQ(left, whole);
+    EXPECT_EQ(right, whole);
+}
+
 TEST(FileCrc32, MissingFile)
 {
     TempDir dir;

@@ -218,38 +218,5 @@ TEST(ReadAhead, ReadFailingPartWayEndsWithItsError)
     EXPECT_TRUE(got == data);
 }
 
-// FileCrc32 reads very large files on the worker. The file is made once
-// with its CRC known at each cut, then cut shorter for each case.
-TEST(ReadAheadCrc32, FilesAroundItsThreshold)
-{
-    constexpr size_t kFromCrc = TReadAhead::kCrc32From;
-    const size_t cuts[] = {kFromCrc + 2 * kBlock + 12345, kFromCrc + 1, kFromCrc, kFromCrc - 1};
-    TempDir dir(std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path());
-    const std::string path = (dir.Path() / "f").string();
-    std::vector<uint32_t> expected;
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        const std::vector<uint8_t> chunk = RandomBytes(kBlock + 7, 31);
-        std::vector<size_t> stops(std::rbegin(cuts), std::rend(cuts));
-        uint32_t crc = 0xFFFFFFFFu;
-        size_t written = 0;
-        for (size_t stop : stops) {
-            while (written < stop) {
-                const size_t n = std::min(chunk.size(), stop - written);
-                ASSERT_EQ(::write(fd, chunk.data(), n), static_cast<ssize_t>(n));
-                crc = Crc32Update(crc, chunk.data(), n);
-                written += n;
-            }
-            expected.insert(expected.begin(), ~crc);
-        }
-        ::close(fd);
-    }
-    for (size_t i = 0; i < std::size(cuts); ++i) {
-        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cuts[i])), 0);
-        EXPECT_EQ(FileCrc32(path), expected[i]) << cuts[i] << " bytes";
-    }
-}
-
 }  // namespace
 }  // namespace kelvash::testing
