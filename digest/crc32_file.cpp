@@ -1,11 +1,13 @@
 // FileCrc32: the whole file through the register, read in blocks into the
 // one static buffer; a large file in two halves at once, the second on a
-// thread of its own, the registers combined at the end.
+// thread of its own as far as the page cache holds it, the registers
+// combined at the end.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
 #include <thread>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "digest/crc32.h"
@@ -43,10 +45,12 @@ struct Run {
 };
 
 // The bytes from offset on, read with pread into buffer (kCrcBufferSize
-// bytes), up to limit bytes or the first empty read.
-Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer)
+// bytes), up to limit bytes or the first empty read, through a register
+// that starts at start.
+Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, uint32_t start = 0xFFFFFFFFu)
 {
     Run run;
+    run.crc = start;
     while (run.length < limit) {
         const size_t ask = static_cast<size_t>(std::min<uint64_t>(kCrcBufferSize, limit - run.length));
         const ssize_t got = ::pread(fd, buffer, ask, static_cast<off_t>(offset + run.length));
@@ -63,6 +67,27 @@ Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer)
     return run;
 }
 
+// The second half as far as the page cache holds it (RWF_NOWAIT): a disk is
+// never read at two places at once, the first read that would wait ends
+// the stretch, and whoever reads on from there meets any error itself.
+Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, bool& reachedEnd)
+{
+    Run run;
+    for (;;) {
+        iovec piece{buffer, kCrcBufferSize};
+        const ssize_t got = ::preadv2(fd, &piece, 1, static_cast<off_t>(offset + run.length), RWF_NOWAIT);
+        if (got > 0) {
+            run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
+            run.length += static_cast<uint64_t>(got);
+        } else if (got == 0) {
+            reachedEnd = true;
+            return run;
+        } else if (errno != EINTR) {
+            return run;
+        }
+    }
+}
+
 // Both halves at once; false when no second thread could be started (the
 // caller then reads the file in one piece).
 bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
@@ -70,9 +95,10 @@ bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
     // The first half ends on a whole block, so its reads are all full.
     const uint64_t half = (size / 2 + kCrcBufferSize - 1) / kCrcBufferSize * kCrcBufferSize;
     Run second;
+    bool secondReachedEnd = false;
     std::thread worker;
     try {
-        worker = std::thread([&] { second = CrcFrom(fd, half, UINT64_MAX, CrcBufferSecondHalf); });
+        worker = std::thread([&] { second = CachedFrom(fd, half, CrcBufferSecondHalf, secondReachedEnd); });
     } catch (const std::system_error&) {
         return false;
     }
@@ -85,8 +111,14 @@ bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
         result = ~first.crc;
         return true;
     }
-    if (second.error != 0) ThrowError(second.error);
     result = Crc32Combine(~first.crc, ~second.crc, second.length);
+    if (!secondReachedEnd) {
+        // What the cache did not hold, read on from where the second half
+        // stopped, in order, through the joined register.
+        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, CrcBuffer, ~result);
+        if (rest.error != 0) ThrowError(rest.error);
+        result = ~rest.crc;
+    }
     return true;
 }
 

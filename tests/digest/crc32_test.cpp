@@ -189,6 +189,35 @@ TEST(FileCrc32, FilesAroundTheSplitIntoHalves)
     }
 }
 
+// The second half is read on the side only as far as the page cache holds
+// it; the rest is read on in order. Parts of the file are dropped from the
+// cache first (where the file system lets them go; on tmpfs it keeps all).
+TEST(FileCrc32, HalvesPartlyOutOfThePageCache)
+{
+    TempDir dir;
+    const size_t size = kCrcSplitFrom + 2 * kCrcBufferSize + 12345;
+    const auto data = RandomBytes(size, 8);
+    const uint32_t expected = ~BytewiseCrc(0xFFFFFFFF, data.data(), size);
+    const std::string path = dir.Write("f", data.data(), size);
+    struct Drop {
+        const char* what;
+        off_t from;
+        off_t length;  // 0: to the end
+    };
+    const off_t half = static_cast<off_t>(size / 2);
+    const Drop drops[] = {{"the whole file", 0, 0},
+                          {"the second half", half, 0},
+                          {"3 MiB inside the second half", half + (1 << 20), 3 << 20}};
+    for (const Drop& d : drops) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, d.from, d.length, POSIX_FADV_DONTNEED);
+        ::close(fd);
+        EXPECT_EQ(FileCrc32(path), expected) << "after dropping " << d.what;
+    }
+}
+
 // The CRC of two joined pieces from the CRCs of the pieces, wherever the cut.
 TEST(Crc32Combine, EqualsTheCrcOfTheJoinedBytes)
 {
