@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <future>
 #include <random>
 #include <string>
@@ -15,8 +13,10 @@
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
 #include "digest/io_error.h"
+#include "digest_test_support.h"
+#include "support/temp_dir.h"
 
-namespace kelvash {
+namespace kelvash::testing {
 namespace {
 
 // The register update one byte at a time, straight from the definition.
@@ -25,35 +25,6 @@ uint32_t BytewiseCrc(uint32_t crc, const uint8_t* p, size_t n)
     while (n--) crc = (crc >> 8) ^ Crc32Table[(crc ^ *p++) & 0xFF];
     return crc;
 }
-
-std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> out(n);
-    for (auto& b : out) b = static_cast<uint8_t>(rng());
-    return out;
-}
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = testing::TempDir() + "kelvash_crc32_XXXXXX";
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string Write(const std::string& name, const void* data, size_t n) const
-    {
-        const std::string p = path_ + "/" + name;
-        std::ofstream(p, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
-        return p;
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 int ErrorCodeOf(const std::string& path)
 {
@@ -93,7 +64,7 @@ TEST(FileCrc32, CheckValues)
     };
     TempDir dir;
     for (const auto& c : cases) {
-        const std::string path = dir.Write("f", c.content.data(), c.content.size());
+        const std::string path = dir.Write("f", c.content);
         EXPECT_EQ(Crc32Text(FileCrc32(path)), c.text) << '"' << c.content << '"';
         EXPECT_EQ(Crc32Text(~UpdateCrc32(0xFFFFFFFF, c.content.data(), static_cast<uint16_t>(c.content.size()))),
                   c.text);
@@ -130,7 +101,7 @@ TEST(UpdateCrc32, PortableSwitchGivesTheSameRegister)
     EXPECT_EQ(best, portable);
 }
 
-class Crc32Variant : public testing::TestWithParam<size_t> {};
+class Crc32Variant : public ::testing::TestWithParam<size_t> {};
 
 // Every length up to 1024 at every alignment, and lengths past the point
 // where the wide kernels switch over, against the byte-at-a-time loop.
@@ -156,8 +127,8 @@ TEST_P(Crc32Variant, EqualsTheTableLoop)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Crc32Variant, testing::Range<size_t>(0, Crc32Variants().size()),
-                         [](const testing::TestParamInfo<size_t>& info) {
+INSTANTIATE_TEST_SUITE_P(All, Crc32Variant, ::testing::Range<size_t>(0, Crc32Variants().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
                              std::string name(Crc32Variants()[info.param].name);
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -170,7 +141,7 @@ TEST(FileCrc32, FilesAroundTheBlockSizes)
     const auto data = RandomBytes(2 * kCrcBufferSize + 5, 5);
     for (size_t size : {size_t{32767}, size_t{32768}, size_t{32769}, kCrcBufferSize - 1, kCrcBufferSize,
                         kCrcBufferSize + 1, 2 * kCrcBufferSize + 5}) {
-        const std::string path = dir.Write("f", data.data(), size);
+        const std::string path = dir.Write("f", AsText(data, size));
         EXPECT_EQ(FileCrc32(path), ~BytewiseCrc(0xFFFFFFFF, data.data(), size)) << size << " bytes";
     }
 }
@@ -183,7 +154,7 @@ TEST(FileCrc32, FilesAroundTheSplitIntoHalves)
     const auto data = RandomBytes(kCrcSplitFrom + 2 * kCrcBufferSize + 12345, 6);
     for (uint64_t size : {kCrcSplitFrom - 1, kCrcSplitFrom, kCrcSplitFrom + 1,
                           kCrcSplitFrom + 2 * kCrcBufferSize + 12345}) {
-        const std::string path = dir.Write("f", data.data(), static_cast<size_t>(size));
+        const std::string path = dir.Write("f", AsText(data, static_cast<size_t>(size)));
         EXPECT_EQ(FileCrc32(path), ~BytewiseCrc(0xFFFFFFFF, data.data(), static_cast<size_t>(size)))
             << size << " bytes";
     }
@@ -198,7 +169,7 @@ TEST(FileCrc32, HalvesPartlyOutOfThePageCache)
     const size_t size = kCrcSplitFrom + 2 * kCrcBufferSize + 12345;
     const auto data = RandomBytes(size, 8);
     const uint32_t expected = ~BytewiseCrc(0xFFFFFFFF, data.data(), size);
-    const std::string path = dir.Write("f", data.data(), size);
+    const std::string path = dir.Write("f", AsText(data, size));
     struct Drop {
         const char* what;
         off_t from;
@@ -243,7 +214,7 @@ TEST(FileCrc32, MissingFile)
 {
     TempDir dir;
     try {
-        FileCrc32(dir.Path() + "/missing");
+        FileCrc32((dir.Path() / "missing").string());
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode(), 2);
@@ -254,13 +225,13 @@ TEST(FileCrc32, MissingFile)
 TEST(FileCrc32, FolderIsRefused)
 {
     TempDir dir;
-    EXPECT_EQ(ErrorCodeOf(dir.Path()), 5);
+    EXPECT_EQ(ErrorCodeOf(dir.Path().string()), 5);
 }
 
 TEST(FileCrc32, FifoIsRefusedWithoutWaitingForAWriter)
 {
     TempDir dir;
-    const std::string fifo = dir.Path() + "/fifo";
+    const std::string fifo = (dir.Path() / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     auto code = std::async(std::launch::async, [&] { return ErrorCodeOf(fifo); });
     if (code.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
@@ -277,10 +248,10 @@ TEST(FileCrc32, UnreadableFileIsAccessDenied)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     TempDir dir;
-    const std::string path = dir.Write("locked", "x", 1);
+    const std::string path = dir.Write("locked", "x");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     EXPECT_EQ(ErrorCodeOf(path), 5);
 }
 
 }  // namespace
-}  // namespace kelvash
+}  // namespace kelvash::testing
