@@ -43,7 +43,8 @@ constexpr double kTrialSeconds = 0.02;
 
 struct Contender {
     std::string name;
-    bool ours = false;
+    bool ours = false;  // our engine as the program runs it
+    bool peer = false;  // a peer's library (our portable path is neither)
     // Feeds `bytes` bytes (the buffer over and over) into a fresh engine
     // and returns a byte of the digest, so no work can be left out.
     std::function<uint8_t(const uint8_t* buffer, size_t bytes)> run;
@@ -92,6 +93,7 @@ Contender Peer(const std::string& library, const std::string& algorithm)
 {
     Contender c;
     c.name = library;
+    c.peer = true;
     c.run = [library, algorithm](const uint8_t* buffer, size_t bytes) -> uint8_t {
         peers::Engine e;
         if (!peers::MakeEngine(library, algorithm, &e)) return 0;
@@ -104,10 +106,7 @@ Contender Peer(const std::string& library, const std::string& algorithm)
 
 std::vector<Contender> ContendersFor(int index, const std::string& algorithm)
 {
-    std::vector<Contender> list{Ours(index, false)};
-    // The portable path is shown when an accelerated one runs instead.
-    kelvash::cpu::ForcePortable(false);
-    list.push_back(Ours(index, true));
+    std::vector<Contender> list{Ours(index, false), Ours(index, true)};
     for (const char* library : {"openssl", "cryptopp", "isal", "zlib"}) {
         peers::Engine probe;
         if (peers::MakeEngine(library, algorithm, &probe)) list.push_back(Peer(library, algorithm));
@@ -182,7 +181,7 @@ int main(int argc, char** argv)
             }
             double bestPeer = 0;
             for (const Contender& c : list)
-                if (!c.ours && c.name.rfind("kelvash", 0) != 0)
+                if (c.peer)
                     bestPeer = bestPeer == 0 ? c.seconds.back() : std::min(bestPeer, c.seconds.back());
             if (bestPeer > 0) pairedRatios.push_back(bestPeer / list[0].seconds.back());
         }
@@ -194,7 +193,7 @@ int main(int argc, char** argv)
             const double rate = bytes / Median(c.seconds) / 1e6;
             std::printf("  %-33s %9.0f\n", c.name.c_str(), rate);
             if (c.ours) ourRate = rate;
-            else if (c.name.rfind("kelvash", 0) != 0 && rate > bestRate) {
+            else if (c.peer && rate > bestRate) {
                 bestRate = rate;
                 bestName = c.name;
             }
