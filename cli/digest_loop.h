@@ -1,0 +1,25 @@
+// The one place kelvash-cli reads files: every listed file's digest, in
+// order, handed to the caller as it is done.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/digest_outcome.h"
+
+namespace kelvash::cli {
+
+struct DigestJob {
+    std::string path;
+    int algorithm = 0;
+    bool standardInput = false;  // "-": read standard input instead of path
+};
+
+// done gets each job's index and outcome in the jobs' order; it returns
+// false to stop (standard output has failed). Shows the progress line.
+void DigestJobs(const std::vector<DigestJob>& jobs,
+                const std::function<bool(size_t index, const DigestOutcome& outcome)>& done);
+
+}  // namespace kelvash::cli
