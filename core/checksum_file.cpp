@@ -151,6 +151,10 @@ ChecksumLine ParseChecksumLine(std::string_view line, const ChecksumParseOptions
 
     std::optional<Candidate> sum = ParseSumLine(line);
     std::optional<Candidate> sfv = ParseSfvLine(line);
+    // Outside an .sfv file, "NAME DIGEST" is taken for SFV's own CRC-32
+    // only: with longer digests it would take in broken lines of the other
+    // forms ("MD5 () = ...").
+    if (!options.sfvFirst && sfv && sfv->digest.size() != DigestLength(0)) sfv.reset();
     if (options.sfvFirst) std::swap(sum, sfv);
     for (std::optional<Candidate>* c : {&sum, &sfv}) {
         if (!*c) continue;

@@ -36,8 +36,8 @@ struct ChecksumParseOptions {
     // -a: the algorithm of every line without a tag; -1 to go by the
     // digest's length.
     int givenAlgorithm = -1;
-    // Read "NAME DIGEST" before "DIGEST NAME" when a line fits both (an
-    // .sfv file).
+    // An .sfv file: "NAME DIGEST" is read before "DIGEST NAME" when a line
+    // fits both, and with any digest length; elsewhere only "NAME CRC32".
     bool sfvFirst = false;
 };
 
