@@ -2,34 +2,12 @@
 // statuses and what goes to standard error.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
 #include "../digest/digest_test_support.h"
+#include "cli_runner.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace kelvash::testing {
 namespace {
-
-struct RunResult {
-    int status = -1;  // exit status; -1 when it did not end by itself
-    std::string out;
-    std::string err;
-};
-
-std::string ReadWhole(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class KelvashCli : public ::testing::Test {
 protected:
@@ -39,47 +17,17 @@ protected:
         dir_.Write("empty.txt", "");
     }
 
-    // Runs kelvash-cli in the temporary folder with its output in files
-    // there; a run that has not ended after a few seconds is killed.
+    // Runs kelvash-cli in the temporary folder; a run that has not ended
+    // after a while is killed.
     RunResult Run(const std::vector<std::string>& args) const
     {
-        const std::string out = (dir_.Path() / ".stdout").string();
-        const std::string err = (dir_.Path() / ".stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.Path().c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<char*> argv{const_cast<char*>(KELVASH_CLI_PATH)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, KELVASH_CLI_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        RunResult r;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << KELVASH_CLI_PATH;
-            return r;
-        }
-        int wstatus = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "kelvash-cli did not end";
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &wstatus, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        r.out = ReadWhole(out);
-        r.err = ReadWhole(err);
-        return r;
+        std::vector<std::string> argv{KELVASH_CLI_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProgram(scratch_.Path(), dir_.Path().string(), argv);
     }
 
     TempDir dir_;
+    TempDir scratch_;
 };
 
 struct NameCase {
