@@ -145,5 +145,25 @@ TEST_F(KelvashCli, VersionComesFirst)
     EXPECT_EQ(r.err, "");
 }
 
+// The manual page and --help tell of the same options.
+TEST_F(KelvashCli, ManualPageDescribesEveryOptionOfTheHelp)
+{
+    const RunResult r = Run({"--help"});
+    const std::string page = ReadWhole(std::filesystem::path(KELVASH_SOURCE_DIR) / "cli" / "kelvash-cli.1");
+    ASSERT_FALSE(page.empty());
+    size_t options = 0;
+    for (size_t at = r.out.find("--"); at != std::string::npos; at = r.out.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < r.out.size() && (std::isalnum(static_cast<unsigned char>(r.out[end])) || r.out[end] == '-'))
+            ++end;
+        std::string roff;
+        for (char c : r.out.substr(at, end - at)) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(roff), std::string::npos) << r.out.substr(at, end - at);
+        ++options;
+        at = end - 2;
+    }
+    EXPECT_GT(options, 10u);
+}
+
 }  // namespace
 }  // namespace kelvash::testing
