@@ -19,7 +19,7 @@ struct DigestJob {
 
 // done gets each job's index and outcome in the jobs' order; it returns
 // false to stop (standard output has failed). Shows the progress line.
-void DigestJobs(const std::vector<DigestJob>& jobs,
-                const std::function<bool(size_t index, const DigestOutcome& outcome)>& done);
+using DigestDone = std::function<bool(size_t index, const DigestOutcome& outcome)>;
+void DigestJobs(const std::vector<DigestJob>& jobs, const DigestDone& done);
 
 }  // namespace kelvash::cli

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -17,23 +20,26 @@ namespace {
 constexpr auto kFirstDraw = std::chrono::milliseconds(1000);
 constexpr auto kRedraw = std::chrono::milliseconds(250);
 
-// Bytes this process has read so far, from /proc/self/io ("rchar"), so a
-// large file shows its progress while it is read; 0 when unknown.
+// Bytes this process has read so far, from /proc/self/io ("rchar", all
+// threads, standard input too), less what reading that file took; 0 when
+// unknown.
 uint64_t ProcessBytesRead()
 {
-    std::FILE* f = std::fopen("/proc/self/io", "re");
-    if (!f) return 0;
-    uint64_t value = 0;
-    char key[32];
-    uint64_t n = 0;
-    while (std::fscanf(f, "%31[^:]: %" SCNu64 " ", key, &n) == 2) {
-        if (std::string_view(key) == "rchar") {
-            value = n;
-            break;
-        }
-    }
-    std::fclose(f);
-    return value;
+    static std::atomic<uint64_t> ownReads{0};
+    const int fd = ::open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char buf[1024];
+    size_t got = 0;
+    for (ssize_t n; got < sizeof buf - 1 && (n = ::read(fd, buf + got, sizeof buf - 1 - got)) > 0;)
+        got += static_cast<size_t>(n);
+    ::close(fd);
+    buf[got] = '\0';
+    // The figure is taken before this read counts.
+    const uint64_t own = ownReads.fetch_add(got);
+    const char* at = std::strstr(buf, "rchar: ");
+    if (!at) return 0;
+    const uint64_t value = std::strtoull(at + 7, nullptr, 10);
+    return value > own ? value - own : 0;
 }
 
 std::string Bytes(uint64_t n)
@@ -63,7 +69,8 @@ std::string Duration(double seconds)
 
 }  // namespace
 
-Progress::Progress(uint64_t totalFiles, uint64_t totalBytes) : totalFiles_(totalFiles), totalBytes_(totalBytes)
+Progress::Progress(uint64_t totalFiles, uint64_t totalBytes)
+    : totalFiles_(totalFiles), totalBytes_(totalBytes), readAtStart_(Wanted() ? ProcessBytesRead() : 0)
 {
     if (Wanted()) thread_ = std::thread([this] { Run(); });
 }
@@ -83,28 +90,18 @@ Progress::~Progress()
 
 bool Progress::Wanted() { return ::isatty(STDERR_FILENO) == 1; }
 
-void Progress::FileStarts(uint64_t size)
-{
-    currentSize_ = size;
-    readAtStart_ = ProcessBytesRead();
-}
-
 void Progress::FileDone(uint64_t size)
 {
     bytesDone_ += size;
-    currentSize_ = 0;
     ++filesDone_;
 }
 
 uint64_t Progress::BytesSoFar()
 {
-    uint64_t current = streamed_.load();
-    if (const uint64_t size = currentSize_.load()) {
-        const uint64_t now = ProcessBytesRead();
-        const uint64_t start = readAtStart_.load();
-        current += std::min(size, now > start ? now - start : 0);
-    }
-    return bytesDone_.load() + current;
+    const uint64_t now = ProcessBytesRead();
+    if (now == 0) return bytesDone_.load();
+    const uint64_t read = now > readAtStart_ ? now - readAtStart_ : 0;
+    return totalBytes_ ? std::min(read, totalBytes_) : read;
 }
 
 void Progress::Run()

@@ -23,11 +23,8 @@ public:
     // Whether a line will be drawn at all (standard error is a terminal).
     static bool Wanted();
 
-    // A file of size bytes starts; bytes still arriving through a pipe can
-    // be counted in streamed instead.
-    void FileStarts(uint64_t size);
+    // A file of size bytes is done (files may finish in any order).
     void FileDone(uint64_t size);
-    std::atomic<uint64_t>& Streamed() { return streamed_; }
 
 private:
     void Run();
@@ -36,11 +33,11 @@ private:
 
     const uint64_t totalFiles_;
     const uint64_t totalBytes_;
+    // The process's bytes read when the work began: what it has read since
+    // is the progress, within large files too and whichever thread reads.
+    const uint64_t readAtStart_;
     std::atomic<uint64_t> filesDone_{0};
-    std::atomic<uint64_t> bytesDone_{0};
-    std::atomic<uint64_t> currentSize_{0};
-    std::atomic<uint64_t> readAtStart_{0};  // the process's bytes read when the file started
-    std::atomic<uint64_t> streamed_{0};
+    std::atomic<uint64_t> bytesDone_{0};  // of finished files, when /proc tells nothing
 
     std::mutex mutex_;
     std::condition_variable wake_;
