@@ -2,6 +2,8 @@
 // digested in order, and each gets its OK or FAILED line, then the file's
 // summary goes to standard error.
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -11,20 +13,17 @@
 #include "cli/modes.h"
 #include "core/checksum_check.h"
 #include "core/checksum_file.h"
-#include "platform/posix/whole_file.h"
 
 namespace kelvash::cli {
 
 namespace {
 
-// The checksum file's content, or an errno.
-int ReadChecksumFile(const std::string& file, std::string& text)
+// Everything a descriptor gives until its end; 0 or an errno.
+int ReadToEnd(int fd, std::string& text)
 {
-    if (file != "-") return posix::ReadWholeFile(file, text);
-    text.clear();
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             text.append(buf, static_cast<size_t>(n));
         } else if (n == 0) {
@@ -35,11 +34,31 @@ int ReadChecksumFile(const std::string& file, std::string& text)
     }
 }
 
+// The checksum file's content, or an errno. A pipe is read too, as the
+// user named it (kelvash-cli -c <(sha256sum ...)); a folder is not.
+// inFolder tells whether it is a file in a folder, whose names are taken
+// from there.
+int ReadChecksumFile(const std::string& file, std::string& text, bool& inFolder)
+{
+    text.clear();
+    inFolder = false;
+    if (file == "-") return ReadToEnd(STDIN_FILENO, text);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    inFolder = S_ISREG(st.st_mode);
+    if (!err) err = ReadToEnd(fd, text);
+    ::close(fd);
+    return err;
+}
+
 // Verifies one checksum file; false when it does not pass.
 bool CheckOneFile(const Options& o, const std::string& file, Output& out)
 {
     std::string text;
-    if (const int err = ReadChecksumFile(file, text)) {
+    bool inFolder = false;
+    if (const int err = ReadChecksumFile(file, text, inFolder)) {
         ComplainAbout(file, FailureText(FailureCodeFromErrno(err)));
         return false;
     }
@@ -65,7 +84,7 @@ bool CheckOneFile(const Options& o, const std::string& file, Output& out)
 
     std::vector<DigestJob> jobs;
     jobs.reserve(list.entries.size());
-    for (const ChecksumEntry& e : list.entries) jobs.push_back({ListedFilePath(file, e.name), e.algorithm, false});
+    for (const ChecksumEntry& e : list.entries) jobs.push_back({ListedFilePath(inFolder ? file : "-", e.name), e.algorithm, false});
     DigestJobs(jobs, [&](size_t i, const DigestOutcome& outcome) {
         const CheckVerdict verdict = Verify(list.entries[i], outcome, o.ignoreMissing);
         tally.Add(verdict);

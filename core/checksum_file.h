@@ -59,7 +59,7 @@ bool IsSfvFileName(std::string_view path);
 
 // The path of a listed name: relative names are taken from the checksum
 // file's folder; absolute ones, and every name of a list read from
-// standard input ("-"), stay as they are.
+// standard input or a pipe (checksumFile "-"), stay as they are.
 std::string ListedFilePath(const std::string& checksumFile, const std::string& name);
 
 }  // namespace kelvash

@@ -297,6 +297,31 @@ TEST_F(ChecksumCli, StandardInputForDigestsAndForTheCheck)
     }
 }
 
+// A checksum file that is a pipe (kelvash-cli -c <(sha1sum ...)) is read,
+// and its names are taken from the current folder, as from standard input.
+TEST_F(ChecksumCli, ChecksumFileOnAPipe)
+{
+    std::filesystem::create_directory(dir_.Path() / "sub");
+    const std::string fifo = (dir_.Path() / "sub" / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        // Waits for kelvash-cli to open its end, for a while at most.
+        int fd = -1;
+        for (int i = 0; i < 2000 && fd < 0; ++i) {
+            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fd < 0) return;
+        const std::string sums = StoredDigest("sha1", "abc") + "  plain\n";
+        (void)!::write(fd, sums.data(), sums.size());
+        ::close(fd);
+    });
+    const RunResult r = Ours({"-c", "sub/pipe"});
+    writer.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "plain: OK\n");
+}
+
 // A file that cannot be read reads the same whichever algorithm ran.
 TEST_F(ChecksumCli, FailuresReadTheSameWhicheverAlgorithm)
 {
