@@ -18,7 +18,8 @@ apt_get() {
 fail() { echo "check_package: $*" >&2; exit 1; }
 
 rm -f build/kelvash_*.deb
-(cd build && cpack -G DEB >/dev/null)
+(cd build && cpack -G DEB) >"${TMPDIR:-/tmp}/kelvash_cpack.log" 2>&1 ||
+  { cat "${TMPDIR:-/tmp}/kelvash_cpack.log" >&2; fail "cpack failed"; }
 deb=$(echo build/kelvash_*.deb)
 [ -f "$deb" ] || fail "cpack made no package"
 
