@@ -8,10 +8,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "app/bar_menu.h"
+#include "support/file_size_limit.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -210,16 +209,11 @@ TEST_F(OutputsTest, AFailedWriteNamesTheFileAndKeepsTheOldOne)
     const std::string existing = Write("list.html", "old");
     // A file size limit stands in for a full disk (a read-only folder does
     // not stop root).
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    SaveTo("list.html");
-    ListAsHtml();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        kelvash::testing::FileSizeLimit limit(16);
+        SaveTo("list.html");
+        ListAsHtml();
+    }
 
     ASSERT_EQ(dialogs_.Count("error"), 1);
     EXPECT_TRUE(dialogs_.shown.back().text.contains(QString::fromStdString(existing))) << dialogs_.shown.back().text.toStdString();

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/output_file.h"
 #include "platform/posix/whole_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace kelvash {
@@ -92,15 +91,11 @@ TEST(WriteOutputFile, AWriteThatStopsHalfWayLeavesTheOldFile)
     // A file size limit stands in for a full disk, for root too.
     testing::TempDir dir;
     const std::string path = dir.Write("list.txt", "old");
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string message = FailureOf(path, "a content longer than the limit");
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::string message;
+    {
+        testing::FileSizeLimit limit(4);
+        message = FailureOf(path, "a content longer than the limit");
+    }
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(EntriesIn(dir.Path()), 1);
