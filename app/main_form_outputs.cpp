@@ -7,7 +7,6 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QHeaderView>
-#include <sys/stat.h>
 
 #include "app/display_string.h"
 #include "app/file_list_model.h"
@@ -16,6 +15,7 @@
 #include "core/list_exports.h"
 #include "core/output_file.h"
 #include "core/row_tables.h"
+#include "platform/posix/file_system.h"
 #include "platform/qt/user_dialogs.h"
 
 namespace kelvash::app {
@@ -27,12 +27,6 @@ enum OutputTarget { kToClipboard = 0, kToFile = 1 };
 void PutOnClipboard(const std::string& text)
 {
     QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -56,7 +50,7 @@ std::optional<std::string> TMainForm::AskSaveName()
     const auto path = dialogs_->SaveFile(this, dlgSave1FileName_);
     if (!path || path->empty()) return std::nullopt;
     dlgSave1FileName_ = *path;
-    if (Exists(*path) &&
+    if (posix::StatPath(*path).kind != posix::EntryKind::Missing &&
         !dialogs_->AskYesNo(this, QStringLiteral("上書きの確認"),
                             QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(DisplayString(*path))))
         return std::nullopt;
