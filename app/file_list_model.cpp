@@ -2,6 +2,7 @@
 
 #include "app/display_string.h"
 #include "app/image_lists.h"
+#include "core/list_exports.h"
 
 namespace kelvash::app {
 
@@ -63,12 +64,11 @@ Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const
 QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal) return {};
-    static const char* const kCaptions[kColumnCount] = {"CH", "Ic", "ファイル名", "Hash", "サイズ"};
     if (section < 0 || section >= kColumnCount) return {};
     switch (role) {
     case Qt::DisplayRole:
-        return section == ColImage1 ? QString() : QString::fromUtf8(kCaptions[section]);
-    case Qt::ToolTipRole: return QString::fromUtf8(kCaptions[section]);
+        return section == ColImage1 ? QString() : QString::fromUtf8(kColumnCaptions[section]);
+    case Qt::ToolTipRole: return QString::fromUtf8(kColumnCaptions[section]);
     case Qt::DecorationRole:
         if (section == ColImage1) return ImgList1().Icon(img1::PictureColumn);
         return {};

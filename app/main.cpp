@@ -7,12 +7,16 @@
 #include "platform/posix/settings_location.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/termination_signals.h"
 #include "platform/qt/user_dialogs.h"
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Lets the desktop match the window with the menu entry kelvash.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvash"));
+    kelvash::qt::InstallQtTranslations();
     kelvash::qt::QuitOnTerminationSignals();
     kelvash::qt::InstallFontSubstitutes();
     QApplication::setFont(kelvash::qt::WindowFont());

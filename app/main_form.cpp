@@ -198,10 +198,8 @@ QWidget* TMainForm::BuildBottomStrip()
     buttonRow->addWidget(BitBtn1);
     right->addLayout(buttonRow);
 
-    // btn1, btn2 (row outputs) and btn6 (comparison window) get their
-    // commands with those features; until then they stay disabled.
-    btn1->setEnabled(false);
-    btn2->setEnabled(false);
+    Wire(btn1, &TMainForm::C1Click);
+    Wire(btn2, &TMainForm::btn2Click);
     Wire(btn4, &TMainForm::btn4Click);
     Wire(btn5, &TMainForm::btn5Click);
     Wire(BitBtn1, &TMainForm::BitBtn1Click);

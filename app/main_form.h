@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,13 @@ public:
     void NextGrid1DblClick();
     void Drop1Drop(const std::vector<std::string>& paths);
 
+    // Copying, saving and exporting (main_form_outputs.cpp).
+    void C1Click();              // the selected row to the clipboard
+    void btn2Click();            // the selected row to a file
+    void N3Click();              // the checked rows to OutGp1's target
+    void N7Click();              // the list as comma-separated UTF-16 text
+    void HTMLS1Click();          // the list as an HTML table
+
     // Building the list: names into StorList, then one row per entry.
     void ExpandNames(const std::vector<std::string>& names);
     void FillList();
@@ -144,6 +152,15 @@ private:
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
     void SetButtonEnabled(QAbstractButton* button, bool enabled);
+
+    // The outputs' shared steps (main_form_outputs.cpp). The start of the
+    // row outputs empties the clipboard and sList; false when nothing is listed.
+    bool StartRowOutput();
+    const FileRow* SelectedFileRow() const;  // null when it is no row
+    // dlgSave1, opening with the name chosen last, then the question before
+    // replacing a file; nothing when the user cancels either.
+    std::optional<std::string> AskSaveName();
+    std::string dlgSave1FileName_;
 
     std::unique_ptr<qt::IUserDialogs> ownDialogs_;
     qt::IUserDialogs* dialogs_ = nullptr;

@@ -30,6 +30,8 @@ public:
     std::vector<std::string> sList;
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // All rows, top to bottom (what the outputs read).
+    const std::vector<FileRow>& Rows() const { return rows_; }
     const FileRow& Row(int i) const { return rows_.at(static_cast<size_t>(i)); }
     FileRow& Row(int i) { return rows_.at(static_cast<size_t>(i)); }
 

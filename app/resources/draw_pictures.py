@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the 16 x 16 pictures of ImgList1 (tool bar and menus) and ImgList2
 (file types and status glyphs) as SVG files beside this script, and the
-pictures.qrc that puts them into the program. One style for all: 1-pixel
+pictures.qrc that puts them into the program, and the program's icon for
+the desktop menus (kelvash.svg, ImgList1's picture 17 drawn on a 48-pixel
+grid; its small sizes come from picture 17 itself). One style for all: 1-pixel
 slate outlines on half-pixel coordinates, flat fills, a 3 x 5 pixel font for
 lettered documents. Run it again after changing a drawing; commit the SVGs.
 """
@@ -219,6 +221,14 @@ IMG1 = {
             path("M6 3V13M10 3V13M3 6H13M3 10H13", stroke=PAPER, width=1.6)),
 }
 
+# The program's icon for the menus and the desktop: picture 17 on a 48-pixel
+# grid, outlines and strokes three times as wide.
+PROGRAM_ICON = (
+    '<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">\n'
+    f'  <rect x="2" y="2" width="44" height="44" rx="9" fill="{TEAL}" stroke="#0f6f6f" stroke-width="2.5"/>\n'
+    f'  <path d="M18 9V39M30 9V39M9 18H39M9 30H39" fill="none" stroke="{PAPER}" stroke-width="4.8"/>\n'
+    '</svg>\n')
+
 
 def main():
     names = []
@@ -234,6 +244,8 @@ def main():
         for name in names:
             f.write(f"  <file>{name}</file>\n")
         f.write("</qresource>\n</RCC>\n")
+    with open(os.path.join(HERE, "kelvash.svg"), "w", encoding="utf-8") as f:
+        f.write(PROGRAM_ICON)
 
 
 if __name__ == "__main__":

@@ -49,4 +49,18 @@ std::optional<std::vector<std::string>> QtUserDialogs::OpenFiles(QWidget* parent
     return paths;
 }
 
+std::optional<std::string> QtUserDialogs::SaveFile(QWidget* parent, const std::string& lastName)
+{
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The command asks before replacing a file, in the program's language.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setSizeGripEnabled(true);
+    if (!lastName.empty()) dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(lastName)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QByteArray bytes = QFile::encodeName(dialog.selectedFiles().first());
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 }  // namespace kelvash::qt

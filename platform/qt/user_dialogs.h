@@ -25,6 +25,11 @@ public:
     // The open dialog for several existing files: their paths as the file
     // system's bytes, or nothing when the user cancels.
     virtual std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) = 0;
+    // The save dialog, opening with lastName (a path, or "" the first
+    // time): the chosen path as the file system's bytes, used as typed (no
+    // extension added), or nothing when the user cancels. It does not ask
+    // about an existing file; the caller does.
+    virtual std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) = 0;
 };
 
 // The real boxes, titled with the application's title.
@@ -36,6 +41,7 @@ public:
     void Error(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) override;
+    std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) override;
 
 private:
     QString title_;

@@ -106,6 +106,18 @@ public:
         openAnswers.pop_front();
         return answer;
     }
+    // The save dialog: the name it opened with, each time, and the answers
+    // queued (none left: cancelled).
+    std::vector<std::string> saveOpenedWith;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::optional<std::string> SaveFile(QWidget*, const std::string& lastName) override
+    {
+        saveOpenedWith.push_back(lastName);
+        if (saveAnswers.empty()) return std::nullopt;
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
     int Count(const std::string& kind) const
     {
         int n = 0;
