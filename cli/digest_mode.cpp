@@ -24,10 +24,7 @@ std::string LineFor(const Options& o, const std::string& name, const std::string
 
 int RunDigests(const Options& o)
 {
-    if (o.format != OutputFormat::Sum && o.format != OutputFormat::Tag) {
-        Complain("--format=table, csv and html are not available yet");
-        return 2;
-    }
+    if (o.format != OutputFormat::Sum && o.format != OutputFormat::Tag) return RunListFormat(o);
     int status = 0;
     const std::vector<DigestJob> jobs = JobsForNames(o.paths, o.algorithm, status);
     Output out(o.outputFile);

@@ -8,6 +8,9 @@ namespace kelvash::cli {
 
 // Digests of the paths in the chosen format.
 int RunDigests(const Options& options);
+// --format table, csv or html: the window's checked-rows table and list
+// exports.
+int RunListFormat(const Options& options);
 // -c: verifies the checksum files.
 int RunCheck(const Options& options);
 // --compare: the comparison field's marks and verdict.
