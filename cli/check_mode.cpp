@@ -13,26 +13,11 @@
 #include "cli/modes.h"
 #include "core/checksum_check.h"
 #include "core/checksum_file.h"
+#include "platform/posix/whole_file.h"
 
 namespace kelvash::cli {
 
 namespace {
-
-// Everything a descriptor gives until its end; 0 or an errno.
-int ReadToEnd(int fd, std::string& text)
-{
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            text.append(buf, static_cast<size_t>(n));
-        } else if (n == 0) {
-            return 0;
-        } else if (errno != EINTR) {
-            return errno;
-        }
-    }
-}
 
 // The checksum file's content, or an errno. A pipe is read too, as the
 // user named it (kelvash-cli -c <(sha256sum ...)); a folder is not.
@@ -42,13 +27,13 @@ int ReadChecksumFile(const std::string& file, std::string& text, bool& inFolder)
 {
     text.clear();
     inFolder = false;
-    if (file == "-") return ReadToEnd(STDIN_FILENO, text);
+    if (file == "-") return posix::AppendToEnd(STDIN_FILENO, text);
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno;
     struct stat st {};
     int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     inFolder = S_ISREG(st.st_mode);
-    if (!err) err = ReadToEnd(fd, text);
+    if (!err) err = posix::AppendToEnd(fd, text);
     ::close(fd);
     return err;
 }

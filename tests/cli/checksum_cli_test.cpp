@@ -47,9 +47,7 @@ protected:
     }
     RunResult In(const std::string& cwd, const std::vector<std::string>& args, const std::string& input = {}) const
     {
-        std::vector<std::string> argv{KELVASH_CLI_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return RunProgram(scratch_.Path(), cwd, argv, input);
+        return RunCli(scratch_.Path(), cwd, args, input);
     }
     // A program on PATH; the test is skipped when it is not installed.
     RunResult Tool(const std::string& name, std::vector<std::string> args) const
@@ -249,24 +247,6 @@ TEST_F(ChecksumCli, ExitStatusOfTheCheck)
     const RunResult noFile = Ours({"-c", "NOSUCH"});
     EXPECT_EQ(noFile.status, 1);
     EXPECT_EQ(noFile.err, "kelvash-cli: NOSUCH: ファイルが見つかりません\n");
-}
-
-TEST_F(ChecksumCli, UsageErrorsExitWith2)
-{
-    const std::vector<std::vector<std::string>> cases = {
-        {"--format", "xml", "plain"}, {"--quiet", "plain"},      {"--status", "plain"},
-        {"--strict", "plain"},        {"-w", "plain"},           {"--ignore-missing", "plain"},
-        {"-c", "--format", "tag"},    {"-c", "--lower"},         {"--selftest", "plain"},
-        {"-o"},                       {"--output="},             {"--algorithm"},
-        {"-c", "--compare", "plain"}, {"--format"},
-    };
-    for (const auto& args : cases) {
-        SCOPED_TRACE(::testing::PrintToString(args));
-        const RunResult r = Ours(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("Try 'kelvash-cli --help'"), std::string::npos) << r.err;
-    }
 }
 
 TEST_F(ChecksumCli, StandardInputForDigestsAndForTheCheck)

@@ -108,6 +108,15 @@ inline RunResult RunProgram(const std::filesystem::path& scratch, const std::str
     return r;
 }
 
+// kelvash-cli (the binary under test) run like RunProgram.
+inline RunResult RunCli(const std::filesystem::path& scratch, const std::string& cwd,
+                        const std::vector<std::string>& args, const std::string& input = {})
+{
+    std::vector<std::string> argv{KELVASH_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(scratch, cwd, argv, input);
+}
+
 // The full path of a program on PATH, or "" when it is not installed.
 inline std::string FindProgram(const std::string& name)
 {

@@ -21,9 +21,7 @@ protected:
     // after a while is killed.
     RunResult Run(const std::vector<std::string>& args) const
     {
-        std::vector<std::string> argv{KELVASH_CLI_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return RunProgram(scratch_.Path(), dir_.Path().string(), argv);
+        return RunCli(scratch_.Path(), dir_.Path().string(), args);
     }
 
     TempDir dir_;
@@ -117,8 +115,25 @@ TEST_F(KelvashCli, FoldersStandForTheFilesBelowThem)
 TEST_F(KelvashCli, UnknownOptionOrAlgorithmGivesUsageAndStatus2)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"-x", "abc.txt"}, {"--bogus", "abc.txt"}, {"-a", "md6", "abc.txt"},
+        {"-x", "abc.txt"},
+        {"--bogus", "abc.txt"},
+        {"-a", "md6", "abc.txt"},
         {"abc.txt", "-a"},
+        {"--format", "xml", "abc.txt"},
+        {"--format"},
+        {"--algorithm"},
+        {"-o"},
+        {"--output="},
+        // Options of the check without -c, and options -c has no use for.
+        {"--quiet", "abc.txt"},
+        {"--status", "abc.txt"},
+        {"--strict", "abc.txt"},
+        {"-w", "abc.txt"},
+        {"--ignore-missing", "abc.txt"},
+        {"-c", "--format", "tag"},
+        {"-c", "--lower"},
+        {"-c", "--compare", "abc.txt"},
+        {"--selftest", "abc.txt"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -126,6 +141,7 @@ TEST_F(KelvashCli, UnknownOptionOrAlgorithmGivesUsageAndStatus2)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("Usage: kelvash-cli"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Try 'kelvash-cli --help'"), std::string::npos) << r.err;
     }
 }
 

@@ -27,9 +27,7 @@ protected:
 
     RunResult Ours(const std::vector<std::string>& args) const
     {
-        std::vector<std::string> argv{KELVASH_CLI_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return RunProgram(scratch_.Path(), dir_.Path().string(), argv);
+        return RunCli(scratch_.Path(), dir_.Path().string(), args);
     }
 
     // The list the window shows for the names with the algorithm, filled
