@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <poll.h>
 
@@ -398,7 +399,10 @@ std::string TerminalErrorOf(const std::string& cwd, const std::vector<std::strin
     const pid_t pid = StartChild(cwd, argv, s);
     ::close(slave);
     ::close(pipeFds[0]);
+    // The child may have ended without reading: no SIGPIPE for that.
+    const auto oldPipeAction = std::signal(SIGPIPE, SIG_IGN);
     (void)!::write(pipeFds[1], "abc", 3);
+    std::signal(SIGPIPE, oldPipeAction);
     std::string shown;
     std::thread reader([&] {
         char buf[4096];
