@@ -10,7 +10,7 @@
 
 namespace kelvash::cli {
 
-int PrintVersion()
+int PrintVersion(const Options& o)
 {
     std::string text = "Kelvash v2 2.0.0\n";
     auto line = [&](const std::string& algorithm, std::string_view implementation) {
@@ -26,14 +26,14 @@ int PrintVersion()
     line(THC_sha512::GetAlgorithm(), THC_sha512::ImplementationName());
     line(THC_tiger::GetAlgorithm(), THC_tiger::ImplementationName());
     text += "CPU: " + cpu::FlagsText() + "\n";
-    Output out;
+    Output out(o.outputFile);
     out.Write(text);
     return out.Finish() ? 0 : 1;
 }
 
 // One line per engine: "SHA256: portable OK, sha-ni OK", the second path
 // left out when this processor has nothing faster.
-int RunSelfTest()
+int RunSelfTest(const Options& o)
 {
     std::string text;
     bool allPassed = true;
@@ -46,7 +46,7 @@ int RunSelfTest()
         allPassed = allPassed && t.Passed();
     }
     text += allPassed ? "All self tests passed.\n" : "A self test FAILED.\n";
-    Output out;
+    Output out(o.outputFile);
     out.Write(text);
     return out.Finish() && allPassed ? 0 : 1;
 }

@@ -14,31 +14,8 @@
 
 namespace kelvash::cli {
 
-namespace {
-
-std::string FormatName(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::Table: return "table";
-    case OutputFormat::Csv: return "csv";
-    case OutputFormat::Html: return "html";
-    default: return "sum";
-    }
-}
-
-}  // namespace
-
 int RunListFormat(const Options& o)
 {
-    for (const std::string& path : o.paths) {
-        if (path != "-") continue;
-        Complain("--format=" + FormatName(o.format) + " lists files by name and size: standard input cannot be one");
-        return 2;
-    }
-    if (o.paths.empty()) {
-        Complain("--format=" + FormatName(o.format) + " needs the files to list");
-        return 2;
-    }
     int status = 0;
     const std::vector<DigestJob> jobs = JobsForNames(o.paths, o.algorithm, status);
     // A name that does not exist is reported and gets no row, as the

@@ -19,12 +19,12 @@ int main(int argc, char** argv)
     }
     const Options& o = parsed.options;
     if (o.help) {
-        Output out;
+        Output out(o.outputFile);
         out.Write(kHelpText);
         return out.Finish() ? 0 : 1;
     }
-    if (o.version) return PrintVersion();
-    if (o.selfTest) return RunSelfTest();
+    if (o.version) return PrintVersion(o);
+    if (o.selfTest) return RunSelfTest(o);
     if (o.check) return RunCheck(o);
     if (!o.compareFile.empty()) return RunCompare(o);
     return RunDigests(o);

@@ -16,8 +16,8 @@ int RunCheck(const Options& options);
 // --compare: the comparison field's marks and verdict.
 int RunCompare(const Options& options);
 // --selftest.
-int RunSelfTest();
+int RunSelfTest(const Options& options);
 // --version.
-int PrintVersion();
+int PrintVersion(const Options& options);
 
 }  // namespace kelvash::cli

@@ -129,6 +129,13 @@ std::string Conflicts(const Options& o)
     }
     if (!o.compareFile.empty() && (o.formatGiven || o.lower))
         return "--compare prints its own rows: --format and --lower do not apply";
+    const bool listFormat =
+        o.format == OutputFormat::Table || o.format == OutputFormat::Csv || o.format == OutputFormat::Html;
+    if (listFormat && !o.check && o.compareFile.empty()) {
+        if (o.paths.empty()) return "--format=table, csv and html need the files to list";
+        for (const std::string& path : o.paths)
+            if (path == "-") return "--format=table, csv and html list files by name and size: not standard input";
+    }
     if (o.selfTest && (o.check || !o.compareFile.empty() || !o.paths.empty()))
         return "--selftest takes no paths and no other task";
     return {};
