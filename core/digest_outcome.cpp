@@ -17,21 +17,34 @@ std::string FailureText(int errorCode) { return EInOutError::TextFor(errorCode);
 
 int FailureCodeFromErrno(int err) { return EInOutError::CodeFromErrno(err); }
 
-DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path, int algorithm)
+DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error)
 {
     DigestOutcome out;
-    try {
-        DigestResult r = engines.FileDigest(path, algorithm);
-        if (r.openFailed)
-            out.errorCode = FailureCodeFromErrno(r.openError);
-        else
-            out.digest = std::move(r.text);
-    } catch (const EInOutError& e) {
-        out.errorCode = e.ErrorCode();
-    } catch (const std::bad_alloc&) {
-        out.errorCode = FailureCodeFromErrno(ENOMEM);
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const EInOutError& e) {
+            out.errorCode = e.ErrorCode();
+        } catch (const std::bad_alloc&) {
+            out.errorCode = FailureCodeFromErrno(ENOMEM);
+        } catch (...) {
+            out.errorCode = FailureCodeFromErrno(EIO);
+        }
+    } else if (result.openFailed) {
+        out.errorCode = FailureCodeFromErrno(result.openError);
+    } else {
+        out.digest = result.text;
     }
     return out;
+}
+
+DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path, int algorithm)
+{
+    try {
+        return OutcomeOf(engines.FileDigest(path, algorithm));
+    } catch (...) {
+        return OutcomeOf({}, std::current_exception());
+    }
 }
 
 DigestOutcome DigestDescriptor(DigestEngines& engines, int fd, int algorithm, std::atomic<uint64_t>* bytesRead)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "digest/file_digest.h"
@@ -26,6 +27,11 @@ std::string FailureText(int errorCode);
 
 // The code a system error number gives.
 int FailureCodeFromErrno(int err);
+
+// What a digest routine's result, or the exception it raised, comes to:
+// a file the components could not open, the CRC-32 reader's I/O error, or
+// anything else that stopped the read (told as an I/O error).
+DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error = nullptr);
 
 // The digest of the file at path with an AlgorithmIndex 0 to 8.
 DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path, int algorithm);

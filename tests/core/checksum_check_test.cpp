@@ -9,6 +9,7 @@
 #include "core/core_test_files.h"
 #include "core/digest_outcome.h"
 #include "digest/file_digest.h"
+#include "digest/io_error.h"
 
 namespace kelvash {
 namespace {
@@ -125,6 +126,32 @@ TEST(DigestOutcomes, FailuresReadTheSameWhicheverAlgorithm)
         EXPECT_EQ(crc.Missing(), path == missing);
     }
     EXPECT_EQ(FailureText(DigestFileOutcome(engines, missing, 5).errorCode), "ファイルが見つかりません");
+}
+
+// Results and exceptions of any digest routine (the one-file loop and the
+// threads alike) come to the same outcomes.
+TEST(DigestOutcomes, ResultsAndExceptionsBecomeOneCode)
+{
+    DigestResult read;
+    read.hasRow = true;
+    read.text = "352441C2";
+    EXPECT_EQ(OutcomeOf(read).digest, "352441C2");
+    EXPECT_TRUE(OutcomeOf(read).Ok());
+
+    DigestResult unopened;
+    unopened.hasRow = true;
+    unopened.openFailed = true;
+    unopened.openError = ENOENT;
+    EXPECT_EQ(OutcomeOf(unopened).errorCode, FailureCodeFromErrno(ENOENT));
+    EXPECT_TRUE(OutcomeOf(unopened).Missing());
+
+    const auto thrown = [](auto e) { return OutcomeOf({}, std::make_exception_ptr(e)); };
+    EXPECT_EQ(thrown(EInOutError(FailureCodeFromErrno(ENOENT))).errorCode, FailureCodeFromErrno(ENOENT));
+    EXPECT_EQ(thrown(std::bad_alloc()).errorCode, FailureCodeFromErrno(ENOMEM));
+    EXPECT_EQ(thrown(std::runtime_error("x")).errorCode, FailureCodeFromErrno(EIO));
+    EXPECT_EQ(thrown(std::runtime_error("x")).digest, "");
+    // An exception wins over whatever the result held.
+    EXPECT_FALSE(OutcomeOf(read, std::make_exception_ptr(std::runtime_error("x"))).Ok());
 }
 
 TEST(DigestOutcomes, DescriptorGivesTheFilesDigest)
