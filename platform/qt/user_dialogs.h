@@ -25,6 +25,11 @@ public:
     // The open dialog for several existing files: their paths as the file
     // system's bytes, or nothing when the user cancels.
     virtual std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) = 0;
+    // A modal list of paths to pick one from (shown as text, in their
+    // order, none selected at first): the index confirmed, or nothing when
+    // the user cancels or confirms with none selected.
+    virtual std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
+                                             const std::vector<std::string>& paths) = 0;
 };
 
 // The real boxes, titled with the application's title.
@@ -36,6 +41,8 @@ public:
     void Error(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) override;
+    std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
+                                     const std::vector<std::string>& paths) override;
 
 private:
     QString title_;
