@@ -5,12 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <sys/stat.h>
 
 #include "app/status_panes.h"
 #include "app/window_fixture.h"
+#include "views/modal_window.h"
 #include "views/diff_view.h"
 
 namespace kelvash::test {
@@ -52,17 +52,6 @@ protected:
     QColor FieldColor(QPalette::ColorRole role) const { return form_->DiffEdit->palette().color(role); }
     QColor LightColor() const { return form_->DiffEdit->palette().color(QPalette::Midlight); }
     QString Status() const { return form_->StaText1->Text(); }
-
-    // Runs inspect on the modal window once it shows, then closes it.
-    void WhenModalShows(std::function<void(QWidget*)> inspect)
-    {
-        QTimer::singleShot(0, [inspect] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            inspect(modal);
-            modal->close();
-        });
-    }
 };
 
 TEST_F(CompareTest, AllRowsOneMatchAmongSeveral)
