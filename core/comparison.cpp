@@ -159,9 +159,9 @@ PastedDigest ReadPastedDigest(std::string_view text, int algorithmIndex)
     const size_t digits = static_cast<size_t>(algorithm->digestBytes) * 2;
     if (pasted.digest.size() != digits) {
         pasted.status = PasteStatus::WrongLength;
-        pasted.message = "貼り付けた値 (" + std::to_string(pasted.digest.size()) + " 桁) は " +
-                         std::string(algorithm->caption) + " のハッシュ値 (" + std::to_string(digits) +
-                         " 桁) ではありません";
+        // The algorithm's length first: the status pane is narrow.
+        pasted.message = std::string(algorithm->caption) + " のハッシュ値は " + std::to_string(digits) +
+                         " 桁です。貼り付けた値は " + std::to_string(pasted.digest.size()) + " 桁です";
         return pasted;
     }
     pasted.status = PasteStatus::Ok;

@@ -142,6 +142,8 @@ void TDiffView::FormCreate(const ComparisonRecord& record)
             Edit6->setText(qt::FileTypeName(record.TargetPath));
         }
     }
+    // Long texts show their beginning.
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) field->setCursorPosition(0);
 }
 
 void TDiffView::DBtn1Click() { close(); }

@@ -115,6 +115,8 @@ void TViewForm::FormCreate(const DetailSource& row)
     Memo1->setPlainText(QString::fromStdString(row.digest));
     // Only the type is read anew; it stays empty for a file that is gone.
     if (QueryFileInfo(row.path).exists) FTypeEdit->setText(qt::FileTypeName(row.path));
+    // Long texts show their beginning.
+    for (QLineEdit* field : {FNameEdit1, FSizeEdit1, FTypeEdit}) field->setCursorPosition(0);
 }
 
 void TViewForm::btn1Click() { close(); }

@@ -145,7 +145,7 @@ TEST(PastedDigest, LengthMustFitTheChosenAlgorithm)
 
     p = ReadPastedDigest("cbf43926", sha512);
     EXPECT_EQ(p.status, PasteStatus::WrongLength);
-    EXPECT_EQ(p.message, "貼り付けた値 (8 桁) は SHA512 のハッシュ値 (128 桁) ではありません");
+    EXPECT_EQ(p.message, "SHA512 のハッシュ値は 128 桁です。貼り付けた値は 8 桁です");
 
     p = ReadPastedDigest("cbf43926", -1);
     EXPECT_EQ(p.status, PasteStatus::NoAlgorithm);

@@ -338,7 +338,7 @@ TEST_F(CompareTest, PastedTextOfTheWrongLengthChangesNothing)
     const ComparisonRecord before = form.Comparison;
 
     form.DiffEditPaste(QStringLiteral("cbf43926"));
-    EXPECT_EQ(Status(), QStringLiteral("貼り付けた値 (8 桁) は SHA256 のハッシュ値 (64 桁) ではありません"));
+    EXPECT_EQ(Status(), QStringLiteral("SHA256 のハッシュ値は 64 桁です。貼り付けた値は 8 桁です"));
     EXPECT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
     EXPECT_EQ(Icons(), (std::vector<int>{16}));
     EXPECT_TRUE(form.btn6->isEnabled());
