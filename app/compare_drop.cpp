@@ -74,7 +74,11 @@ bool TCompareDrop::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::ContextMenu: {
-        std::unique_ptr<QMenu> menu(field_->createStandardContextMenu());
+        // Qt's own menu would speak the session's language: this one is ours.
+        auto menu = std::make_unique<QMenu>();
+        QAction* copy = menu->addAction(QStringLiteral("コピー (&C)"), field_, &QLineEdit::copy);
+        copy->setEnabled(field_->hasSelectedText());
+        menu->addAction(QStringLiteral("すべて選択 (&A)"), field_, &QLineEdit::selectAll);
         menu->addSeparator();
         QAction* paste = menu->addAction(QStringLiteral("貼り付けて比較"));
         paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
