@@ -95,6 +95,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
 
     std::string target;
     if (paths.size() >= 2) {
+        // DiffList1: the chooser of one of the dropped files.
         const std::optional<size_t> chosen =
             dialogs_->ChooseFile(this, QStringLiteral("比較ファイルを選択"), paths);
         if (!chosen || *chosen >= paths.size()) {
