@@ -96,11 +96,11 @@ TEST(CompareRows, MarksAndRecordOnATable)
     EXPECT_FALSE(table.Row(1).matched);
     EXPECT_EQ(table.Row(1).icon, kIconDigestDifferent);
 
-    ComparisonRecord none;
-    RecordFirstRow(none, table, CompareRows(ComparedRowsOf(table), false, "11", DigestMatch::Exact), "11");
+    // No row in scope: the record keeps what the comparison set before.
     table.SetAllChecked(false);
-    RecordFirstRow(none, table, CompareRows(ComparedRowsOf(table), false, "11", DigestMatch::Exact), "11");
-    EXPECT_EQ(none.SourcePath, "/d/b");  // from the first call, while rows 1 and 2 were checked
+    RecordFirstRow(record, table, CompareRows(ComparedRowsOf(table), false, "11", DigestMatch::Exact), "11");
+    EXPECT_EQ(record.SourcePath, "/d/b");
+    EXPECT_EQ(record.TargetDigest, "22");
 }
 
 TEST(PastedDigest, WrappingIsRemoved)

@@ -45,9 +45,16 @@ ShownDetail DetailFrom(const std::function<void()>& command)
     return d;
 }
 
+// The program's interface language for as long as it lives.
+struct JapaneseLocale {
+    QLocale before;
+    JapaneseLocale() { QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan)); }
+    ~JapaneseLocale() { QLocale::setDefault(before); }
+};
+
 TEST_F(DetailWindowTest, ShowsTheSelectedRowAndItsTypeNow)
 {
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    JapaneseLocale japanese;
     const std::string a = Write("a.txt", "abc");
     const std::string b = Write("b.txt", "123456789");
     app::TMainForm& form = Open({a, b});
@@ -72,7 +79,6 @@ TEST_F(DetailWindowTest, ShowsTheSelectedRowAndItsTypeNow)
     EXPECT_EQ(d.size, QStringLiteral("9"));
     EXPECT_EQ(d.digest, QStringLiteral("CBF43926"));
     EXPECT_EQ(d.type, QString());
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(DetailWindowTest, NothingOpensWithoutARow)
