@@ -61,9 +61,10 @@ void SearchFrom(const std::string& folder, std::vector<std::string>& paths, std:
 
 }  // namespace
 
-FileInfo QueryFileInfo(const std::string& path)
+FileInfo QueryFileInfo(const std::string& path) { return QueryFileInfo(posix::StatPath(path)); }
+
+FileInfo QueryFileInfo(const posix::PathStatus& s)
 {
-    const posix::PathStatus s = posix::StatPath(path);
     FileInfo info;
     if (s.kind == posix::EntryKind::Missing) return info;
     // The root stands for a drive root, which the query cannot find.
@@ -163,13 +164,18 @@ void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex
         row.name = FileNamePart(path);
         // A CRC-32 I/O error leaves here: this row keeps its name only and
         // the rows after it stay empty.
-        const DigestResult r = digest(path, algorithmIndex);
-        if (r.openFailed && callbacks.cannotOpen) callbacks.cannotOpen(path, r.openError);
-        if (r.hasRow && callbacks.hashWidth) callbacks.hashWidth(r.width);
-        row.hash = r.text;
-        row.size = std::to_string(info.size);
-        row.icon = IconIndex(row.name);
+        FinishRow(row, path, info, digest(path, algorithmIndex), callbacks);
     }
+}
+
+void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, const DigestResult& result,
+               const FillCallbacks& callbacks)
+{
+    if (result.openFailed && callbacks.cannotOpen) callbacks.cannotOpen(path, result.openError);
+    if (result.hasRow && callbacks.hashWidth) callbacks.hashWidth(result.width);
+    row.hash = result.text;
+    row.size = std::to_string(info.size);
+    row.icon = IconIndex(row.name);
 }
 
 void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks)
