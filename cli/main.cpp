@@ -117,9 +117,11 @@ int main(int argc, char** argv)
     // The files of consecutive names are digested together, several at once.
     std::vector<std::string> files;
     const auto digestFiles = [&] {
-        kelvash::DigestFilesInOrder(files, algorithm, [&](size_t i, kelvash::FileDigestOutcome& outcome) {
-            return report(files[i], outcome);
-        });
+        kelvash::ParallelDigestOptions options;
+        options.fileInfo = false;
+        kelvash::DigestFilesInOrder(
+            files, algorithm, [&](size_t i, kelvash::FileDigestOutcome& outcome) { return report(files[i], outcome); },
+            options);
         files.clear();
     };
     for (const std::string& name : paths) {

@@ -167,10 +167,13 @@ private:
     FileDigestOutcome DigestOne(size_t i, const DigestFunction& digest)
     {
         const std::string& path = paths_[i];
-        const posix::PathStatus status = posix::StatPath(path);
         FileDigestOutcome outcome;
-        outcome.info = QueryFileInfo(status);
-        const bool turn = parallel_ && NeedsDiskTurn(path, status);
+        bool turn = false;
+        if (parallel_ || options_.fileInfo) {
+            const posix::PathStatus status = posix::StatPath(path);
+            outcome.info = QueryFileInfo(status);
+            turn = parallel_ && NeedsDiskTurn(path, status);
+        }
         if (turn && !TakeDiskTurn(i)) return outcome;  // stopped: never delivered
         try {
             outcome.result = digest(path, algorithm_);

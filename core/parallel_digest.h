@@ -16,7 +16,7 @@
 namespace kelvash {
 
 // What one file came to, in the order FillList asks: its size as found just
-// before the digest, then the digest, or the exception the digest raised
+// before the digest (unless not asked for), then the digest, or the exception the digest raised
 // (EInOutError on the CRC-32 path).
 struct FileDigestOutcome {
     FileInfo info;
@@ -28,6 +28,9 @@ struct ParallelDigestOptions {
     // Threads that digest; 0 chooses from the CPUs this process may run on.
     // With one, every file is digested on the calling thread.
     unsigned workers = 0;
+    // Whether FileDigestOutcome::info is wanted; without it a file digested
+    // on the calling thread costs no extra stat().
+    bool fileInfo = true;
     // Where sysfs is mounted (the rotating-disk rule reads it).
     std::string sysfsRoot = "/sys";
     // The digest routine for one thread; by default each thread has
