@@ -174,22 +174,33 @@ def make_big_file(work, size):
     return path
 
 
+def remake_files(work, name, count, per_folder, stamp_text, what, write):
+    """count files in folders of per_folder under work/name, each made by
+    write(folder, i); made again only when stamp_text differs from the last time."""
+    tree = work / name
+    stamp = work / (name + ".stamp")
+    if not (stamp.exists() and stamp.read_text() == stamp_text):
+        print("Making %s (%d %s)..." % (tree, count, what), flush=True)
+        subprocess.run(["rm", "-rf", str(tree)], check=True)
+        for i in range(count):
+            folder = tree / ("d%03d" % (i // per_folder))
+            if i % per_folder == 0:
+                folder.mkdir(parents=True)
+            write(folder, i)
+        stamp.write_text(stamp_text)
+    return tree
+
+
 def make_tree(work, count):
     """count files of 1 to 64 KiB in folders of 200; sizes fixed by a seed."""
-    tree = work / "tree"
-    stamp = work / "tree.stamp"
-    wanted = "files=%d seed=1" % count
-    if not (stamp.exists() and stamp.read_text() == wanted):
-        print("Making %s (%d files of 1-64 KiB)..." % (tree, count), flush=True)
-        subprocess.run(["rm", "-rf", str(tree)], check=True)
-        rng = random.Random(1)
-        for i in range(count):
-            folder = tree / ("d%03d" % (i // 200))
-            if i % 200 == 0:
-                folder.mkdir(parents=True)
-            with open(folder / ("f%05d.bin" % i), "wb") as f:
-                f.write(os.urandom(rng.randint(1024, 65536)))
-        stamp.write_text(wanted)
+    rng = random.Random(1)
+
+    def write(folder, i):
+        with open(folder / ("f%05d.bin" % i), "wb") as f:
+            f.write(os.urandom(rng.randint(1024, 65536)))
+
+    tree = remake_files(work, "tree", count, 200, "files=%d seed=1" % count,
+                        "files of 1-64 KiB", write)
     files = sorted(str(p.relative_to(work)) for p in tree.rglob("*") if p.is_file())
     listing = work / "tree.list"
     listing.write_bytes(b"".join(f.encode() + b"\0" for f in files))
@@ -420,19 +431,8 @@ ONE_CPU = ["taskset", "-c", "0"]
 
 def make_empty_tree(work, count):
     """count empty files in folders of 1000."""
-    tree = work / "empty"
-    stamp = work / "empty.stamp"
-    wanted = "files=%d" % count
-    if not (stamp.exists() and stamp.read_text() == wanted):
-        print("Making %s (%d empty files)..." % (tree, count), flush=True)
-        subprocess.run(["rm", "-rf", str(tree)], check=True)
-        for i in range(count):
-            folder = tree / ("d%03d" % (i // 1000))
-            if i % 1000 == 0:
-                folder.mkdir(parents=True)
-            (folder / ("e%06d" % i)).touch()
-        stamp.write_text(wanted)
-    return tree
+    return remake_files(work, "empty", count, 1000, "files=%d" % count, "empty files",
+                        lambda folder, i: (folder / ("e%06d" % i)).touch())
 
 
 def run_empty(args, cli, work, rounds):

@@ -151,11 +151,7 @@ int FillPercent(int i, int n)
 void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
               const FillCallbacks& callbacks)
 {
-    if (callbacks.progress) callbacks.progress(0);
-    table.ClearRows();
-    const int n = static_cast<int>(table.StorList.size());
-    if (n == 0) return;
-    table.AppendRows(n);
+    const int n = BeginFill(table, callbacks);
     for (int i = 0; i < n; ++i) {
         const std::string& path = table.StorList[static_cast<size_t>(i)];
         if (callbacks.progress) callbacks.progress(FillPercent(i, n));
@@ -166,6 +162,15 @@ void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex
         // the rows after it stay empty.
         FinishRow(row, path, info, digest(path, algorithmIndex), callbacks);
     }
+}
+
+int BeginFill(FileTable& table, const FillCallbacks& callbacks)
+{
+    if (callbacks.progress) callbacks.progress(0);
+    table.ClearRows();
+    const int n = static_cast<int>(table.StorList.size());
+    table.AppendRows(n);
+    return n;
 }
 
 void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, const DigestResult& result,

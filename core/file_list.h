@@ -76,6 +76,9 @@ using DigestFunction = std::function<DigestResult(const std::string& path, int a
 void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
               const FillCallbacks& callbacks);
 
+// FillList's first step: progress 0, the rows there were removed, one empty
+// row per StorList entry; gives their number.
+int BeginFill(FileTable& table, const FillCallbacks& callbacks);
 // FillList's step after a row's digest: the callbacks it makes, then the
 // row's hash, size and icon (its name is already set).
 void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, const DigestResult& result,

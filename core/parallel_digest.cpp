@@ -259,11 +259,7 @@ void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmInde
 void FillListInParallel(FileTable& table, int algorithmIndex, const FillCallbacks& callbacks,
                         const ParallelDigestOptions& options)
 {
-    if (callbacks.progress) callbacks.progress(0);
-    table.ClearRows();
-    const int n = static_cast<int>(table.StorList.size());
-    if (n == 0) return;
-    table.AppendRows(n);
+    const int n = BeginFill(table, callbacks);
     std::exception_ptr error;
     DigestFilesInOrder(
         table.StorList, algorithmIndex,

@@ -9,11 +9,14 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -193,6 +196,19 @@ TEST(DigestFilesInOrder, DeliversInOrderUntilTheCallerStops)
             options);
         ASSERT_EQ(delivered.size(), 251u) << workers << " threads";
         for (size_t i = 0; i < delivered.size(); ++i) EXPECT_EQ(delivered[i], i);
+
+        // A caller that throws stops the run as well.
+        size_t calls = 0;
+        EXPECT_THROW(DigestFilesInOrder(
+                         paths, 0,
+                         [&](size_t i, FileDigestOutcome&) {
+                             ++calls;
+                             if (i == 30) throw std::runtime_error("stop");
+                             return true;
+                         },
+                         options),
+                     std::runtime_error);
+        EXPECT_EQ(calls, 31u);
     }
 }
 
@@ -343,6 +359,9 @@ TEST(PageCache, AFileJustWrittenIsThereUntilDropped)
     EXPECT_TRUE(WhollyInPageCache(path, 1 << 20));
     EXPECT_FALSE(WhollyInPageCache(path, 2 << 20)) << "larger than what is there";
     EXPECT_FALSE(WhollyInPageCache(t.Path("missing"), 1)) << "cannot be told";
+    // tmpfs keeps its files in the page cache for good.
+    struct statfs fs {};
+    if (::statfs(path.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC) return;
     const int fd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ::fdatasync(fd);
