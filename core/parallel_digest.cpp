@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -17,15 +18,18 @@ namespace kelvash {
 
 namespace {
 
-// Two cores made 20,000 small files 1.9 times as fast as one; beyond eight
-// the reads out of the page cache, not the hashing, set the pace.
+// One thread per CPU: the work is hashing and copying out of the page
+// cache, which threads beyond the cores cannot speed up. Eight bound the
+// read buffers held at once.
 constexpr unsigned kMostWorkers = 8;
 // Outcomes held for the caller at most: the threads wait when it falls this
 // far behind, so a slow caller (a window painting rows) costs no memory.
 constexpr size_t kAhead = 1024;
 // The caller is woken when this many outcomes wait for it (or the rest of
-// the list), not for every file: a wake-up costs about what a small file does.
+// the list), not for every small file: each wake-up costs system calls on
+// both sides. The next outcome waits no longer than kLatest for the rest.
 constexpr size_t kBatch = 32;
+constexpr std::chrono::milliseconds kLatest{10};
 
 unsigned UsableCpus()
 {
@@ -144,7 +148,9 @@ private:
                 if (!slot.ready) {
                     wanted_ = std::min(n, i + std::min(kBatch, ring_.size()));
                     callerWaiting_ = true;
-                    ready_.wait(lock, [&] { return CallerMayGo(); });
+                    while (!CallerMayGo()) {
+                        if (ready_.wait_for(lock, kLatest) == std::cv_status::timeout && slot.ready) break;
+                    }
                     callerWaiting_ = false;
                 }
                 outcome = std::move(slot.outcome);

@@ -48,7 +48,8 @@ unsigned ParallelDigestWorkers(size_t files);
 // Digests paths[i] for every i with the algorithm and calls deliver(i,
 // outcome) on the calling thread for i = 0, 1, ... in order, while the
 // threads go on with the files after it. deliver returns false to stop: no
-// file is begun after that and the call returns once the threads are done.
+// file is begun after that, and the call returns once the threads have
+// finished the files they were digesting (a large one takes its time).
 // A file with data on a rotating disk that is not all in the page cache is
 // read only while no other such file is (one at a time, in the order the
 // threads reach them); any other file is read beside the rest.
@@ -57,7 +58,8 @@ void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmInde
                         const ParallelDigestOptions& options = {});
 
 // FillList's rows, callbacks and CRC-32 error exactly, with the digests
-// made by DigestFilesInOrder; the callbacks run on the calling thread.
+// made by DigestFilesInOrder. The callbacks run on the calling thread; a
+// row's progress comes when its digest is done, not before it starts.
 void FillListInParallel(FileTable& table, int algorithmIndex, const FillCallbacks& callbacks,
                         const ParallelDigestOptions& options = {});
 
