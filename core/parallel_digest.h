@@ -60,6 +60,7 @@ void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmInde
 // FillList's rows, callbacks and CRC-32 error exactly, with the digests
 // made by DigestFilesInOrder. The callbacks run on the calling thread; a
 // row's progress comes when its digest is done, not before it starts.
+// StorList must not change until it returns (the threads read it).
 void FillListInParallel(FileTable& table, int algorithmIndex, const FillCallbacks& callbacks,
                         const ParallelDigestOptions& options = {});
 
