@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/file_list.h"
+#include "core/parallel_digest.h"
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
@@ -91,44 +93,57 @@ int main(int argc, char** argv)
     }
     if (paths.empty()) return UsageError("no file named");
 
-    kelvash::DigestEngines engines;
     int status = 0;
-    const auto digestOne = [&](const std::string& path) {
-        try {
-            const kelvash::DigestResult r = engines.FileDigest(path, algorithm);
-            if (r.openFailed) {
-                // ENXIO is how the file stream refuses a FIFO, socket or device.
-                const char* reason = r.openError == ENXIO ? "not a regular file" : std::strerror(r.openError);
-                std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), reason);
-                status = 1;
-                return;
+    // One file's line, or why it has none.
+    const auto report = [&](const std::string& path, const kelvash::FileDigestOutcome& outcome) {
+        const kelvash::DigestResult& r = outcome.result;
+        if (outcome.error) {
+            try {
+                std::rethrow_exception(outcome.error);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
             }
+            status = 1;
+        } else if (r.openFailed) {
+            // ENXIO is how the file stream refuses a FIFO, socket or device.
+            const char* reason = r.openError == ENXIO ? "not a regular file" : std::strerror(r.openError);
+            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), reason);
+            status = 1;
+        } else {
             std::printf("%s  %s\n", r.text.c_str(), path.c_str());
-        } catch (const kelvash::EInOutError& e) {
-            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
-            status = 1;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
-            status = 1;
         }
+        return true;
+    };
+    // The files of consecutive names are digested together, several at once.
+    std::vector<std::string> files;
+    const auto digestFiles = [&] {
+        kelvash::ParallelDigestOptions options;
+        options.fileInfo = false;
+        kelvash::DigestFilesInOrder(
+            files, algorithm, [&](size_t i, kelvash::FileDigestOutcome& outcome) { return report(files[i], outcome); },
+            options);
+        files.clear();
     };
     for (const std::string& name : paths) {
         // A name the window would skip silently is still an error here: the
         // digest attempt reports why it cannot be read.
         if (!kelvash::QueryFileInfo(name).exists) {
             if (kelvash::posix::StatPath(name).kind == kelvash::posix::EntryKind::Folder) {
+                digestFiles();
                 std::fprintf(stderr, "kelvash-cli: %s: the root folder is not searched\n", name.c_str());
                 status = 1;
             } else {
-                digestOne(name);
+                files.push_back(name);
             }
             continue;
         }
         // Folders give every file below them, in the window's order.
         kelvash::FileTable table;
         kelvash::ExpandNames(table, {name}, false);
-        for (const std::string& path : table.StorList) digestOne(path);
+        files.insert(files.end(), std::make_move_iterator(table.StorList.begin()),
+                     std::make_move_iterator(table.StorList.end()));
     }
+    digestFiles();
     if (std::fflush(stdout) != 0) status = 1;
     return status;
 }
