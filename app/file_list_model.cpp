@@ -1,5 +1,7 @@
 #include "app/file_list_model.h"
 
+#include <QColor>
+
 #include "app/display_string.h"
 #include "app/image_lists.h"
 #include "core/list_exports.h"
@@ -33,6 +35,10 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::DecorationRole:
         if (index.column() == ColImage1) return ImgList2().Icon(row.icon);
+        return {};
+    case Qt::BackgroundRole:
+        // A row a comparison found equal: its name cell is pale yellow.
+        if (index.column() == clName && row.matched) return QColor(255, 255, 113);
         return {};
     case Qt::TextAlignmentRole:
         switch (index.column()) {
@@ -83,6 +89,11 @@ void TFileListModel::Reload()
     beginResetModel();
     shown_ = table_.RowCount();
     endResetModel();
+}
+
+void TFileListModel::ShowMarks()
+{
+    if (shown_ > 0) emit dataChanged(index(0, ColImage1), index(shown_ - 1, clName));
 }
 
 void TFileListModel::ClearRows()

@@ -1,6 +1,7 @@
 // Program entry: the application object, the main window, the message loop.
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QToolTip>
 
 #include "app/main_form.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
     // Lets the desktop match the window with the menu entry kelvash.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvash"));
     kelvash::qt::InstallQtTranslations();
+    // The interface is Japanese whatever the session's language: type names
+    // from the MIME database come in it too.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     kelvash::qt::QuitOnTerminationSignals();
     kelvash::qt::InstallFontSubstitutes();
     QApplication::setFont(kelvash::qt::WindowFont());

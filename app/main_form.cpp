@@ -87,6 +87,7 @@ void TMainForm::BuildWindow()
     setCentralWidget(RzSplitter1);
     BuildStatusBar();
     BuildMenus();
+    BuildComparison();
 }
 
 QWidget* TMainForm::BuildLeftPane()
@@ -165,8 +166,6 @@ QWidget* TMainForm::BuildBottomStrip()
     compareRow->setSpacing(2);
     DiffEdit = new QLineEdit(strip);
     DiffEdit->setReadOnly(true);
-    // Files dropped here are compared (with the comparison feature), not listed.
-    DiffEdit->setAcceptDrops(false);
     DiffEdit->setFixedHeight(20);
     DiffEdit->setText(QStringLiteral(" ここに比較するファイルをドロップ"));
     QPalette light = DiffEdit->palette();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/comparison.h"
 #include "core/file_rows.h"
 #include "core/settings_file.h"
 #include "digest/file_digest.h"
@@ -32,6 +33,7 @@ class IUserDialogs;
 namespace kelvash::app {
 
 class TBarMenu;
+class TCompareDrop;
 class TFileListModel;
 class TGlyphPane;
 class TLockedSplitter;
@@ -120,6 +122,13 @@ public:
     void N3Click();              // the checked rows to OutGp1's target
     void N7Click();              // the list as comma-separated UTF-16 text
     void HTMLS1Click();          // the list as an HTML table
+    // Comparison on DiffEdit, the comparison window and the detail window.
+    ComparisonRecord Comparison;                            // the last comparison
+    TCompareDrop* Drop2 = nullptr;                          // what DiffEdit takes
+    void Drop2Drop(const std::vector<std::string>& paths);  // files dropped on DiffEdit
+    void DiffEditPaste(const QString& text);                // a digest pasted or dropped on it
+    void btn6Click();                                       // the comparison window
+    void RzToolButton3Click();                              // the detail window
 
     // Building the list: names into StorList, then one row per entry.
     void ExpandNames(const std::vector<std::string>& names);
@@ -148,6 +157,10 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
+    void BuildComparison();
+    // Steps shared by a dropped file and a pasted digest.
+    bool BeginComparison();
+    void FinishComparison(const std::string& target, const QString& name, DigestMatch match);
     void FlushSettings();
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
@@ -169,6 +182,7 @@ private:
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool filling_ = false;  // a FillList runs
+    bool comparing_ = false;  // a comparison runs (its boxes run events)
 };
 
 }  // namespace kelvash::app

@@ -44,7 +44,7 @@ const MenuEntry kProcessMenu[] = {
     kSeparator,
     {"チェックした項目を出力する", img1::OutputChecked, &TMainForm::N3Click},
     kSeparator,
-    {"詳細を表示する (&V)", img1::Details, nullptr},               // RzToolButton3Click, detail window
+    {"詳細を表示する (&V)", img1::Details, &TMainForm::RzToolButton3Click},
 };
 
 const MenuEntry kOtherMenu[] = {
@@ -61,7 +61,7 @@ const MenuEntry kPopupMenu[] = {
     kSeparator,
     {"チェックした項目を出力する", -1, &TMainForm::N3Click},
     kSeparator,
-    {"詳細表示 (&L)", -1, nullptr},                 // RzToolButton3Click
+    {"詳細表示 (&L)", -1, &TMainForm::RzToolButton3Click},
     kSeparator,
     {"終了 (&X)", -1, &TMainForm::qExitClick},
 };
@@ -77,7 +77,8 @@ struct ToolEntry {
 
 const ToolEntry kToolBar[] = {
     {&TMainForm::RzToolButton1, "ファイル", "ファイルを読み込みます。", img1::OpenFiles, &TMainForm::L2Click, false},
-    {&TMainForm::RzToolButton3, "詳細", "現在選択しているデータの詳細を表示", img1::Details, nullptr, false},
+    {&TMainForm::RzToolButton3, "詳細", "現在選択しているデータの詳細を表示", img1::Details,
+     &TMainForm::RzToolButton3Click, false},
     {&TMainForm::RzToolButton2, "消去", "選択している項目を削除します。", img1::DeleteRow,
      &TMainForm::RzToolButton2Click, false},
     {&TMainForm::Config1, "設定", "各種設定を行います。", img1::Settings, nullptr, false},

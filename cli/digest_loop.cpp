@@ -3,21 +3,28 @@
 #include <unistd.h>
 
 #include "cli/progress.h"
+#include "core/parallel_digest.h"
 #include "platform/posix/file_system.h"
 
 namespace kelvash::cli {
 
 namespace {
 
-// Files of one algorithm, one after another: paths[i] is job first + i.
-// This is the call to swap for a digest of several files at once; it must
-// hand the outcomes to done in order.
-bool DigestFiles(DigestEngines& engines, const std::vector<std::string>& paths, int algorithm, size_t first,
-                 const DigestDone& done)
+// Files of one algorithm, several at once (each thread its own file), the
+// outcomes handed to done in order: paths[i] is job first + i.
+bool DigestFiles(const std::vector<std::string>& paths, int algorithm, size_t first, const DigestDone& done)
 {
-    for (size_t i = 0; i < paths.size(); ++i)
-        if (!done(first + i, DigestFileOutcome(engines, paths[i], algorithm))) return false;
-    return true;
+    bool more = true;
+    ParallelDigestOptions options;
+    options.fileInfo = false;
+    DigestFilesInOrder(
+        paths, algorithm,
+        [&](size_t i, FileDigestOutcome& outcome) {
+            more = done(first + i, OutcomeOf(outcome.result, outcome.error));
+            return more;
+        },
+        options);
+    return more;
 }
 
 }  // namespace
@@ -47,7 +54,7 @@ void DigestJobs(const std::vector<DigestJob>& jobs, const DigestDone& done)
         const size_t first = at;
         while (at < jobs.size() && !jobs[at].standardInput && jobs[at].algorithm == jobs[first].algorithm)
             paths.push_back(jobs[at++].path);
-        if (!DigestFiles(engines, paths, jobs[first].algorithm, first, counted)) return;
+        if (!DigestFiles(paths, jobs[first].algorithm, first, counted)) return;
     }
 }
 

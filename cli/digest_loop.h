@@ -1,5 +1,6 @@
-// The one place kelvash-cli reads files: every listed file's digest, in
-// order, handed to the caller as it is done.
+// The one place kelvash-cli reads files: every listed file's digest, handed
+// to the caller in order. Runs of files with one algorithm are digested
+// several at once (core/parallel_digest.h); standard input on its own.
 #pragma once
 
 #include <cstddef>

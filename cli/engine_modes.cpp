@@ -51,10 +51,4 @@ int RunSelfTest(const Options& o)
     return out.Finish() && allPassed ? 0 : 1;
 }
 
-int RunCompare(const Options&)
-{
-    Complain("--compare is not available yet");
-    return 2;
-}
-
 }  // namespace kelvash::cli

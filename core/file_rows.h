@@ -20,6 +20,7 @@ struct FileRow {
     std::string name;        // file name without its folder
     std::string hash;        // digest text, empty when none was computed
     std::string size;        // decimal digits
+    bool matched = false;    // a comparison found it equal: its name cell is pale yellow
 };
 
 class FileTable {

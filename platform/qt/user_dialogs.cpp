@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "core/display_text.h"
+#include "platform/qt/list_chooser.h"
+
 namespace kelvash::qt {
 
 namespace {
@@ -61,6 +64,16 @@ std::optional<std::string> QtUserDialogs::SaveFile(QWidget* parent, const std::s
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QByteArray bytes = QFile::encodeName(dialog.selectedFiles().first());
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::optional<size_t> QtUserDialogs::ChooseFile(QWidget* parent, const QString& caption,
+                                                const std::vector<std::string>& paths)
+{
+    QStringList items;
+    for (const std::string& path : paths) items << QString::fromStdString(DisplayText(path));
+    const std::optional<int> chosen = ChooseFromList(parent, caption, items);
+    if (!chosen) return std::nullopt;
+    return static_cast<size_t>(*chosen);
 }
 
 }  // namespace kelvash::qt

@@ -30,6 +30,11 @@ public:
     // extension added), or nothing when the user cancels. It does not ask
     // about an existing file; the caller does.
     virtual std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) = 0;
+    // A modal list of paths to pick one from (shown as text, in their
+    // order, none selected at first): the index confirmed, or nothing when
+    // the user cancels or confirms with none selected.
+    virtual std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
+                                             const std::vector<std::string>& paths) = 0;
 };
 
 // The real boxes, titled with the application's title.
@@ -42,6 +47,8 @@ public:
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) override;
     std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) override;
+    std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
+                                     const std::vector<std::string>& paths) override;
 
 private:
     QString title_;

@@ -105,8 +105,7 @@ TEST_F(ListCommandsTest, CellClickShowsTheShortPathAndEnablesTheRowButtons)
     EXPECT_TRUE(form.RzToolButton2->isEnabled());
     EXPECT_TRUE(form.btn1->isEnabled());
     EXPECT_TRUE(form.btn2->isEnabled());
-    // Its command comes with the detail feature.
-    EXPECT_FALSE(form.RzToolButton3->isEnabled());
+    EXPECT_TRUE(form.RzToolButton3->isEnabled());
 
     std::filesystem::remove(small_);
     ClickCell(2, clName);

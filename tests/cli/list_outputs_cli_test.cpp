@@ -1,5 +1,5 @@
 // kelvash-cli --format table|csv|html gives the window's own outputs byte
-// for byte.
+// for byte, and --compare the comparison field's marks and verdicts.
 #include <gtest/gtest.h>
 
 #include "../digest/digest_test_support.h"
@@ -92,6 +92,48 @@ TEST_F(ListOutputsCli, FormatsReportWhatCannotBeListed)
         const RunResult r = Ours(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
+    }
+}
+
+struct CompareCase {
+    std::string_view what;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+TEST_F(ListOutputsCli, CompareMarksEveryFileAndGivesTheVerdict)
+{
+    const std::string abc = StoredDigest("md5", "abc");
+    const std::string empty = StoredDigest("md5", "");
+    const CompareCase cases[] = {
+        {"one equal",
+         {"-a", "md5", "--compare", "tree/abc.txt", "tree/sub/日本語の名前.log", "tree/a,b \"q\".txt"},
+         0,
+         "=  " + abc + "  tree/sub/日本語の名前.log\nx  " + empty + "  tree/a,b \"q\".txt\nabc.txtは一致しました。\n",
+         ""},
+        {"none equal",
+         {"-a", "md5", "--compare=other.txt", "tree/abc.txt"},
+         1,
+         "x  " + abc + "  tree/abc.txt\nother.txtは一致しません。\n",
+         ""},
+        {"the target cannot be read",
+         {"-a", "md5", "--compare", "gone.bin", "tree/abc.txt"},
+         1,
+         "x  " + abc + "  tree/abc.txt\ngone.binは一致しません。\n",
+         "kelvash-cli: gone.bin: ファイルが見つかりません\n"},
+        {"a folder as the target", {"--compare", "tree", "other.txt"}, 1, "",
+         "kelvash-cli: tree: フォルダは受け付けられません\n"},
+        {"nothing listed", {"--compare", "other.txt", "nothing-here"}, 1, "",
+         "kelvash-cli: nothing-here: ファイルが見つかりません\nkelvash-cli: 比較元ファイルが読み込まれていません\n"},
+    };
+    for (const CompareCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = Ours(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
