@@ -73,8 +73,10 @@ bool CheckOneFile(const Options& o, const std::string& file, Output& out)
     DigestJobs(jobs, [&](size_t i, const DigestOutcome& outcome) {
         const CheckVerdict verdict = Verify(list.entries[i], outcome, o.ignoreMissing);
         tally.Add(verdict);
-        if (o.status) return true;
+        // Why a file could not be read is told even with --status, as
+        // coreutils tells it.
         if (verdict == CheckVerdict::Unreadable) ComplainAbout(jobs[i].path, FailureText(outcome.errorCode));
+        if (o.status) return true;
         if (verdict == CheckVerdict::Ok && o.quiet) return true;
         return out.Write(CheckResultLine(jobs[i].path, verdict));
     });

@@ -34,7 +34,7 @@ const char* const kHelpText =
     "Checking (-c):\n"
     "  -c, --check           read digests from the CHECKSUM-FILEs and verify them\n"
     "      --quiet           do not print OK for each file that checks out\n"
-    "      --status          print nothing; the exit status tells\n"
+    "      --status          print no results; the exit status tells\n"
     "      --ignore-missing  say nothing about listed files that do not exist\n"
     "      --strict          fail on badly formed checksum lines\n"
     "  -w, --warn            name every badly formed checksum line\n"

@@ -188,7 +188,7 @@ TEST_F(ChecksumCli, MismatchesMissingFilesAndBadLines)
     const Case cases[] = {
         {{}, "good.txt: OK\nchanged.txt: FAILED\nmissing.txt: FAILED open or read\n", missingText + warnings},
         {{"--quiet"}, "changed.txt: FAILED\nmissing.txt: FAILED open or read\n", missingText + warnings},
-        {{"--status"}, "", ""},
+        {{"--status"}, "", missingText},
         {{"--ignore-missing"}, "good.txt: OK\nchanged.txt: FAILED\n",
          "kelvash-cli: WARNING: 1 line is improperly formatted\n"
          "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"},
