@@ -81,11 +81,7 @@ bool Output::Finish()
 {
     if (failed_) return false;
     if (!file_.empty()) {
-        // Like any shell redirection, -o does not make missing folders.
-        const posix::PathStatus folder = posix::StatPath(posix::ParentFolder(file_));
-        const int err = folder.kind != posix::EntryKind::Folder
-                            ? (folder.kind == posix::EntryKind::Missing ? ENOENT : ENOTDIR)
-                            : posix::WriteFileAtomically(file_, buffer_);
+        const int err = WriteOutputFile();
         if (err != 0) Fail(err, file_);
         return err == 0;
     }
@@ -98,6 +94,25 @@ bool Output::Finish()
     }
     if (!ok) Fail(err, "standard output");
     return ok;
+}
+
+int Output::WriteOutputFile() const
+{
+    // A device or a FIFO (-o /dev/null) is written into, as a shell
+    // redirection would; putting a new file in its place would replace the
+    // device itself.
+    if (posix::StatPath(file_).kind == posix::EntryKind::Other) {
+        std::FILE* f = std::fopen(file_.c_str(), "we");
+        if (!f) return errno;
+        const bool written = std::fwrite(buffer_.data(), 1, buffer_.size(), f) == buffer_.size();
+        const int writeErr = errno;
+        if (std::fclose(f) != 0 || !written) return written ? errno : writeErr;
+        return 0;
+    }
+    // Like a shell redirection, -o makes no missing folders.
+    const posix::PathStatus folder = posix::StatPath(posix::ParentFolder(file_));
+    if (folder.kind != posix::EntryKind::Folder) return folder.kind == posix::EntryKind::Missing ? ENOENT : ENOTDIR;
+    return posix::WriteFileAtomically(file_, buffer_);
 }
 
 void Output::Fail(int err, std::string_view what)

@@ -29,6 +29,8 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    // The whole buffer into file_; 0 or an errno.
+    int WriteOutputFile() const;
     void Fail(int err, std::string_view what);
 
     std::string file_;

@@ -366,6 +366,41 @@ TEST_F(ChecksumCli, OutputFileIsWrittenWholeOrNotAtAll)
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+// -o onto a device or a FIFO (-o /dev/null) writes into it instead of
+// putting a file in its place. A FIFO of the test's own stands for both:
+// a failing run on /dev/null would replace the machine's.
+TEST_F(ChecksumCli, OutputOntoADeviceOrAFifoWritesIntoIt)
+{
+    struct stat st {};
+    const std::string fifo = (dir_.Path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        // Waits for kelvash-cli to open its end (a blocking open would wait
+        // for ever if it never came).
+        const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        for (int idle = 0; idle < 2000;) {
+            char buf[256];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) {
+                received.append(buf, static_cast<size_t>(n));
+                if (received.back() == '\n') break;
+            } else {
+                ++idle;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        ::close(fd);
+    });
+    const RunResult toFifo = Ours({"-o", "fifo", "plain"});
+    reader.join();
+    EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+    EXPECT_EQ(received, StoredDigest("crc32", "abc") + "  plain\n");
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(ChecksumCli, SelfTestPassesAndNamesEveryImplementation)
 {
     const RunResult r = Ours({"--selftest"});
