@@ -11,6 +11,8 @@ packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev
 packages+=(qt6-translations-l10n file desktop-file-utils appstream)
 # Display widths of the tables (ICU); the HTML export opened in a browser by a test.
 packages+=(libicu-dev chromium)
+# kelvash-cli's tests check what rhash writes (SFV, BSD tags).
+packages+=(rhash)
 bash scripts/ensure_packages.sh "${packages[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -106,21 +106,24 @@ int ReadWholeFile(const std::string& path, std::string& data)
         ::close(fd);
         return statErr ? statErr : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
+    const int err = AppendToEnd(fd, data);
+    ::close(fd);
+    return err;
+}
+
+int AppendToEnd(int fd, std::string& data)
+{
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             data.append(buf, static_cast<size_t>(n));
         } else if (n == 0) {
-            break;
+            return 0;
         } else if (errno != EINTR) {
-            const int err = errno;
-            ::close(fd);
-            return err;
+            return errno;
         }
     }
-    ::close(fd);
-    return 0;
 }
 
 }  // namespace kelvash::posix

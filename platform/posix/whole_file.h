@@ -16,4 +16,8 @@ int WriteFileAtomically(const std::string& path, std::string_view data);
 // The whole content of path into data; 0, or the errno of the failure.
 int ReadWholeFile(const std::string& path, std::string& data);
 
+// Appends what the descriptor gives until its end (a pipe too) to data; 0,
+// or the errno of a failed read.
+int AppendToEnd(int fd, std::string& data);
+
 }  // namespace kelvash::posix
