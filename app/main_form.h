@@ -113,6 +113,12 @@ public:
     void NextGrid1DblClick();
     void Drop1Drop(const std::vector<std::string>& paths);
 
+    // The settings dialog and the About box (main_form_settings.cpp).
+    void Config1Click();
+    void About1Click();
+    // Writes the settings file now; a failure is shown in the error box.
+    bool FlushSettings();
+
     // Building the list: names into StorList, then one row per entry.
     void ExpandNames(const std::vector<std::string>& names);
     void FillList();
@@ -140,7 +146,6 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
-    void FlushSettings();
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
     void SetButtonEnabled(QAbstractButton* button, bool enabled);

@@ -106,12 +106,13 @@ void TMainForm::qExitClick()
     close();
 }
 
-void TMainForm::FlushSettings()
+bool TMainForm::FlushSettings()
 {
     std::string error;
-    if (IniSet1.Flush(&error)) return;
+    if (IniSet1.Flush(&error)) return true;
     dialogs_->Error(nullptr, QStringLiteral("設定ファイルを書き込めません: %1\n%2")
                                  .arg(DisplayString(IniSet1.FileName()), DisplayString(error)));
+    return false;
 }
 
 void TMainForm::btn3Click()

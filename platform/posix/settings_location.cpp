@@ -1,9 +1,9 @@
 #include "platform/posix/settings_location.h"
 
 #include "platform/posix/file_system.h"
+#include "platform/posix/shell_folders.h"
 
 #include <climits>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,24 +51,16 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
         return beside;
     }
 
-    std::string config;
-    if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/') {
-        config = xdgConfigHome;
-    } else if (IsSet(home)) {
-        config = std::string(home) + "/.config";
-    } else {
-        return beside;  // nowhere better: saving will report why it fails
-    }
+    const std::string config =
+        XdgBaseFolder(IsSet(xdgConfigHome) ? xdgConfigHome : "", IsSet(home) ? home : "", ".config");
+    if (config.empty()) return beside;  // nowhere better: saving will report why it fails
     return config + "/kelvash/" + name;
 }
 
 std::string SettingsFilePath()
 {
-    const char* home = std::getenv("HOME");
-    if (!IsSet(home)) {
-        if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-    }
-    return LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home);
+    const std::string home = HomeFolder();
+    return LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home.c_str());
 }
 
 }  // namespace kelvash::posix
