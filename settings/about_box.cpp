@@ -66,11 +66,13 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : 
     setFont(qt::WindowFont());
     setFixedSize(kClientSize);
 
+    // 95 + the rest across, 215 + 36 down: the picture and its border fill
+    // the left pane's height exactly.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->setSpacing(2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     auto* top = new QHBoxLayout;
-    top->setSpacing(2);
+    top->setSpacing(0);
     layout->addLayout(top, 1);
 
     Panel2 = new QFrame(this);

@@ -28,6 +28,13 @@ TEST_F(AboutBoxTest, ShowsTheTitleVersionAndEngines)
     const QImage picture = box.Image1->pixmap().toImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_NE(picture.pixelColor(46, 100).alpha(), 0);  // drawn, not blank
+
+    // The whole picture shows, above the button strip.
+    box.show();
+    QApplication::processEvents();
+    const QRect shown(box.Image1->mapTo(&box, QPoint(0, 0)), box.Image1->size());
+    EXPECT_TRUE(box.rect().contains(shown));
+    EXPECT_LE(shown.bottom(), box.Btn1->parentWidget()->geometry().top());
 }
 
 TEST_F(AboutBoxTest, TheOwnerNameIsReadAtEveryOpening)
