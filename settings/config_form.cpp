@@ -214,19 +214,16 @@ void TConfigForm::RunAsCombEdited(const QString& text)
 void TConfigForm::btn1Click()
 {
     btn4->setEnabled(true);
+    auto fail = [this](const std::string& why) {
+        StsText1->SetText(Text("ショートカットを作成できません: ") + app::DisplayString(why));
+    };
     const std::optional<std::vector<std::string>> words = SplitWords(Edit1->text().toStdString());
-    if (!words) {
-        StsText1->SetText(Text("パラメーターの終わりに閉じていない引用符か \\ があります。"));
-        return;
-    }
+    if (!words) return fail("パラメーターの引用符か \\ が閉じていません");
     const ShortcutPlace place = ShortcutPlaceOf(RunAsComb->currentIndex());
     const DesktopEntry entry = ShortcutEntry(place, posix::ProgramFilePath(), *words, kCreditLine);
     InstallProgramIcon(env_, ProgramIconSvg());
     std::string why;
-    if (!WriteShortcut(LinkPath(), place, entry, &why)) {
-        StsText1->SetText(Text("ショートカットを作成できません: ") + app::DisplayString(why));
-        return;
-    }
+    if (!WriteShortcut(LinkPath(), place, entry, &why)) return fail(why);
     RefreshApplicationMenus(env_);
     StsText1->SetText(Text("ショートカットを作成しました。"));
     btn1->setEnabled(false);

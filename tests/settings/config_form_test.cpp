@@ -143,10 +143,9 @@ TEST_F(ConfigFormTest, CreateThatCannotWriteChangesNothingButUpdate)
         d.Edit1->setText(QString::fromUtf8(c.typed));
         d.RunAsComb->setEditText(QString::fromStdString(c.link));
         emit d.RunAsComb->lineEdit()->textEdited(d.RunAsComb->currentText());
-        const std::string before = StatusText();
         d.btn1->click();
-        EXPECT_NE(StatusText(), "ショートカットを作成しました。") << c.what;
-        EXPECT_NE(StatusText(), before) << c.what;  // the reason is shown
+        EXPECT_EQ(StatusText().rfind("ショートカットを作成できません: ", 0), 0u) << c.what << ": " << StatusText();
+        EXPECT_GT(StatusText().size(), std::string("ショートカットを作成できません: ").size()) << c.what;
         EXPECT_TRUE(d.btn1->isEnabled()) << c.what;
         EXPECT_FALSE(d.btn2->isEnabled()) << c.what;
         EXPECT_TRUE(d.btn4->isEnabled()) << c.what;
