@@ -190,23 +190,26 @@ void TConfigForm::FormCreate()
     btn2->setEnabled(present);
 
     RunAsComb->setCurrentIndex(-1);
-    RunAsComb->setEditText(app::DisplayString(sendTo));
-    StsText1->SetText(app::DisplayString(sendTo));
+    ShowLinkPath(sendTo);
     btn4->setEnabled(false);
 }
 
-std::string TConfigForm::LinkPath() const { return Bytes(RunAsComb->currentText()); }
+void TConfigForm::ShowLinkPath(const std::string& path)
+{
+    linkPath_ = path;
+    RunAsComb->setEditText(app::DisplayString(path));
+    StsText1->SetText(app::DisplayString(path));
+}
 
 void TConfigForm::RunAsCombChange(int item)
 {
-    const QString path = app::DisplayString(ShortcutPath(ShortcutPlaceOf(item), env_));
-    RunAsComb->setEditText(path);
-    StsText1->SetText(path);
+    ShowLinkPath(ShortcutPath(ShortcutPlaceOf(item), env_));
     btn4->setEnabled(true);
 }
 
 void TConfigForm::RunAsCombEdited(const QString& text)
 {
+    linkPath_ = Bytes(text);
     StsText1->SetText(text);
     btn4->setEnabled(true);
 }

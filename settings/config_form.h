@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 #include "platform/posix/shell_folders.h"
 
@@ -53,18 +54,21 @@ public:
     void btn4Click();                     // update
     void btn3Click();                     // close, asking when changes are pending
 
-    // The link path in the combo box, as bytes.
-    std::string LinkPath() const;
+    // The link path the combo box shows, as the file system's bytes.
+    const std::string& LinkPath() const { return linkPath_; }
 
 private:
     void BuildWindow();
     QWidget* BuildShortcutGroup();
     void FormCreate();
+    void ShowLinkPath(const std::string& path);
     template <class Handler>
     void Run(Handler&& handler);
 
     app::TMainForm& owner_;
     posix::UserEnvironment env_;
+    // Kept as bytes: the combo box's text cannot hold a name that is not UTF-8.
+    std::string linkPath_;
 };
 
 }  // namespace kelvash::settings

@@ -125,6 +125,23 @@ TEST_F(ConfigFormTest, ParametersReachTheProgramAsTheWordsTyped)
     }
 }
 
+TEST_F(ConfigFormTest, AFolderNameThatIsNotUtf8IsKeptAsItsBytes)
+{
+    const std::string data = Path("data\xff\xfe");
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    settings::TConfigForm& d = OpenDialog();
+    const std::string sendTo = data + "/applications/kelvash-sendto.desktop";
+    EXPECT_EQ(d.LinkPath(), sendTo);
+    d.btn1->click();
+    EXPECT_EQ(StatusText(), "ショートカットを作成しました。");
+    EXPECT_TRUE(std::filesystem::exists(sendTo));
+    d.btn4->click();
+    EXPECT_NE(ReadFile(settings_).find("SHOTBUILD=" + sendTo), std::string::npos);
+    d.btn2->click();
+    EXPECT_EQ(StatusText(), "ショートカットを削除しました。");
+    EXPECT_FALSE(std::filesystem::exists(sendTo));
+}
+
 TEST_F(ConfigFormTest, CreateThatCannotWriteChangesNothingButUpdate)
 {
     const struct {
