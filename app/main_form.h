@@ -113,18 +113,18 @@ public:
     void NextGrid1DblClick();
     void Drop1Drop(const std::vector<std::string>& paths);
 
-    // The settings dialog and the About box (main_form_settings.cpp).
-    void Config1Click();
-    void About1Click();
-    // Writes the settings file now; a failure is shown in the error box.
-    bool FlushSettings();
-
     // Building the list: names into StorList, then one row per entry.
     void ExpandNames(const std::vector<std::string>& names);
     void FillList();
 
     // The context menu of the tool bar: the always-on-top item.
     QMenu* createPopupMenu() override;
+
+    // The settings dialog and the About box (main_form_settings.cpp).
+    void Config1Click();
+    void About1Click();
+    // Writes the settings file now; a failure is shown in the error box.
+    bool FlushSettings();
 
     // Runs a handler; a failure that escapes it is shown in the error box.
     template <class Command>

@@ -4,6 +4,7 @@
 #include "platform/posix/shell_folders.h"
 
 #include <climits>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,9 +52,14 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
         return beside;
     }
 
-    const std::string config =
-        XdgBaseFolder(IsSet(xdgConfigHome) ? xdgConfigHome : "", IsSet(home) ? home : "", ".config");
-    if (config.empty()) return beside;  // nowhere better: saving will report why it fails
+    std::string config;
+    if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/') {
+        config = xdgConfigHome;
+    } else if (IsSet(home)) {
+        config = std::string(home) + "/.config";
+    } else {
+        return beside;  // nowhere better: saving will report why it fails
+    }
     return config + "/kelvash/" + name;
 }
 
