@@ -82,6 +82,7 @@ std::optional<std::string> DesktopEntryText(const DesktopEntry& entry, std::stri
     std::vector<std::string_view> values = {entry.name, entry.comment, entry.workingFolder, entry.icon};
     for (const std::string& w : entry.command) values.push_back(w);
     for (const std::string& m : entry.mimeTypes) values.push_back(m);
+    for (const std::string& c : entry.categories) values.push_back(c);
     for (std::string_view v : values) {
         if (!IsValidUtf8(v)) return fail("UTF-8 でない文字は書けません");
         if (HasBadControl(v)) return fail("制御文字は書けません");
@@ -103,6 +104,7 @@ std::optional<std::string> DesktopEntryText(const DesktopEntry& entry, std::stri
     text += "Terminal=false\n";
     if (entry.noDisplay) text += "NoDisplay=true\n";
     if (!entry.mimeTypes.empty()) text += "MimeType=" + Join(entry.mimeTypes) + "\n";
+    if (!entry.categories.empty()) text += "Categories=" + Join(entry.categories) + "\n";
     return text;
 }
 

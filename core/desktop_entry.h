@@ -18,6 +18,7 @@ struct DesktopEntry {
     std::string icon;                  // Icon=; empty: none
     bool noDisplay = false;            // NoDisplay=true: kept out of menus
     std::vector<std::string> mimeTypes;  // MimeType=
+    std::vector<std::string> categories; // Categories=
 };
 
 // One argument of Exec, quoted where it must be: inside double quotes with

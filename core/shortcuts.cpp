@@ -72,6 +72,10 @@ DesktopEntry ShortcutEntry(ShortcutPlace place, const std::string& program,
         e.withFiles = true;
         e.noDisplay = true;
         e.mimeTypes = {"application/octet-stream", "inode/directory"};
+    } else {
+        // The menu entry takes the place of an installed one of the same
+        // name: it keeps its section of the menu.
+        e.categories = {"Utility"};
     }
     return e;
 }
@@ -117,9 +121,13 @@ void RefreshApplicationMenus(const posix::UserEnvironment& env)
 
 bool InstallProgramIcon(const posix::UserEnvironment& env, std::string_view svg)
 {
+    const char* const kIconFile = "/icons/hicolor/scalable/apps/kelvash.svg";
+    // An installed program's icon is not hidden behind a copy of the user's own.
+    for (const std::string& dir : posix::DataDirs(env))
+        if (posix::StatPath(dir + kIconFile).kind == posix::EntryKind::File) return true;
     const std::string data = posix::DataHome(env);
     if (data.empty() || svg.empty()) return false;
-    return posix::WriteFileAtomically(data + "/icons/hicolor/scalable/apps/kelvash.svg", svg) == 0;
+    return posix::WriteFileAtomically(data + kIconFile, svg) == 0;
 }
 
 }  // namespace kelvash

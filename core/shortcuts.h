@@ -46,7 +46,8 @@ bool DeleteShortcut(const std::string& linkPath);
 void RefreshApplicationMenus(const posix::UserEnvironment& env);
 
 // Puts the program's picture (SVG text) where Icon=kelvash finds it:
-// <data>/icons/hicolor/scalable/apps/kelvash.svg. False when it cannot.
+// <data>/icons/hicolor/scalable/apps/kelvash.svg, unless an installed
+// program's icon is in the system's theme already. False when it cannot.
 bool InstallProgramIcon(const posix::UserEnvironment& env, std::string_view svg);
 
 inline constexpr const char* kProgramIconName = "kelvash";

@@ -60,7 +60,7 @@ std::string Below(std::string_view home, std::string_view name)
 
 UserEnvironment UserEnvironment::Current()
 {
-    return {HomeFolder(), Env("XDG_DATA_HOME"), Env("XDG_CONFIG_HOME")};
+    return {HomeFolder(), Env("XDG_DATA_HOME"), Env("XDG_CONFIG_HOME"), Env("XDG_DATA_DIRS")};
 }
 
 std::string HomeFolder()
@@ -85,6 +85,20 @@ std::string XdgBaseFolder(std::string_view value, std::string_view home, std::st
 std::string DataHome(const UserEnvironment& env) { return XdgBaseFolder(env.xdgDataHome, env.home, ".local/share"); }
 
 std::string ConfigHome(const UserEnvironment& env) { return XdgBaseFolder(env.xdgConfigHome, env.home, ".config"); }
+
+std::vector<std::string> DataDirs(const UserEnvironment& env)
+{
+    std::vector<std::string> dirs;
+    std::string_view rest = env.xdgDataDirs;
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string_view dir = rest.substr(0, colon);
+        if (!dir.empty() && dir.front() == '/') dirs.push_back(WithoutTrailingSlashes(std::string(dir)));
+        rest.remove_prefix(colon == std::string_view::npos ? rest.size() : colon + 1);
+    }
+    if (dirs.empty()) dirs = {"/usr/local/share", "/usr/share"};
+    return dirs;
+}
 
 std::string UserDirFromText(std::string_view fileText, std::string_view name, std::string_view home)
 {

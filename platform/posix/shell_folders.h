@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvash::posix {
 
@@ -14,6 +15,7 @@ struct UserEnvironment {
     std::string home;           // $HOME, else the passwd entry's home folder
     std::string xdgDataHome;    // $XDG_DATA_HOME
     std::string xdgConfigHome;  // $XDG_CONFIG_HOME
+    std::string xdgDataDirs;    // $XDG_DATA_DIRS
 
     static UserEnvironment Current();
 };
@@ -27,6 +29,9 @@ std::string XdgBaseFolder(std::string_view value, std::string_view home, std::st
 
 std::string DataHome(const UserEnvironment& env);    // default ~/.local/share
 std::string ConfigHome(const UserEnvironment& env);  // default ~/.config
+// The system's data folders, most important first: the absolute entries of
+// $XDG_DATA_DIRS, default /usr/local/share and /usr/share.
+std::vector<std::string> DataDirs(const UserEnvironment& env);
 
 // The value of XDG_<name>_DIR in the text of a user-dirs.dirs file, with
 // "$HOME" at its start replaced by home; "" when the line is missing or its

@@ -62,7 +62,7 @@ TEST(ShellFoldersTest, TheFourPlacesFollowTheEnvironment)
 {
     TempDir dir;
     const std::string home = dir.Path().string();
-    UserEnvironment env{home, home + "/data", home + "/config"};
+    UserEnvironment env{home, home + "/data", home + "/config", ""};
     std::filesystem::create_directories(dir.Path() / "config");
     std::ofstream(dir.Path() / "config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n";
 
@@ -72,14 +72,23 @@ TEST(ShellFoldersTest, TheFourPlacesFollowTheEnvironment)
     EXPECT_EQ(ShortcutPath(ShortcutPlace::Startup, env), home + "/config/autostart/kelvash.desktop");
 
     // Defaults: no variables, no user-dirs.dirs.
-    env = {home, "", ""};
+    env = {home, "", "", ""};
     EXPECT_EQ(ShortcutPath(ShortcutPlace::SendTo, env), home + "/.local/share/applications/kelvash-sendto.desktop");
     EXPECT_EQ(ShortcutPath(ShortcutPlace::Desktop, env), home + "/Desktop/kelvash.desktop");
     EXPECT_EQ(ShortcutPath(ShortcutPlace::Startup, env), home + "/.config/autostart/kelvash.desktop");
 
     // Nothing known: every place is the empty text, never a path at the root.
-    env = {"", "", ""};
+    env = {"", "", "", ""};
     for (int item = -1; item <= 4; ++item) EXPECT_EQ(ShortcutPath(ShortcutPlaceOf(item), env), "") << item;
+}
+
+TEST(ShellFoldersTest, DataDirsKeepTheAbsoluteEntriesElseTheDefault)
+{
+    auto dirs = [](const char* value) { return posix::DataDirs({"/home/u", "", "", value}); };
+    using Dirs = std::vector<std::string>;
+    EXPECT_EQ(dirs(""), (Dirs{"/usr/local/share", "/usr/share"}));
+    EXPECT_EQ(dirs("/a:/b/:relative::/c"), (Dirs{"/a", "/b", "/c"}));
+    EXPECT_EQ(dirs("relative"), (Dirs{"/usr/local/share", "/usr/share"}));
 }
 
 TEST(ShellFoldersTest, ItemsOutsideTheListMeanSendTo)

@@ -45,6 +45,7 @@ TEST_F(ShortcutsTest, EachPlaceGetsItsEntryAndOnlyTheDesktopOneIsExecutable)
         const bool sendTo = place == ShortcutPlace::SendTo;
         EXPECT_EQ(keys.count("NoDisplay"), sendTo ? 1u : 0u);
         EXPECT_EQ(keys.count("MimeType"), sendTo ? 1u : 0u);
+        EXPECT_EQ(keys.count("Categories"), sendTo ? 0u : 1u);  // the menu entry keeps its section
         const std::vector<std::string> files = {"/x/chosen file"};
         std::vector<std::string> expected = {"/opt/kelvash/bin/kelvash", "-a", "b c"};
         if (sendTo) expected.push_back(files[0]);
@@ -120,19 +121,27 @@ TEST_F(ShortcutsTest, DeleteRemovesFilesAndLinksButNothingElse)
     EXPECT_FALSE(DeleteShortcut(""));
 }
 
-TEST_F(ShortcutsTest, TheIconGoesIntoTheUsersIconTheme)
+TEST_F(ShortcutsTest, TheIconGoesIntoTheUsersIconThemeUnlessTheSystemHasIt)
 {
-    const posix::UserEnvironment env{dir_.Path().string(), "", ""};
+    const std::string system = Path("system");
+    const posix::UserEnvironment env{dir_.Path().string(), "", "", system};
+    const std::string userIcon = Path(".local/share/icons/hicolor/scalable/apps/kelvash.svg");
     ASSERT_TRUE(InstallProgramIcon(env, "<svg/>"));
     std::string svg;
-    EXPECT_EQ(posix::ReadWholeFile(Path(".local/share/icons/hicolor/scalable/apps/kelvash.svg"), svg), 0);
+    EXPECT_EQ(posix::ReadWholeFile(userIcon, svg), 0);
     EXPECT_EQ(svg, "<svg/>");
-    EXPECT_FALSE(InstallProgramIcon({"", "", ""}, "<svg/>"));
+
+    std::filesystem::remove(userIcon);
+    posix::WriteFileAtomically(system + "/icons/hicolor/scalable/apps/kelvash.svg", "<svg>installed</svg>");
+    EXPECT_TRUE(InstallProgramIcon(env, "<svg/>"));
+    EXPECT_FALSE(std::filesystem::exists(userIcon));
+
+    EXPECT_FALSE(InstallProgramIcon({"", "", "", system + "-none"}, "<svg/>"));
 }
 
 TEST_F(ShortcutsTest, TheMenuCacheIsToldWhenTheToolExists)
 {
-    const posix::UserEnvironment env{dir_.Path().string(), "", ""};
+    const posix::UserEnvironment env{dir_.Path().string(), "", "", ""};
     RefreshApplicationMenus(env);  // no applications folder: nothing to tell, no failure
     const std::string apps = Path(".local/share/applications");
     ASSERT_TRUE(WriteShortcut(apps + "/kelvash-sendto.desktop", ShortcutPlace::SendTo,

@@ -1,5 +1,5 @@
 // The settings windows' tests: a main window whose user folders (HOME,
-// XDG_DATA_HOME, XDG_CONFIG_HOME) lie in the test's own folder.
+// XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_DATA_DIRS) lie in the test's own folder.
 #pragma once
 
 #include <QComboBox>
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"}) {
             const char* old = std::getenv(name);
             savedEnv_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
@@ -27,6 +27,7 @@ protected:
         ::setenv("HOME", home_.c_str(), 1);
         ::setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+        ::setenv("XDG_DATA_DIRS", Path("system").c_str(), 1);  // no installed icon
     }
 
     void TearDown() override
