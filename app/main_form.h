@@ -123,8 +123,6 @@ public:
     // The settings dialog and the About box (main_form_settings.cpp).
     void Config1Click();
     void About1Click();
-    // Writes the settings file now; a failure is shown in the error box.
-    bool FlushSettings();
 
     // Runs a handler; a failure that escapes it is shown in the error box.
     template <class Command>
@@ -146,6 +144,7 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
+    void FlushSettings();
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
     void SetButtonEnabled(QAbstractButton* button, bool enabled);

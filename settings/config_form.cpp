@@ -13,6 +13,7 @@
 #include "app/command_guard.h"
 #include "app/display_string.h"
 #include "app/main_form.h"
+#include "app/settings_flush.h"
 #include "app/status_panes.h"
 #include "core/command_words.h"
 #include "core/shortcuts.h"
@@ -268,7 +269,7 @@ void TConfigForm::btn4Click()
     owner_.IniSet1.WriteBool(kSubSection, "COMPCHK", ComperChk->isChecked());
     // A file that could not be written leaves the changes pending, so
     // Close still asks.
-    if (owner_.FlushSettings()) btn4->setEnabled(false);
+    if (app::FlushOrReport(owner_.IniSet1, owner_.Dialogs())) btn4->setEnabled(false);
 }
 
 void TConfigForm::btn3Click()
@@ -277,7 +278,7 @@ void TConfigForm::btn3Click()
         if (!owner_.Dialogs().AskYesNoWarning(this, Text("問合せ・・・"),
                                               Text("変更が更新されていません\nこのまま終了しますか?")))
             return;
-        owner_.FlushSettings();
+        app::FlushOrReport(owner_.IniSet1, owner_.Dialogs());
     }
     close();
 }
