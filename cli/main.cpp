@@ -10,7 +10,7 @@
 
 #include "core/file_list.h"
 #include "digest/cpu_features.h"
-#include "digest/engines_in_use.h"
+#include "digest/crc32.h"
 #include "digest/file_digest.h"
 #include "digest/io_error.h"
 #include "platform/posix/file_system.h"
@@ -39,9 +39,19 @@ void PrintVersion()
 {
     using namespace kelvash;
     std::puts("Kelvash v2 2.0.0");
-    for (const EngineInUse& e : EnginesInUse())
-        std::printf("%s: %.*s\n", e.algorithm.c_str(), static_cast<int>(e.implementation.size()),
-                    e.implementation.data());
+    auto line = [](const std::string& algorithm, std::string_view implementation) {
+        std::printf("%s: %.*s\n", algorithm.c_str(), static_cast<int>(implementation.size()),
+                    implementation.data());
+    };
+    line("CRC-32", Crc32ImplementationName());
+    line(THC_md5::GetAlgorithm(), THC_md5::ImplementationName());
+    line(THC_ripemd128::GetAlgorithm(), THC_ripemd128::ImplementationName());
+    line(THC_ripemd160::GetAlgorithm(), THC_ripemd160::ImplementationName());
+    line(THC_sha1::GetAlgorithm(), THC_sha1::ImplementationName());
+    line(THC_sha256::GetAlgorithm(), THC_sha256::ImplementationName());
+    line(THC_sha384::GetAlgorithm(), THC_sha384::ImplementationName());
+    line(THC_sha512::GetAlgorithm(), THC_sha512::ImplementationName());
+    line(THC_tiger::GetAlgorithm(), THC_tiger::ImplementationName());
     std::printf("CPU: %s\n", cpu::FlagsText().c_str());
 }
 
