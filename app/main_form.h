@@ -137,6 +137,10 @@ public:
     // The context menu of the tool bar: the always-on-top item.
     QMenu* createPopupMenu() override;
 
+    // The settings dialog and the About box (main_form_settings.cpp).
+    void Config1Click();
+    void About1Click();
+
     // Runs a handler; a failure that escapes it is shown in the error box.
     template <class Command>
     void Run(Command&& command);

@@ -48,9 +48,9 @@ const MenuEntry kProcessMenu[] = {
 };
 
 const MenuEntry kOtherMenu[] = {
-    {"設定 (&S)", img1::Settings, nullptr},  // Config1Click, settings dialog
+    {"設定 (&S)", img1::Settings, &TMainForm::Config1Click},
     kSeparator,
-    {"バージョン情報 (&V)", img1::Version, nullptr},  // About1Click, About box
+    {"バージョン情報 (&V)", img1::Version, &TMainForm::About1Click},
 };
 
 const MenuEntry kPopupMenu[] = {
@@ -81,8 +81,9 @@ const ToolEntry kToolBar[] = {
      &TMainForm::RzToolButton3Click, false},
     {&TMainForm::RzToolButton2, "消去", "選択している項目を削除します。", img1::DeleteRow,
      &TMainForm::RzToolButton2Click, false},
-    {&TMainForm::Config1, "設定", "各種設定を行います。", img1::Settings, nullptr, false},
-    {&TMainForm::About1, "バージョン", "バージョン情報を表示します。", img1::Version, nullptr, true},
+    {&TMainForm::Config1, "設定", "各種設定を行います。", img1::Settings, &TMainForm::Config1Click, false},
+    {&TMainForm::About1, "バージョン", "バージョン情報を表示します。", img1::Version, &TMainForm::About1Click,
+     true},
     {&TMainForm::qExit, "終了", "アプリケーションを終了します。", img1::Quit, &TMainForm::qExitClick, false},
 };
 

@@ -31,18 +31,23 @@ FONT = {
     "A": ["010", "101", "111", "101", "101"],
     "C": ["111", "100", "100", "100", "111"],
     "D": ["110", "101", "101", "101", "110"],
+    "E": ["111", "100", "110", "100", "111"],
     "G": ["111", "100", "101", "101", "111"],
+    "H": ["101", "101", "111", "101", "101"],
     "I": ["111", "010", "010", "010", "111"],
+    "K": ["101", "101", "110", "101", "101"],
     "L": ["100", "100", "100", "100", "111"],
     "O": ["111", "101", "101", "101", "111"],
+    "S": ["111", "100", "111", "001", "111"],
     "T": ["111", "010", "010", "010", "010"],
+    "V": ["101", "101", "101", "101", "010"],
 }
 
 
-def svg(*parts):
+def svg(*parts, width=16, height=16):
     body = "\n  ".join(p for p in parts if p)
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" '
-            'viewBox="0 0 16 16" shape-rendering="crispEdges">\n  ' + body + "\n</svg>\n")
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}" shape-rendering="crispEdges">\n  ' + body + "\n</svg>\n")
 
 
 def rect(x, y, w, h, fill, stroke=None, rx=0):
@@ -64,14 +69,14 @@ def circle(cx, cy, r, fill, stroke=None, width=1):
             'shape-rendering="geometricPrecision"/>')
 
 
-def text(word, x, y, fill):
-    """The word in the pixel font, top left at (x, y)."""
+def text(word, x, y, fill, scale=1):
+    """The word in the pixel font, top left at (x, y), each pixel scale wide."""
     out = []
     for i, ch in enumerate(word):
         for row, bits in enumerate(FONT[ch]):
             for col, bit in enumerate(bits):
                 if bit == "1":
-                    out.append(rect(x + i * 4 + col, y + row, 1, 1, fill))
+                    out.append(rect(x + (i * 4 + col) * scale, y + row * scale, scale, scale, fill))
     return "".join(out)
 
 
@@ -230,6 +235,26 @@ PROGRAM_ICON = (
     '</svg>\n')
 
 
+def about_picture():
+    """The About box's 93 x 213 picture: the program's mark and name over
+    three documents with their digests, and the tick of a match."""
+    parts = [rect(0.5, 0.5, 92, 212, TEAL, "#0f6f6f", rx=6),
+             rect(4, 4, 85, 205, "#1fa8a8", rx=4),
+             path("M36 14V62M57 14V62M22 28H71M22 48H71", stroke=PAPER, width=6),
+             text("KELVASH", 19, 72, PAPER, scale=2)]
+    bars = [(BLUE, SKY), (ORANGE, YELLOW), (PURPLE, "#c3a6e6")]
+    for i, (dark, light) in enumerate(bars):
+        y = 92 + i * 31
+        parts += [path(f"M12.5 {y + 0.5}H26.5L31.5 {y + 5.5}V{y + 25.5}H12.5Z", PAPER, INK),
+                  path(f"M26.5 {y + 0.5}V{y + 5.5}H31.5", FOLD, INK),
+                  lines(15, 28, [y + 9, y + 13, y + 17, y + 21])]
+        for j, width in enumerate((38, 30, 34)):
+            parts.append(rect(38, y + 4 + j * 7, width if j != 1 else width, 4, dark if j % 2 == 0 else light))
+    parts += [circle(46.5, 191.5, 12, GREEN, PAPER, 2),
+              path("M40 191.5L45 196.5L53.5 186.5", stroke=PAPER, width=3, smooth=True, cap="round")]
+    return svg(*parts, width=93, height=213)
+
+
 def main():
     names = []
     for prefix, table, count in (("imglist1", IMG1, 18), ("imglist2", IMG2, 26)):
@@ -239,6 +264,9 @@ def main():
             with open(os.path.join(HERE, name), "w", encoding="utf-8") as f:
                 f.write(table[i])
             names.append(name)
+    with open(os.path.join(HERE, "about.svg"), "w", encoding="utf-8") as f:
+        f.write(about_picture())
+    names.append("about.svg")
     with open(os.path.join(HERE, "pictures.qrc"), "w", encoding="utf-8") as f:
         f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/pictures">\n')
         for name in names:

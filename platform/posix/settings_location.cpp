@@ -1,6 +1,7 @@
 #include "platform/posix/settings_location.h"
 
 #include "platform/posix/file_system.h"
+#include "platform/posix/shell_folders.h"
 
 #include <climits>
 #include <fcntl.h>
@@ -105,11 +106,8 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
 
 std::string SettingsFilePath()
 {
-    const char* home = std::getenv("HOME");
-    if (!IsSet(home)) {
-        if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-    }
-    return LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home);
+    const std::string home = HomeFolder();
+    return LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home.c_str());
 }
 
 }  // namespace kelvash::posix

@@ -51,7 +51,7 @@ int CreateTemporary(const std::string& target, std::string& tempPath)
 
 }  // namespace
 
-int WriteFileAtomically(const std::string& path, std::string_view data)
+int WriteFileAtomically(const std::string& path, std::string_view data, bool executable)
 {
     std::string target = path;
     struct stat old {};
@@ -77,6 +77,11 @@ int WriteFileAtomically(const std::string& path, std::string_view data)
         // not to save.
         (void)::fchown(fd, old.st_uid, old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
+    }
+    if (!err && executable) {
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || ::fchmod(fd, (now.st_mode & 07777) | ((now.st_mode & 0444) >> 2)) != 0)
+            err = errno;
     }
     if (!err && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;

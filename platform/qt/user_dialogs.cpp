@@ -37,6 +37,12 @@ bool QtUserDialogs::AskYesNo(QWidget* parent, const QString& title, const QStrin
                    QMessageBox::Yes | QMessageBox::No, true) == QMessageBox::Yes;
 }
 
+bool QtUserDialogs::AskYesNoWarning(QWidget* parent, const QString& title, const QString& text)
+{
+    return ShowBox(parent, QMessageBox::Warning, title, text,
+                   QMessageBox::Yes | QMessageBox::No, true) == QMessageBox::Yes;
+}
+
 std::optional<std::vector<std::string>> QtUserDialogs::OpenFiles(QWidget* parent)
 {
     QFileDialog dialog(parent);

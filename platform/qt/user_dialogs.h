@@ -22,6 +22,11 @@ public:
     // A question with Yes and No and the information icon, kept above all
     // other windows; true for Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The same question with the warning icon; a script answers it as AskYesNo.
+    virtual bool AskYesNoWarning(QWidget* parent, const QString& title, const QString& text)
+    {
+        return AskYesNo(parent, title, text);
+    }
     // The open dialog for several existing files: their paths as the file
     // system's bytes, or nothing when the user cancels.
     virtual std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) = 0;
@@ -45,6 +50,7 @@ public:
     void Message(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    bool AskYesNoWarning(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) override;
     std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) override;
     std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
