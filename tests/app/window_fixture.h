@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/file_list_model.h"
 #include "app/main_form.h"
@@ -145,7 +146,8 @@ protected:
         App();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               (std::string("kelvash_app_") + info->test_suite_name() + "_" + info->name());
+               (std::string("kelvash_app_") + info->test_suite_name() + "_" + info->name() + "_" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         settings_ = (dir_ / "kelvash.ini").string();
