@@ -87,7 +87,7 @@ void TMainForm::SelectAlgorithm(int index)
 void TMainForm::ShowCompareScope(bool all)
 {
     Grf1->SetPicture(all ? 16 : 17);
-    StaText1->SetText(all ? QStringLiteral("全データが比較対象です") : QStringLiteral("チェック データが比較対象です"));
+    StaText1->SetText(all ? tr("全データが比較対象です") : tr("チェック データが比較対象です"));
 }
 
 bool TMainForm::QuitCommand()
@@ -97,7 +97,7 @@ bool TMainForm::QuitCommand()
     IniSet1.WriteInteger(kMainSection, "HASHSTAS", AlgorithmIndex());
     IniSet1.WriteInteger(kMainSection, "CHKOUT", OutGpItems->checkedId());
     if (QuitNoConfirm) return true;
-    return dialogs_->AskYesNo(this, QStringLiteral("終了処理"), QStringLiteral("アプリケーションを終了していいですか?"));
+    return dialogs_->AskYesNo(this, tr("終了処理"), tr("アプリケーションを終了していいですか?"));
 }
 
 void TMainForm::qExitClick()
@@ -113,7 +113,7 @@ void TMainForm::btn3Click()
 {
     const bool on = !qt::IsTopmost(*this);
     qt::SetTopmost(*this, on);
-    StaText1->SetText(on ? QStringLiteral(" 最前面に表示します。") : QStringLiteral(" 最前面表示を解除しました。"));
+    StaText1->SetText(on ? tr(" 最前面に表示します。") : tr(" 最前面表示を解除しました。"));
 }
 
 void TMainForm::Topmost1Click() { qt::SetTopmost(*this, !qt::IsTopmost(*this)); }

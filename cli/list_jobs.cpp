@@ -3,6 +3,7 @@
 #include "cli/console.h"
 #include "core/file_list.h"
 #include "platform/posix/file_system.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
@@ -21,7 +22,7 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
         if (!QueryFileInfo(name).exists) {
             // The window skips such a name silently; here it is an error.
             if (posix::StatPath(name).kind == posix::EntryKind::Folder) {
-                ComplainAbout(name, "the root folder is not searched");
+                ComplainAbout(name, texts::Translate("cli", "ルート フォルダーは検索しません"));
                 status = 1;
             } else {
                 jobs.push_back({name, algorithm, false});

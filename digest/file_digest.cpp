@@ -5,6 +5,7 @@
 
 #include "digest/crc32.h"
 #include "digest/file_stream.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
@@ -67,7 +68,10 @@ std::string Crc32Text(uint32_t crc)
     return HexUpper(be);
 }
 
-std::string CannotOpenText(const std::string& path) { return path + " を開けません"; }
+std::string CannotOpenText(const std::string& path)
+{
+    return texts::Format(texts::Translate("digest", "%1 を開けません"), {path});
+}
 
 THC_hash* DigestEngines::ComponentFor(int index)
 {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "translations/translate.h"
+
 namespace kelvash {
 
 EInOutError::EInOutError(int code) : std::runtime_error(TextFor(code)), code_(code) {}
@@ -9,14 +11,14 @@ EInOutError::EInOutError(int code) : std::runtime_error(TextFor(code)), code_(co
 std::string EInOutError::TextFor(int code)
 {
     switch (code) {
-    case 2: return "ファイルが見つかりません";
-    case 3: return "ファイル名の指定が間違っています";
-    case 4: return "オープンしたファイルが多すぎます";
-    case 5: return "ファイルへのアクセスが拒否されました";
-    case 100: return "ファイルの末尾以降を読み込みました";
-    case 101: return "ディスクがいっぱいです";
-    case 106: return "入力値が数値ではありません";
-    default: return "I/O エラー (" + std::to_string(code) + ")";
+    case 2: return texts::Translate("digest", "ファイルが見つかりません");
+    case 3: return texts::Translate("digest", "ファイル名の指定が間違っています");
+    case 4: return texts::Translate("digest", "オープンしたファイルが多すぎます");
+    case 5: return texts::Translate("digest", "ファイルへのアクセスが拒否されました");
+    case 100: return texts::Translate("digest", "ファイルの末尾以降を読み込みました");
+    case 101: return texts::Translate("digest", "ディスクがいっぱいです");
+    case 106: return texts::Translate("digest", "入力値が数値ではありません");
+    default: return texts::Format(texts::Translate("digest", "I/O エラー (%1)"), {std::to_string(code)});
     }
 }
 
