@@ -55,4 +55,11 @@ void UseInterfaceLanguage(texts::Language language)
     }
 }
 
+void TakeOutInterfaceLanguage()
+{
+    TakeOutInstalled();
+    texts::SetLanguage(texts::Language::Japanese);
+    QLocale::setDefault(QLocale::system());
+}
+
 }  // namespace kelvash::qt

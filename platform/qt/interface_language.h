@@ -19,4 +19,8 @@ texts::Language LanguageOfSession();
 // takes out what the first installed.
 void UseInterfaceLanguage(texts::Language language);
 
+// Takes out what UseInterfaceLanguage installed: the code's own texts,
+// Qt's English, the session's locale.
+void TakeOutInterfaceLanguage();
+
 }  // namespace kelvash::qt
