@@ -12,7 +12,7 @@
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "platform/posix/file_system.h"
 
 namespace {
@@ -27,6 +27,18 @@ constexpr const char* kUsage =
     "                        captions such as SHA256 or MD-5 work too)\n"
     "  -h, --help            show this help\n"
     "      --version         show the version and the engines in use\n";
+
+// Why a file or folder failed, in the system's words; ENXIO is how the
+// readers refuse a FIFO, socket or device.
+std::string Reason(int err)
+{
+    return err == ENXIO ? "not a regular file" : kelvash::SystemErrorText(err);
+}
+
+void Report(const std::string& path, const std::string& what)
+{
+    std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), what.c_str());
+}
 
 int UsageError(const std::string& message)
 {
@@ -96,19 +108,17 @@ int main(int argc, char** argv)
     const auto digestOne = [&](const std::string& path) {
         try {
             const kelvash::DigestResult r = engines.FileDigest(path, algorithm);
-            if (r.openFailed) {
-                // ENXIO is how the file stream refuses a FIFO, socket or device.
-                const char* reason = r.openError == ENXIO ? "not a regular file" : std::strerror(r.openError);
-                std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), reason);
+            if (r.openFailed || r.readFailed) {
+                Report(path, r.openFailed ? Reason(r.openError) : "read failed: " + Reason(r.readError));
                 status = 1;
                 return;
             }
             std::printf("%s  %s\n", r.text.c_str(), path.c_str());
         } catch (const kelvash::EInOutError& e) {
-            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
+            Report(path, e.SystemError() ? Reason(e.SystemError()) : e.what());
             status = 1;
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
+            Report(path, e.what());
             status = 1;
         }
     };

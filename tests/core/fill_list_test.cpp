@@ -2,7 +2,7 @@
 
 #include "core/file_list.h"
 #include "core_test_files.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 
 namespace kelvash {
 namespace {

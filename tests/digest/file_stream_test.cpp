@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/file_stream.h"
+#include "digest/io/file_stream.h"
 #include "digest_test_support.h"
 #include "support/temp_dir.h"
 

@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 #include "digest/crc32.h"
-#include "digest/file_stream.h"
-#include "digest/io_error.h"
+#include "digest/io/crc32_file.h"
+#include "digest/io/io_error.h"
+#include "digest/io/open_file.h"
 
 namespace kelvash {
 
@@ -22,7 +23,7 @@ alignas(64) uint8_t CrcBuffer[kCrcBufferSize];
 // The second half's buffer when a file is read in two halves.
 alignas(64) uint8_t CrcBufferSecondHalf[kCrcBufferSize];
 
-[[noreturn]] void ThrowError(int err) { throw EInOutError(EInOutError::CodeFromErrno(err)); }
+[[noreturn]] void ThrowError(int err) { throw EInOutError::FromErrno(err); }
 [[noreturn]] void ThrowLastError() { ThrowError(errno); }
 
 class FileDescriptor {
