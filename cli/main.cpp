@@ -127,16 +127,22 @@ int main(int argc, char** argv)
         // digest attempt reports why it cannot be read.
         if (!kelvash::QueryFileInfo(name).exists) {
             if (kelvash::posix::StatPath(name).kind == kelvash::posix::EntryKind::Folder) {
-                std::fprintf(stderr, "kelvash-cli: %s: the root folder is not searched\n", name.c_str());
+                Report(name, "the root folder is not searched");
                 status = 1;
             } else {
                 digestOne(name);
             }
             continue;
         }
-        // Folders give every file below them, in the window's order.
+        // Folders give every file below them, in the window's order. A
+        // folder that cannot be read leaves files out: it is named and the
+        // run fails, and the files that could be listed are still done.
         kelvash::FileTable table;
-        kelvash::ExpandNames(table, {name}, false);
+        const std::vector<kelvash::UnreadableFolder> unreadable = kelvash::ExpandNames(table, {name}, false);
+        for (const kelvash::UnreadableFolder& u : unreadable) {
+            Report(u.path, "cannot read folder: " + Reason(u.error));
+            status = 1;
+        }
         for (const std::string& path : table.StorList) digestOne(path);
     }
     if (std::fflush(stdout) != 0) status = 1;
