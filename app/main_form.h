@@ -7,9 +7,11 @@
 #include <QMainWindow>
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/file_list.h"
 #include "core/file_rows.h"
 #include "core/settings_file.h"
 #include "digest/file_digest.h"
@@ -140,6 +142,10 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
+    // After the fill of an add: the folders its search could not read, in
+    // StaText1 with the list in its tooltip (or the warning of an earlier
+    // add taken away).
+    void ShowUnreadableFolders();
     void FlushSettings();
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
@@ -152,6 +158,8 @@ private:
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool filling_ = false;  // a FillList runs
+    // The folders the last ExpandNames could not read, until its fill ends.
+    std::optional<std::vector<UnreadableFolder>> unreadable_;
 };
 
 }  // namespace kelvash::app

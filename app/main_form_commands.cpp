@@ -2,6 +2,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStringList>
 #include <QToolButton>
 #include <algorithm>
 #include <initializer_list>
@@ -133,7 +134,27 @@ void TMainForm::ResetCompareField()
 
 void TMainForm::ExpandNames(const std::vector<std::string>& names)
 {
-    kelvash::ExpandNames(files_, names, chk1->isChecked());
+    unreadable_ = kelvash::ExpandNames(files_, names, chk1->isChecked());
+}
+
+void TMainForm::ShowUnreadableFolders()
+{
+    if (!unreadable_) return;  // no add before this fill
+    const std::vector<UnreadableFolder> folders = std::move(*unreadable_);
+    unreadable_.reset();
+    static const QString kWarning = QStringLiteral("読めないフォルダーがあります: ");
+    if (folders.empty()) {
+        if (StaText1->Text().startsWith(kWarning)) StaText1->SetText({});
+        StaText1->setToolTip({});
+        return;
+    }
+    QStringList paths;
+    for (const UnreadableFolder& f : folders) {
+        const QString path = DisplayString(f.path);
+        if (!paths.contains(path)) paths << path;  // a folder given twice is met twice
+    }
+    StaText1->SetText(kWarning + QString::number(paths.size()));
+    StaText1->setToolTip(paths.join(QLatin1Char('\n')));
 }
 
 void TMainForm::FillList()
@@ -151,6 +172,7 @@ void TMainForm::FillList()
         {
             form->NextGrid1Model->Reload();
             form->filling_ = false;
+            form->ShowUnreadableFolders();
         }
     } endFill{this};
 
@@ -162,6 +184,10 @@ void TMainForm::FillList()
     callbacks.cannotOpen = [this](const std::string& path, int) {
         NextGrid1Model->Reload();
         dialogs_->Message(this, DisplayString(CannotOpenText(path)));
+    };
+    callbacks.cannotRead = [this](const std::string& path, int error) {
+        NextGrid1Model->Reload();
+        dialogs_->Message(this, DisplayString(CannotReadText(path, error)));
     };
     kelvash::FillList(files_, engines_, AlgorithmIndex(), callbacks);
 }
