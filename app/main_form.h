@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QSet>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,9 +141,8 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
-    // After the fill of an add: the folders its search could not read, in
-    // StaText1 with the list in its tooltip (or the warning of an earlier
-    // add taken away).
+    // The folders the last add could not read, counted in StaText1 and
+    // named in its tooltip; none takes an earlier warning away.
     void ShowUnreadableFolders();
     void FlushSettings();
     // Connects a button to its command; only connected buttons are ever enabled.
@@ -158,8 +156,10 @@ private:
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool filling_ = false;  // a FillList runs
-    // The folders the last ExpandNames could not read, until its fill ends.
-    std::optional<std::vector<UnreadableFolder>> unreadable_;
+    // The folders the last ExpandNames could not read; shown when its fill
+    // ends (unreadableToShow_).
+    std::vector<UnreadableFolder> unreadable_;
+    bool unreadableToShow_ = false;
 };
 
 }  // namespace kelvash::app

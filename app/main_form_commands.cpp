@@ -71,6 +71,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     QuitNoConfirm = IniSet1.ReadBool(kSubSection, "QUITCHK", false);
     CompareAllRows = IniSet1.ReadBool(kSubSection, "COMPCHK", QuitNoConfirm);
     ShowCompareScope(CompareAllRows);
+    // Folders of the arguments that could not be read are a failure to
+    // report: their warning keeps the pane, not the scope.
+    if (!unreadable_.empty()) ShowUnreadableFolders();
 }
 
 int TMainForm::AlgorithmIndex() const { return HashGropItems->checkedId(); }
@@ -135,21 +138,19 @@ void TMainForm::ResetCompareField()
 void TMainForm::ExpandNames(const std::vector<std::string>& names)
 {
     unreadable_ = kelvash::ExpandNames(files_, names, chk1->isChecked());
+    unreadableToShow_ = true;
 }
 
 void TMainForm::ShowUnreadableFolders()
 {
-    if (!unreadable_) return;  // no add before this fill
-    const std::vector<UnreadableFolder> folders = std::move(*unreadable_);
-    unreadable_.reset();
     static const QString kWarning = QStringLiteral("読めないフォルダーがあります: ");
-    if (folders.empty()) {
+    if (unreadable_.empty()) {
         if (StaText1->Text().startsWith(kWarning)) StaText1->SetText({});
         StaText1->setToolTip({});
         return;
     }
     QStringList paths;
-    for (const UnreadableFolder& f : folders) {
+    for (const UnreadableFolder& f : unreadable_) {
         const QString path = DisplayString(f.path);
         if (!paths.contains(path)) paths << path;  // a folder given twice is met twice
     }
@@ -172,7 +173,8 @@ void TMainForm::FillList()
         {
             form->NextGrid1Model->Reload();
             form->filling_ = false;
-            form->ShowUnreadableFolders();
+            if (form->unreadableToShow_) form->ShowUnreadableFolders();
+            form->unreadableToShow_ = false;
         }
     } endFill{this};
 

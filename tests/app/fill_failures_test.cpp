@@ -101,6 +101,24 @@ TEST_F(FillFailureTest, FoldersThatCannotBeReadAreCountedAndNamed)
     EXPECT_EQ(form.StaText1->toolTip(), QString());
 }
 
+// At start-up the warning about the arguments is not hidden by the
+// comparison scope the window shows after them.
+TEST_F(FillFailureTest, UnreadableFolderOfTheArgumentsIsShownAfterStartUp)
+{
+    Write("tree/a.txt", "abc");
+    Write("tree/locked/x.txt", "x");
+    ASSERT_EQ(::chmod(Path("tree/locked").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    {
+        const testing::WithoutPrivileges nobody;
+        Open({Path("tree")});
+    }
+    ::chmod(Path("tree/locked").c_str(), 0755);
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt"}));
+    EXPECT_EQ(form_->StaText1->Text(), QStringLiteral("読めないフォルダーがあります: 1"));
+    EXPECT_EQ(form_->StaText1->toolTip(), QString::fromStdString(Path("tree/locked")));
+}
+
 TEST_F(FillFailureTest, NoSecondFillStartsWhileAMessageBoxWaits)
 {
     const std::string gone = Write("gone.txt", "x");
