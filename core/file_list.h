@@ -29,14 +29,15 @@ struct UnreadableFolder {
 };
 
 // Every file and folder below folder, to any depth: a folder's own entries
-// first, each folder's entries by name without regard to case
-// (core/name_order.h), then each subfolder completely in the same order.
-// Paths of any length are listed. Hidden entries (a name starting with "."), and anything that is neither
-// a regular file nor a folder (FIFO, socket, device, dangling link), are
+// first, by name without regard to case (core/name_order.h), then each
+// subfolder completely, in the same order; paths of any length. Hidden
+// entries (a name starting with "."), and anything that is neither a
+// regular file nor a folder (FIFO, socket, device, dangling link), are
 // left out together with what lies below them. A symbolic link counts as
 // what it points to, but a link to a folder is never entered (no loops, no
 // escape from the tree); folder itself may be a link. A folder that cannot
-// be read is left out with what lies below it and named in *unreadable.
+// be read is left out with what lies below it (one whose listing fails
+// part-way keeps what was read) and named in *unreadable.
 std::vector<std::string> SearchFolder(const std::string& folder,
                                       std::vector<UnreadableFolder>* unreadable = nullptr);
 

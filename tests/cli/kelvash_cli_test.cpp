@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
@@ -61,10 +62,11 @@ protected:
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         pid_t pid = 0;
+        // The added variables come first, where getenv finds them.
         std::vector<std::string> envText(env);
         std::vector<char*> envp;
-        for (char** e = environ; *e; ++e) envp.push_back(*e);
         for (std::string& e : envText) envp.push_back(e.data());
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
         envp.push_back(nullptr);
         const int spawned = posix_spawn(&pid, KELVASH_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -182,8 +184,10 @@ TEST_F(KelvashCli, FoldersStandForTheFilesBelowThem)
 // a library loaded before its own run time.
 std::vector<std::string> FailingReads(const std::string& path, size_t at)
 {
+    const char* asan = std::getenv("ASAN_OPTIONS");
     return {std::string("LD_PRELOAD=") + FAILING_READ_SHIM, "KELVASH_FAIL_READ_PATH=" + path,
-            "KELVASH_FAIL_READ_AT=" + std::to_string(at), "ASAN_OPTIONS=verify_asan_link_order=0"};
+            "KELVASH_FAIL_READ_AT=" + std::to_string(at),
+            std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
 }
 
 struct PartWayCase {
