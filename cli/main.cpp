@@ -26,7 +26,11 @@ constexpr const char* kUsage =
     "                        sha384, sha512 or tiger (any case; the window's\n"
     "                        captions such as SHA256 or MD-5 work too)\n"
     "  -h, --help            show this help\n"
-    "      --version         show the version and the engines in use\n";
+    "      --version         show the version and the engines in use\n"
+    "\n"
+    "Exit status: 0 when every file was digested, 1 when a file or a folder\n"
+    "could not be read (each is named on standard error; the others are still\n"
+    "done), 2 for a usage error.\n";
 
 // Why a file or folder failed, in the system's words; ENXIO is how the
 // readers refuse a FIFO, socket or device.
