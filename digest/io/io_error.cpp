@@ -23,14 +23,11 @@ std::string SystemErrorText(int err)
     return text && *text ? text : "error " + std::to_string(err);
 }
 
-EInOutError::EInOutError(int code) : EInOutError(code, 0, TextFor(code)) {}
+EInOutError::EInOutError(int code) : EInOutError(code, 0) {}
 
-EInOutError::EInOutError(int code, int err, const std::string& text)
-    : std::runtime_error(text), code_(code), errno_(err)
-{
-}
+EInOutError::EInOutError(int code, int err) : std::runtime_error(TextFor(code)), code_(code), errno_(err) {}
 
-EInOutError EInOutError::FromErrno(int err) { return EInOutError(CodeFromErrno(err), err, TextForErrno(err)); }
+EInOutError EInOutError::FromErrno(int err) { return EInOutError(CodeFromErrno(err), err); }
 
 std::string EInOutError::TextFor(int code)
 {
@@ -42,13 +39,21 @@ std::string EInOutError::TextFor(int code)
     case 100: return "ファイルの末尾以降を読み込みました";
     case 101: return "ディスクがいっぱいです";
     case 106: return "入力値が数値ではありません";
-    default: return "I/O エラー (" + std::to_string(code) + ")";
+    default: break;
     }
+    if (code <= kSystemErrorCodes) return "I/O エラー (" + std::to_string(code) + ")";
+    const int err = code - kSystemErrorCodes;
+    // ENXIO is what opening a FIFO without blocking, a socket or a device
+    // gives, and how the readers refuse them: "no such device" would
+    // mislead.
+    if (err == ENXIO) return "I/O エラー (通常のファイルではありません)";
+    return "I/O エラー (" + SystemErrorText(err) + ")";
 }
 
 int EInOutError::CodeFromErrno(int err)
 {
     switch (err) {
+    case 0: return 0;
     case ENOENT: return 2;
     case ENOTDIR:  // a name on the way is a file, not a folder
     case ENAMETOOLONG:
@@ -60,18 +65,10 @@ int EInOutError::CodeFromErrno(int err)
     case EISDIR: return 5;  // a folder opened as a file is refused so
     case ENOSPC:
     case EDQUOT: return 101;
-    default: return 0;
+    default: return kSystemErrorCodes + err;
     }
 }
 
-std::string EInOutError::TextForErrno(int err)
-{
-    if (const int code = CodeFromErrno(err)) return TextFor(code);
-    // ENXIO is what opening a FIFO without blocking, a socket or a device
-    // gives, and how the readers refuse them: "no such device" would
-    // mislead.
-    if (err == ENXIO) return "I/O エラー (通常のファイルではありません)";
-    return "I/O エラー (" + SystemErrorText(err) + ")";
-}
+std::string EInOutError::TextForErrno(int err) { return TextFor(CodeFromErrno(err)); }
 
 }  // namespace kelvash

@@ -12,30 +12,35 @@ namespace kelvash {
 
 class EInOutError : public std::runtime_error {
 public:
-    // An error of a code of the table (or any other code, "I/O エラー (N)").
+    // Codes from here up carry an errno that no code of the table stands for
+    // (kSystemErrorCodes + errno); their text is the system's description.
+    static constexpr int kSystemErrorCodes = 0x10000;
+
+    // An error of a code (the table's, one of kSystemErrorCodes, or any
+    // other: "I/O エラー (N)").
     explicit EInOutError(int code);
     // The error of a failed system call.
     static EInOutError FromErrno(int err);
 
-    // The code; 0 when the error came from an errno no code stands for.
     int ErrorCode() const { return code_; }
     // The errno it came from; 0 when made from a code.
     int SystemError() const { return errno_; }
 
-    // The text of a code: the known codes have their own words, any other
-    // reads "I/O エラー (N)".
+    // The text of a code: the table's codes have their own words, a code
+    // that carries an errno "I/O エラー (the system's description)", any
+    // other "I/O エラー (N)".
     static std::string TextFor(int code);
-    // The code an errno stands for (2 no such file, 3 bad path, 4 too many
-    // open files, 5 access denied, also for a folder opened as a file,
-    // 101 disk full); 0 for any other errno.
+    // The code for an errno: the table's where both mean the same (2 no
+    // such file, 3 bad path, 4 too many open files, 5 access denied, also
+    // for a folder opened as a file, 101 disk full), else kSystemErrorCodes
+    // + err; 0 only for 0.
     static int CodeFromErrno(int err);
-    // The text of an errno: its code's text, else "I/O エラー (description)"
-    // with the system's description (for ENXIO, which is how a FIFO, socket
-    // or device is refused, one that says so).
+    // TextFor(CodeFromErrno(err)). ENXIO, which is how a FIFO, socket or
+    // device is refused, gets a description that says so.
     static std::string TextForErrno(int err);
 
 private:
-    EInOutError(int code, int err, const std::string& text);
+    EInOutError(int code, int err);
 
     int code_;
     int errno_ = 0;

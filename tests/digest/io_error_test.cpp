@@ -14,7 +14,7 @@ namespace {
 struct ErrnoCase {
     int err;
     const char* name;
-    int code;          // 0: no code stands for it
+    int code;          // 0: no code of the table stands for it
     const char* text;  // nullptr: "I/O エラー (the system's description)"
 };
 
@@ -49,10 +49,14 @@ TEST(InOutErrorFromErrno, EachErrnoGetsTheTextThatSaysTheSame)
     for (const ErrnoCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string expected = c.text ? c.text : "I/O エラー (" + SystemErrorText(c.err) + ")";
-        EXPECT_EQ(EInOutError::CodeFromErrno(c.err), c.code);
+        // A code of its own for the others, never a code of the table and
+        // never 0 (which would read as no error).
+        const int code = c.code ? c.code : EInOutError::kSystemErrorCodes + c.err;
+        EXPECT_EQ(EInOutError::CodeFromErrno(c.err), code);
+        EXPECT_EQ(EInOutError::TextFor(code), expected);
         EXPECT_EQ(EInOutError::TextForErrno(c.err), expected);
         const EInOutError e = EInOutError::FromErrno(c.err);
-        EXPECT_EQ(e.ErrorCode(), c.code);
+        EXPECT_EQ(e.ErrorCode(), code);
         EXPECT_EQ(e.SystemError(), c.err);
         EXPECT_EQ(std::string(e.what()), expected);
     }
@@ -67,11 +71,13 @@ TEST(InOutErrorFromErrno, SystemDescriptionIsText)
 
 TEST(InOutErrorFromCode, TheTableAndAnyOtherCode)
 {
+    EXPECT_EQ(EInOutError::CodeFromErrno(0), 0);
     const std::pair<int, const char*> kCodes[] = {
         {2, "ファイルが見つかりません"},       {3, "ファイル名の指定が間違っています"},
         {4, "オープンしたファイルが多すぎます"}, {5, "ファイルへのアクセスが拒否されました"},
         {100, "ファイルの末尾以降を読み込みました"}, {101, "ディスクがいっぱいです"},
         {106, "入力値が数値ではありません"},    {32, "I/O エラー (32)"},
+        {0, "I/O エラー (0)"},
     };
     for (const auto& [code, text] : kCodes) {
         const EInOutError e(code);
