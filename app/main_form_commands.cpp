@@ -11,6 +11,7 @@
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "app/settings_flush.h"
 #include "app/status_panes.h"
 #include "core/file_list.h"
 #include "platform/qt/topmost.h"
@@ -110,13 +111,7 @@ void TMainForm::qExitClick()
     close();
 }
 
-void TMainForm::FlushSettings()
-{
-    std::string error;
-    if (IniSet1.Flush(&error)) return;
-    dialogs_->Error(nullptr, QStringLiteral("設定ファイルを書き込めません: %1\n%2")
-                                 .arg(DisplayString(IniSet1.FileName()), DisplayString(error)));
-}
+void TMainForm::FlushSettings() { FlushOrReport(IniSet1, *dialogs_); }
 
 void TMainForm::btn3Click()
 {

@@ -28,7 +28,7 @@ TStatusText::TStatusText(QWidget* parent) : QFrame(parent)
     setFixedWidth(254);
     timer_.setInterval(500);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        hidden_ = !hidden_;
+        red_ = !red_;
         update();
     });
 }
@@ -40,9 +40,21 @@ void TStatusText::SetText(const QString& text)
     update();
 }
 
+void TStatusText::SetTextColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+QColor TStatusText::TextColor() const
+{
+    return color_.isValid() ? color_ : palette().color(QPalette::WindowText);
+}
+
 void TStatusText::SetBlinking(bool on)
 {
-    hidden_ = false;
+    // A blink starts on red, so the pane changes at once.
+    red_ = on;
     if (on)
         timer_.start();
     else
@@ -53,8 +65,9 @@ void TStatusText::SetBlinking(bool on)
 void TStatusText::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (hidden_ || text_.isEmpty()) return;
+    if (text_.isEmpty()) return;
     QPainter p(this);
+    p.setPen(ShownColor());
     const QRect r = contentsRect().adjusted(3, 0, -3, 0);
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
                fontMetrics().elidedText(text_, Qt::ElideRight, r.width()));

@@ -76,4 +76,11 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
+std::string_view ShownText(std::string_view bytes, std::string& store)
+{
+    if (IsValidUtf8(bytes)) return bytes;
+    store = DisplayText(bytes);
+    return store;
+}
+
 }  // namespace kelvash

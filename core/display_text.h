@@ -18,4 +18,8 @@ bool IsValidUtf8(std::string_view bytes);
 // when it starts with none (or is empty).
 size_t Utf8SequenceLength(std::string_view bytes);
 
+// bytes as they are shown, without a copy when they are valid UTF-8: a view
+// of bytes, or of DisplayText(bytes) kept in store.
+std::string_view ShownText(std::string_view bytes, std::string& store);
+
 }  // namespace kelvash

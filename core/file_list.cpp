@@ -71,9 +71,10 @@ void SearchFrom(const std::string& folder, Found& found)
 
 }  // namespace
 
-FileInfo QueryFileInfo(const std::string& path)
+FileInfo QueryFileInfo(const std::string& path) { return QueryFileInfo(posix::StatPath(path)); }
+
+FileInfo QueryFileInfo(const posix::PathStatus& s)
 {
-    const posix::PathStatus s = posix::StatPath(path);
     FileInfo info;
     if (s.kind == posix::EntryKind::Missing) return info;
     // The root stands for a drive root, which the query cannot find.
@@ -162,11 +163,7 @@ int FillPercent(int i, int n)
 void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
               const FillCallbacks& callbacks)
 {
-    if (callbacks.progress) callbacks.progress(0);
-    table.ClearRows();
-    const int n = static_cast<int>(table.StorList.size());
-    if (n == 0) return;
-    table.AppendRows(n);
+    const int n = BeginFill(table, callbacks);
     for (int i = 0; i < n; ++i) {
         const std::string& path = table.StorList[static_cast<size_t>(i)];
         if (callbacks.progress) callbacks.progress(FillPercent(i, n));
@@ -175,14 +172,28 @@ void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex
         row.name = FileNamePart(path);
         // A CRC-32 I/O error leaves here: this row keeps its name only and
         // the rows after it stay empty.
-        const DigestResult r = digest(path, algorithmIndex);
-        if (r.openFailed && callbacks.cannotOpen) callbacks.cannotOpen(path, r.openError);
-        if (r.readFailed && callbacks.cannotRead) callbacks.cannotRead(path, r.readError);
-        if (r.hasRow && callbacks.hashWidth) callbacks.hashWidth(r.width);
-        row.hash = r.text;
-        row.size = std::to_string(info.size);
-        row.icon = IconIndex(row.name);
+        FinishRow(row, path, info, digest(path, algorithmIndex), callbacks);
     }
+}
+
+int BeginFill(FileTable& table, const FillCallbacks& callbacks)
+{
+    if (callbacks.progress) callbacks.progress(0);
+    table.ClearRows();
+    const int n = static_cast<int>(table.StorList.size());
+    table.AppendRows(n);
+    return n;
+}
+
+void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, const DigestResult& result,
+               const FillCallbacks& callbacks)
+{
+    if (result.openFailed && callbacks.cannotOpen) callbacks.cannotOpen(path, result.openError);
+    if (result.readFailed && callbacks.cannotRead) callbacks.cannotRead(path, result.readError);
+    if (result.hasRow && callbacks.hashWidth) callbacks.hashWidth(result.width);
+    row.hash = result.text;
+    row.size = std::to_string(info.size);
+    row.icon = IconIndex(row.name);
 }
 
 void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks)

@@ -13,6 +13,10 @@
 
 namespace kelvash {
 
+namespace posix {
+struct PathStatus;
+}
+
 // What the list needs of a path (a symbolic link counts as what it points
 // to). The root folder counts as missing, as a drive root does.
 struct FileInfo {
@@ -21,6 +25,8 @@ struct FileInfo {
     uint64_t size = 0;       // 0 for a folder or a missing path
 };
 FileInfo QueryFileInfo(const std::string& path);
+// The same from a status already taken (posix::StatPath).
+FileInfo QueryFileInfo(const posix::PathStatus& status);
 
 // A folder the search could not read (or not to the end), with the errno.
 struct UnreadableFolder {
@@ -83,6 +89,14 @@ void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, cons
 using DigestFunction = std::function<DigestResult(const std::string& path, int algorithmIndex)>;
 void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
               const FillCallbacks& callbacks);
+
+// FillList's first step: progress 0, the rows there were removed, one empty
+// row per StorList entry; gives their number.
+int BeginFill(FileTable& table, const FillCallbacks& callbacks);
+// FillList's step after a row's digest: the callbacks it makes, then the
+// row's hash, size and icon (its name is already set).
+void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, const DigestResult& result,
+               const FillCallbacks& callbacks);
 
 // Percentage of (i+1) of n, rounded half to even.
 int FillPercent(int i, int n);

@@ -38,6 +38,12 @@ public:
         Apply();
     }
 
+    void SetOuterMaximum(QSize outer)
+    {
+        outerMaximum_ = outer;
+        Apply();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -60,11 +66,13 @@ private:
     {
         const QMargins m = FrameMargins(*window_);
         if (outerMinimum_.isValid()) window_->setMinimumSize(outerMinimum_.shrunkBy(m));
+        if (outerMaximum_.isValid()) window_->setMaximumSize(outerMaximum_.shrunkBy(m));
         if (outerSize_.isValid() && window_->windowState() == Qt::WindowNoState)
             window_->resize(outerSize_.shrunkBy(m));
         // Once the frame is known the sizes are final.
         if (!m.isNull()) {
             outerMinimum_ = QSize();
+            outerMaximum_ = QSize();
             outerSize_ = QSize();
         }
     }
@@ -72,6 +80,7 @@ private:
     QWidget* window_;
     QSize outerSize_;
     QSize outerMinimum_;
+    QSize outerMaximum_;
 };
 
 }  // namespace
@@ -100,6 +109,8 @@ WindowPlacement PlacementOf(const QWidget& window)
 }
 
 void SetOuterMinimumSize(QWidget& window, QSize outer) { FrameFitter::Of(window).SetOuterMinimum(outer); }
+
+void SetOuterMaximumSize(QWidget& window, QSize outer) { FrameFitter::Of(window).SetOuterMaximum(outer); }
 
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement)
 {

@@ -3,39 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <climits>
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "../digest/digest_test_support.h"
+#include "cli_runner.h"
 #include "digest/io/io_error.h"
 #include "support/deep_tree.h"
 #include "support/temp_dir.h"
 #include "support/without_privileges.h"
 
-extern char** environ;
-
 namespace kelvash::testing {
 namespace {
-
-struct RunResult {
-    int status = -1;  // exit status; -1 when it did not end by itself
-    std::string out;
-    std::string err;
-};
-
-std::string ReadWhole(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class KelvashCli : public ::testing::Test {
 protected:
@@ -45,54 +25,15 @@ protected:
         dir_.Write("empty.txt", "");
     }
 
-    // Runs kelvash-cli in the temporary folder with its output in files
-    // there, with env added to the environment; a run that has not ended
-    // after a few seconds is killed.
+    // Runs kelvash-cli in the temporary folder, with env added to its
+    // environment; a run that has not ended after a while is killed.
     RunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const
     {
-        const std::string out = (dir_.Path() / ".stdout").string();
-        const std::string err = (dir_.Path() / ".stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.Path().c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<char*> argv{const_cast<char*>(KELVASH_CLI_PATH)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        // The added variables come first, where getenv finds them.
-        std::vector<std::string> envText(env);
-        std::vector<char*> envp;
-        for (std::string& e : envText) envp.push_back(e.data());
-        for (char** e = environ; *e; ++e) envp.push_back(*e);
-        envp.push_back(nullptr);
-        const int spawned = posix_spawn(&pid, KELVASH_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        RunResult r;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << KELVASH_CLI_PATH;
-            return r;
-        }
-        int wstatus = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "kelvash-cli did not end";
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &wstatus, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        r.out = ReadWhole(out);
-        r.err = ReadWhole(err);
-        return r;
+        return RunCli(scratch_.Path(), dir_.Path().string(), args, {}, env);
     }
 
     TempDir dir_;
+    TempDir scratch_;
 };
 
 struct NameCase {
@@ -256,8 +197,9 @@ TEST_F(KelvashCli, UnreadableFolderIsNamedAndTheRunFails)
     dir_.Write("tree/locked/x.txt", "abc");
     dir_.Write("tree/open/y.txt", "");
     ASSERT_EQ(::chmod((dir_.Path() / "tree" / "locked").c_str(), 0), 0);
-    // The run writes its output here as nobody.
+    // The run works here and writes its output to scratch_ as nobody.
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(scratch_.Path().c_str(), 0777), 0);
     RunResult r;
     {
         const WithoutPrivileges nobody;
@@ -287,8 +229,25 @@ TEST_F(KelvashCli, PathsLongerThanTheLimitAreDigested)
 TEST_F(KelvashCli, UnknownOptionOrAlgorithmGivesUsageAndStatus2)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"-x", "abc.txt"}, {"--bogus", "abc.txt"}, {"-a", "md6", "abc.txt"},
+        {"-x", "abc.txt"},
+        {"--bogus", "abc.txt"},
+        {"-a", "md6", "abc.txt"},
         {"abc.txt", "-a"},
+        {"--format", "xml", "abc.txt"},
+        {"--format"},
+        {"--algorithm"},
+        {"-o"},
+        {"--output="},
+        // Options of the check without -c, and options -c has no use for.
+        {"--quiet", "abc.txt"},
+        {"--status", "abc.txt"},
+        {"--strict", "abc.txt"},
+        {"-w", "abc.txt"},
+        {"--ignore-missing", "abc.txt"},
+        {"-c", "--format", "tag"},
+        {"-c", "--lower"},
+        {"-c", "--compare", "abc.txt"},
+        {"--selftest", "abc.txt"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -296,6 +255,7 @@ TEST_F(KelvashCli, UnknownOptionOrAlgorithmGivesUsageAndStatus2)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("Usage: kelvash-cli"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Try 'kelvash-cli --help'"), std::string::npos) << r.err;
     }
 }
 
@@ -313,6 +273,26 @@ TEST_F(KelvashCli, VersionComesFirst)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Kelvash v2 2.0.0");
     EXPECT_EQ(r.err, "");
+}
+
+// The manual page and --help tell of the same options.
+TEST_F(KelvashCli, ManualPageDescribesEveryOptionOfTheHelp)
+{
+    const RunResult r = Run({"--help"});
+    const std::string page = ReadWhole(std::filesystem::path(KELVASH_SOURCE_DIR) / "cli" / "kelvash-cli.1");
+    ASSERT_FALSE(page.empty());
+    size_t options = 0;
+    for (size_t at = r.out.find("--"); at != std::string::npos; at = r.out.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < r.out.size() && (std::isalnum(static_cast<unsigned char>(r.out[end])) || r.out[end] == '-'))
+            ++end;
+        std::string roff;
+        for (char c : r.out.substr(at, end - at)) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(roff), std::string::npos) << r.out.substr(at, end - at);
+        ++options;
+        at = end - 2;
+    }
+    EXPECT_GT(options, 10u);
 }
 
 }  // namespace

@@ -2,46 +2,15 @@
 
 #include "core/file_list.h"
 #include "core_test_files.h"
+#include "fill_recording.h"
 #include "digest/io/io_error.h"
 
 namespace kelvash {
 namespace {
 
-struct Recorded {
-    std::vector<int> progress;
-    std::vector<std::string> cannotOpen;
-    std::vector<int> widths;
-    std::vector<std::pair<std::string, int>> cannotRead;
-    FillCallbacks Callbacks()
-    {
-        return {[this](int p) { progress.push_back(p); },
-                [this](const std::string& path, int) { cannotOpen.push_back(path); },
-                [this](int w) { widths.push_back(w); },
-                [this](const std::string& path, int error) { cannotRead.emplace_back(path, error); }};
-    }
-};
-
-struct RowText {
-    int icon;
-    std::string name, hash, size;
-    bool operator==(const RowText&) const = default;
-};
-
-std::vector<RowText> Rows(const FileTable& t)
-{
-    std::vector<RowText> out;
-    for (int i = 0; i < t.RowCount(); ++i) {
-        const FileRow& r = t.Row(i);
-        EXPECT_FALSE(r.checked);
-        out.push_back({r.icon, r.name, r.hash, r.size});
-    }
-    return out;
-}
-
-void PrintTo(const RowText& r, std::ostream* os)
-{
-    *os << "{" << r.icon << ", " << r.name << ", " << r.hash << ", " << r.size << "}";
-}
+using testing::Recorded;
+using testing::Rows;
+using testing::RowText;
 
 class Fill : public ::testing::Test {
 protected:
