@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "core/file_list.h"
+#include "digest/io/io_error.h"
 #include "platform/posix/file_system.h"
 
 namespace kelvash::cli {
@@ -28,8 +29,13 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
             }
             continue;
         }
+        // A folder that cannot be read leaves files out: it is named and the
+        // run fails, and the files that could be listed are still done.
         FileTable table;
-        ExpandNames(table, {name}, false);
+        for (const UnreadableFolder& u : ExpandNames(table, {name}, false)) {
+            ComplainAbout(u.path, "cannot read folder: " + SystemErrorText(u.error));
+            status = 1;
+        }
         for (std::string& path : table.StorList) jobs.push_back({std::move(path), algorithm, false});
     }
     return jobs;
