@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_list.h"
 #include "core/comparison.h"
 #include "core/file_rows.h"
 #include "core/settings_file.h"
@@ -161,6 +162,9 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
+    // The folders the last add could not read, counted in StaText1 and
+    // named in its tooltip; none takes an earlier warning away.
+    void ShowUnreadableFolders();
     void BuildComparison();
     // Steps shared by a dropped file and a pasted digest.
     bool BeginComparison();
@@ -186,6 +190,10 @@ private:
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool filling_ = false;  // a FillList runs
+    // The folders the last ExpandNames could not read; shown when its fill
+    // ends (unreadableToShow_).
+    std::vector<UnreadableFolder> unreadable_;
+    bool unreadableToShow_ = false;
     bool comparing_ = false;  // a comparison runs (its boxes run events)
 };
 

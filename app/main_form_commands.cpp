@@ -2,6 +2,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStringList>
 #include <QToolButton>
 #include <algorithm>
 #include <initializer_list>
@@ -71,6 +72,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     QuitNoConfirm = IniSet1.ReadBool(kSubSection, "QUITCHK", false);
     CompareAllRows = IniSet1.ReadBool(kSubSection, "COMPCHK", QuitNoConfirm);
     ShowCompareScope(CompareAllRows);
+    // Folders of the arguments that could not be read are a failure to
+    // report: their warning keeps the pane, not the scope.
+    if (!unreadable_.empty()) ShowUnreadableFolders();
 }
 
 int TMainForm::AlgorithmIndex() const { return HashGropItems->checkedId(); }
@@ -128,7 +132,25 @@ void TMainForm::ResetCompareField()
 
 void TMainForm::ExpandNames(const std::vector<std::string>& names)
 {
-    kelvash::ExpandNames(files_, names, chk1->isChecked());
+    unreadable_ = kelvash::ExpandNames(files_, names, chk1->isChecked());
+    unreadableToShow_ = true;
+}
+
+void TMainForm::ShowUnreadableFolders()
+{
+    const QString kWarning = tr("読めないフォルダーがあります: ");
+    if (unreadable_.empty()) {
+        if (StaText1->Text().startsWith(kWarning)) StaText1->SetText({});
+        StaText1->setToolTip({});
+        return;
+    }
+    QStringList paths;
+    for (const UnreadableFolder& f : unreadable_) {
+        const QString path = DisplayString(f.path);
+        if (!paths.contains(path)) paths << path;  // a folder given twice is met twice
+    }
+    StaText1->SetText(kWarning + QString::number(paths.size()));
+    StaText1->setToolTip(paths.join(QLatin1Char('\n')));
 }
 
 void TMainForm::FillList()
@@ -146,6 +168,8 @@ void TMainForm::FillList()
         {
             form->NextGrid1Model->Reload();
             form->filling_ = false;
+            if (form->unreadableToShow_) form->ShowUnreadableFolders();
+            form->unreadableToShow_ = false;
         }
     } endFill{this};
 
@@ -157,6 +181,10 @@ void TMainForm::FillList()
     callbacks.cannotOpen = [this](const std::string& path, int) {
         NextGrid1Model->Reload();
         dialogs_->Message(this, DisplayString(CannotOpenText(path)));
+    };
+    callbacks.cannotRead = [this](const std::string& path, int error) {
+        NextGrid1Model->Reload();
+        dialogs_->Message(this, DisplayString(CannotReadText(path, error)));
     };
     kelvash::FillList(files_, engines_, AlgorithmIndex(), callbacks);
 }

@@ -130,6 +130,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
     // ends with the name in blue.
     const DigestResult digest = engines_.FileDigest(target, AlgorithmIndex());
     if (digest.openFailed) dialogs_->Message(this, DisplayString(CannotOpenText(target)));
+    if (digest.readFailed) dialogs_->Message(this, DisplayString(CannotReadText(target, digest.readError)));
     FinishComparison(digest.text, name, DigestMatch::Exact);
 }
 

@@ -3,7 +3,9 @@
 
 #include "cli/console.h"
 #include "cli/modes.h"
+
 #include "core/engine_self_test.h"
+#include "digest/engines_in_use.h"
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
@@ -14,18 +16,7 @@ namespace kelvash::cli {
 int PrintVersion(const Options& o)
 {
     std::string text = "Kelvash v2 2.0.0\n";
-    auto line = [&](const std::string& algorithm, std::string_view implementation) {
-        text += algorithm + ": " + std::string(implementation) + "\n";
-    };
-    line("CRC-32", Crc32ImplementationName());
-    line(THC_md5::GetAlgorithm(), THC_md5::ImplementationName());
-    line(THC_ripemd128::GetAlgorithm(), THC_ripemd128::ImplementationName());
-    line(THC_ripemd160::GetAlgorithm(), THC_ripemd160::ImplementationName());
-    line(THC_sha1::GetAlgorithm(), THC_sha1::ImplementationName());
-    line(THC_sha256::GetAlgorithm(), THC_sha256::ImplementationName());
-    line(THC_sha384::GetAlgorithm(), THC_sha384::ImplementationName());
-    line(THC_sha512::GetAlgorithm(), THC_sha512::ImplementationName());
-    line(THC_tiger::GetAlgorithm(), THC_tiger::ImplementationName());
+    for (const EngineInUse& e : EnginesInUse()) text += e.algorithm + ": " + std::string(e.implementation) + "\n";
     text += "CPU: " + cpu::FlagsText() + "\n";
     Output out(o.outputFile);
     out.Write(text);

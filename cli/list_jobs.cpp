@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "core/file_list.h"
+#include "digest/io/io_error.h"
 #include "platform/posix/file_system.h"
 #include "translations/translate.h"
 
@@ -29,8 +30,13 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
             }
             continue;
         }
+        // A folder that cannot be read leaves files out: it is named and the
+        // run fails, and the files that could be listed are still done.
         FileTable table;
-        ExpandNames(table, {name}, false);
+        for (const UnreadableFolder& u : ExpandNames(table, {name}, false)) {
+            ComplainAbout(u.path, texts::Format(texts::Translate("cli", "フォルダーを読めません: %1"), {SystemErrorText(u.error)}));
+            status = 1;
+        }
         for (std::string& path : table.StorList) jobs.push_back({std::move(path), algorithm, false});
     }
     return jobs;

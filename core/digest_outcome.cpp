@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "digest/crc32.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "digest/wipe.h"
 
 namespace kelvash {
@@ -32,6 +32,8 @@ DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error)
         }
     } else if (result.openFailed) {
         out.errorCode = FailureCodeFromErrno(result.openError);
+    } else if (result.readFailed) {
+        out.errorCode = FailureCodeFromErrno(result.readError);
     } else {
         out.digest = result.text;
     }

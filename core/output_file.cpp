@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/display_text.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "platform/posix/whole_file.h"
 #include "translations/translate.h"
 

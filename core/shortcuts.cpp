@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "digest/file_digest.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/run_program.h"
 #include "platform/posix/whole_file.h"

@@ -243,6 +243,10 @@ Examples:
         <source>, 残り %1</source>
         <translation>, %1 left</translation>
     </message>
+    <message>
+        <source>フォルダーを読めません: %1</source>
+        <translation>cannot read folder: %1</translation>
+    </message>
 </context>
 <context>
     <name>core</name>
@@ -388,6 +392,16 @@ Examples:
     <message>
         <source>I/O エラー (%1)</source>
         <translation>I/O error (%1)</translation>
+    </message>
+    <message>
+        <source>%1 を読み込めません
+%2</source>
+        <translation>Cannot read %1
+%2</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>not a regular file</translation>
     </message>
 </context>
 <context>
@@ -658,6 +672,10 @@ Overwrite it?</translation>
 %2</source>
         <translation>Cannot write the settings file: %1
 %2</translation>
+    </message>
+    <message>
+        <source>読めないフォルダーがあります: </source>
+        <translation>Folders could not be read: </translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,9 @@ struct ChildStreams {
     std::string out;
     std::string err;
     int errFd = -1;
+    // Added to the environment, ahead of the inherited variables (where
+    // getenv finds them first).
+    std::vector<std::string> env;
 };
 
 // Starts argv[0] (a full path) in cwd; the pid, or -1.
@@ -61,8 +64,13 @@ inline pid_t StartChild(const std::string& cwd, const std::vector<std::string>& 
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> envText(s.env);
+    std::vector<char*> envp;
+    for (std::string& e : envText) envp.push_back(e.data());
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
 }
@@ -87,9 +95,11 @@ inline int WaitChild(pid_t pid, std::chrono::seconds timeout = std::chrono::seco
 // Runs a program in cwd with input as its standard input; standard output
 // and error land in files under scratch and are read back.
 inline RunResult RunProgram(const std::filesystem::path& scratch, const std::string& cwd,
-                            const std::vector<std::string>& args, const std::string& input = {})
+                            const std::vector<std::string>& args, const std::string& input = {},
+                            const std::vector<std::string>& env = {})
 {
     ChildStreams s;
+    s.env = env;
     s.out = (scratch / "stdout").string();
     s.err = (scratch / "stderr").string();
     if (!input.empty()) {
@@ -110,11 +120,12 @@ inline RunResult RunProgram(const std::filesystem::path& scratch, const std::str
 
 // kelvash-cli (the binary under test) run like RunProgram.
 inline RunResult RunCli(const std::filesystem::path& scratch, const std::string& cwd,
-                        const std::vector<std::string>& args, const std::string& input = {})
+                        const std::vector<std::string>& args, const std::string& input = {},
+                        const std::vector<std::string>& env = {})
 {
     std::vector<std::string> argv{KELVASH_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(scratch, cwd, argv, input);
+    return RunProgram(scratch, cwd, argv, input, env);
 }
 
 // The full path of a program on PATH, or "" when it is not installed.

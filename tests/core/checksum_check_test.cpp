@@ -9,7 +9,7 @@
 #include "core/core_test_files.h"
 #include "core/digest_outcome.h"
 #include "digest/file_digest.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 
 namespace kelvash {
 namespace {

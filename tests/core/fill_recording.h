@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/file_list.h"
@@ -17,6 +18,7 @@ struct Recorded {
     std::vector<std::string> cannotOpen;
     std::vector<int> openErrors;  // the error given with each cannotOpen
     std::vector<int> widths;
+    std::vector<std::pair<std::string, int>> cannotRead;  // path and errno of each failed read
     FillCallbacks Callbacks()
     {
         return {[this](int p) { progress.push_back(p); },
@@ -24,7 +26,8 @@ struct Recorded {
                     cannotOpen.push_back(path);
                     openErrors.push_back(error);
                 },
-                [this](int w) { widths.push_back(w); }};
+                [this](int w) { widths.push_back(w); },
+                [this](const std::string& path, int error) { cannotRead.emplace_back(path, error); }};
     }
 };
 

@@ -25,7 +25,7 @@
 #include "core/file_list.h"
 #include "core/parallel_digest.h"
 #include "core_test_files.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "fill_recording.h"
 
 namespace kelvash {

@@ -13,8 +13,9 @@
 #include <unistd.h>
 
 #include "digest/crc32.h"
-#include "digest/file_stream.h"
-#include "digest/io_error.h"
+#include "digest/io/crc32_file.h"
+#include "digest/io/io_error.h"
+#include "digest/io/open_file.h"
 
 namespace kelvash {
 
@@ -33,7 +34,7 @@ uint8_t* CrcBuffer()
     return buffer.get();
 }
 
-[[noreturn]] void ThrowError(int err) { throw EInOutError(EInOutError::CodeFromErrno(err)); }
+[[noreturn]] void ThrowError(int err) { throw EInOutError::FromErrno(err); }
 [[noreturn]] void ThrowLastError() { ThrowError(errno); }
 
 class FileDescriptor {
