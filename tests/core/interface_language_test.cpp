@@ -10,7 +10,7 @@
 #include "core/comparison.h"
 #include "core/list_exports.h"
 #include "digest/file_digest.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "translations/translate.h"
 
 namespace kelvash {
