@@ -30,8 +30,6 @@ namespace {
 
 const char kSubSection[] = "SUBCONFIG";
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
 std::string Bytes(const QString& text)
 {
     const QByteArray b = QFile::encodeName(text);
