@@ -1,5 +1,6 @@
 #include "translations/ui_language.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelvash::texts {
@@ -10,6 +11,16 @@ std::string Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// The locale of messages: the first set of LC_ALL, LC_MESSAGES, LANG.
+std::string MessagesLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        std::string value = Env(name);
+        if (!value.empty()) return value;
+    }
+    return "C";
 }
 
 }  // namespace
@@ -24,20 +35,19 @@ Language LanguageFor(const std::vector<std::string>& uiLanguages)
 
 std::vector<std::string> UiLanguagesFromEnvironment()
 {
-    std::vector<std::string> languages;
     const std::string list = Env("LANGUAGE");
+    if (list.empty()) return {MessagesLocale()};
+    // An empty entry ("::fr") stands for the locale of messages, as in Qt.
+    std::vector<std::string> languages;
     size_t start = 0;
-    while (start < list.size()) {
+    for (;;) {
         const size_t end = std::min(list.find(':', start), list.size());
-        if (end > start) languages.push_back(list.substr(start, end - start));
+        const std::string entry = end > start ? list.substr(start, end - start) : MessagesLocale();
+        if (std::find(languages.begin(), languages.end(), entry) == languages.end()) languages.push_back(entry);
+        if (end == list.size()) break;
         start = end + 1;
     }
-    if (!languages.empty()) return languages;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        std::string value = Env(name);
-        if (!value.empty()) return {value};
-    }
-    return {"C"};
+    return languages;
 }
 
 }  // namespace kelvash::texts

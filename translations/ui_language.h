@@ -14,8 +14,9 @@ enum class Language { Japanese, English };
 Language LanguageFor(const std::vector<std::string>& uiLanguages);
 
 // The user's languages as QLocale::uiLanguages() reads them on Linux:
-// LANGUAGE's colon-separated list when it is set, else the first set of
-// LC_ALL, LC_MESSAGES and LANG, else "C". For programs without Qt.
+// LANGUAGE's colon-separated list when it is set (an empty entry stands
+// for the locale of messages), else the locale of messages: the first set
+// of LC_ALL, LC_MESSAGES and LANG, else "C". For programs without Qt.
 std::vector<std::string> UiLanguagesFromEnvironment();
 
 }  // namespace kelvash::texts

@@ -77,7 +77,9 @@ TEST(InterfaceLanguage, EnvironmentReadLikeQt)
         {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, {"en_US.UTF-8"}},
         {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, {"ja_JP.UTF-8"}},
         {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:en"}}, {"ja", "en"}},
-        {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "::fr::"}}, {"fr"}},
+        // As Qt reads it: an empty entry stands for the locale of messages.
+        {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "::fr::"}}, {"ja_JP.UTF-8", "fr"}},
+        {{{"LANG", "C"}, {"LANGUAGE", "ja"}}, {"ja"}},
         {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", ""}, {"LC_ALL", ""}}, {"ja_JP.UTF-8"}},
         {{}, {"C"}},
     };
