@@ -5,27 +5,13 @@
 
 #include "app/status_panes.h"
 
-#include "platform/qt/interface_language.h"
 #include "support/interface_texts.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
 namespace {
 
-class WindowLanguage : public WindowTest, public ::testing::WithParamInterface<texts::Language> {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        qt::UseInterfaceLanguage(GetParam());
-    }
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        qt::TakeOutInterfaceLanguage();
-    }
-    bool English() const { return GetParam() == texts::Language::English; }
-};
+using WindowLanguage = InEachLanguage<WindowTest>;
 
 TEST_P(WindowLanguage, EveryTextIsInTheLanguage)
 {
@@ -69,11 +55,7 @@ TEST_P(WindowLanguage, NoCaptionIsCut)
     EXPECT_EQ(CutTexts(form), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WindowLanguage,
-                         ::testing::Values(texts::Language::Japanese, texts::Language::English),
-                         [](const auto& info) {
-                             return info.param == texts::Language::English ? "English" : "Japanese";
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, WindowLanguage, BothLanguages(), LanguageName);
 
 }  // namespace
 }  // namespace kelvash::test

@@ -2,7 +2,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "platform/qt/interface_language.h"
 #include "settings/about_box.h"
 #include "support/interface_texts.h"
 #include "tests/settings/settings_fixture.h"
@@ -10,28 +9,16 @@
 namespace kelvash::test {
 namespace {
 
-class DialogLanguage : public SettingsTest, public ::testing::WithParamInterface<texts::Language> {
-protected:
-    void SetUp() override
-    {
-        SettingsTest::SetUp();
-        qt::UseInterfaceLanguage(GetParam());
-    }
-    void TearDown() override
-    {
-        SettingsTest::TearDown();
-        qt::TakeOutInterfaceLanguage();
-    }
-    bool English() const { return GetParam() == texts::Language::English; }
-};
+using DialogLanguage = InEachLanguage<SettingsTest>;
 
 TEST_P(DialogLanguage, SettingsDialogSpeaksItFitsAndWritesItsComment)
 {
     settings::TConfigForm& dialog = OpenDialog();
     EXPECT_EQ(dialog.windowTitle(), English() ? QStringLiteral("Settings") : QStringLiteral("設定"));
     EXPECT_EQ(dialog.ComperChk->text(), English() ? QStringLiteral("Compare all rows") : QStringLiteral("比較は全データを対象"));
-    if (English())
+    if (English()) {
         for (const QString& t : VisibleTexts(dialog)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
+    }
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(CutTexts(dialog), QStringList());
@@ -50,15 +37,12 @@ TEST_P(DialogLanguage, AboutBoxSpeaksIt)
     Open();
     settings::TAboutBox about(form_.get(), [] { return std::string("Tester"); });
     EXPECT_EQ(about.windowTitle(), English() ? QStringLiteral("About Kelvash") : QStringLiteral("バージョン情報"));
-    if (English())
+    if (English()) {
         for (const QString& t : VisibleTexts(about)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DialogLanguage,
-                         ::testing::Values(texts::Language::Japanese, texts::Language::English),
-                         [](const auto& info) {
-                             return info.param == texts::Language::English ? "English" : "Japanese";
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, DialogLanguage, BothLanguages(), LanguageName);
 
 }  // namespace
 }  // namespace kelvash::test

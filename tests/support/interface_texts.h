@@ -14,8 +14,36 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/qt/interface_language.h"
 
 namespace kelvash::test {
+
+// Runs each test of Fixture (a fixture that makes the application object
+// in its SetUp) once in Japanese and once in English.
+template <class Fixture>
+class InEachLanguage : public Fixture, public ::testing::WithParamInterface<texts::Language> {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        qt::UseInterfaceLanguage(this->GetParam());
+    }
+    void TearDown() override
+    {
+        Fixture::TearDown();
+        qt::TakeOutInterfaceLanguage();
+    }
+    bool English() const { return this->GetParam() == texts::Language::English; }
+};
+
+inline auto BothLanguages() { return ::testing::Values(texts::Language::Japanese, texts::Language::English); }
+
+inline std::string LanguageName(const ::testing::TestParamInfo<texts::Language>& info)
+{
+    return info.param == texts::Language::English ? "English" : "Japanese";
+}
 
 // Whether text holds a Japanese character (kana, kanji, full-width forms).
 inline bool HasJapanese(const QString& text)
