@@ -52,6 +52,82 @@ Try &apos;kelvash-cli --help&apos; for more information.
 </translation>
     </message>
     <message>
+        <source>%1 オプションはチェックサムの検査でだけ使えます</source>
+        <translation>the %1 option is meaningful only when verifying checksums</translation>
+    </message>
+    <message>
+        <source>%1 オプションはチェックサムの検査では使えません</source>
+        <translation>the %1 option is meaningless when verifying checksums</translation>
+    </message>
+    <message>
+        <source>--check と --compare は同時に使えません</source>
+        <translation>--check and --compare cannot be used together</translation>
+    </message>
+    <message>
+        <source>--compare は自分の行を出力します: --format と --lower は使えません</source>
+        <translation>--compare prints its own rows: --format and --lower do not apply</translation>
+    </message>
+    <message>
+        <source>--format=table、csv、html には一覧にするファイルが必要です</source>
+        <translation>--format=table, csv and html need the files to list</translation>
+    </message>
+    <message>
+        <source>--format=table、csv、html はファイルを名前とサイズで一覧にします: 標準入力は使えません</source>
+        <translation>--format=table, csv and html list files by name and size: not standard input</translation>
+    </message>
+    <message>
+        <source>--selftest にはパスも他の処理も指定できません</source>
+        <translation>--selftest takes no paths and no other task</translation>
+    </message>
+    <message>
+        <source>不明なアルゴリズム &apos;%1&apos;</source>
+        <translation>unknown algorithm &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>不明な形式 &apos;%1&apos; (sum、tag、table、csv、html のいずれかです)</source>
+        <translation>unknown format &apos;%1&apos; (sum, tag, table, csv or html)</translation>
+    </message>
+    <message>
+        <source>出力ファイル名が空です</source>
+        <translation>the output file name is empty</translation>
+    </message>
+    <message>
+        <source>比較するファイル名が空です</source>
+        <translation>the file to compare is empty</translation>
+    </message>
+    <message>
+        <source>オプション &apos;%1&apos; には引数が必要です</source>
+        <translation>option &apos;%1&apos; requires an argument</translation>
+    </message>
+    <message>
+        <source>オプションには引数が必要です -- &apos;%1&apos;</source>
+        <translation>option requires an argument -- &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>認識できないオプション &apos;%1&apos;</source>
+        <translation>unrecognized option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>無効なオプション -- &apos;%1&apos;</source>
+        <translation>invalid option -- &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1/%2 ファイル, </source>
+        <translation>%1/%2 files, </translation>
+    </message>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>, 残り %1</source>
+        <translation>, %1 left</translation>
+    </message>
+    <message>
+        <source>フォルダーを読めません: %1</source>
+        <translation>cannot read folder: %1</translation>
+    </message>
+    <message>
         <source>使い方: kelvash-cli [オプション]... [パス]...
   または: kelvash-cli -c [オプション]... [チェックサム ファイル]...
   または: kelvash-cli --compare ファイル [オプション]... パス...
@@ -73,7 +149,8 @@ SHA-1、SHA-256、SHA-384、SHA-512、Tiger。
                         csv: ウィンドウのテキスト保存 (UTF-16、カンマ区切り)
                         html: ウィンドウの HTML 保存
       --lower           coreutils と同じくハッシュを小文字で表示します
-  -o, --output=ファイル 出力をファイルに書きます: すべて書くか、書き込み中に
+  -o, --output=ファイル
+                        出力をファイルに書きます: すべて書くか、書き込み中に
                         問題があれば何も書きません
 
 検査 (-c):
@@ -85,7 +162,8 @@ SHA-1、SHA-256、SHA-384、SHA-512、Tiger。
   -w, --warn            形式の正しくないチェックサム行をすべて示します
 
 比較:
-      --compare=ファイル  ファイルのハッシュを求め、一覧の各ファイルに一致 (=)
+      --compare=ファイル
+                        ファイルのハッシュを求め、一覧の各ファイルに一致 (=)
                         か不一致 (x) の印を付けます (ウィンドウの比較欄と同じ)
 
 その他:
@@ -170,82 +248,6 @@ Examples:
   kelvash-cli -c --quiet release.sfv
   kelvash-cli -a md5 --compare copy.bin originals/
 </translation>
-    </message>
-    <message>
-        <source>%1 オプションはチェックサムの検査でだけ使えます</source>
-        <translation>the %1 option is meaningful only when verifying checksums</translation>
-    </message>
-    <message>
-        <source>%1 オプションはチェックサムの検査では使えません</source>
-        <translation>the %1 option is meaningless when verifying checksums</translation>
-    </message>
-    <message>
-        <source>--check と --compare は同時に使えません</source>
-        <translation>--check and --compare cannot be used together</translation>
-    </message>
-    <message>
-        <source>--compare は自分の行を出力します: --format と --lower は使えません</source>
-        <translation>--compare prints its own rows: --format and --lower do not apply</translation>
-    </message>
-    <message>
-        <source>--format=table、csv、html には一覧にするファイルが必要です</source>
-        <translation>--format=table, csv and html need the files to list</translation>
-    </message>
-    <message>
-        <source>--format=table、csv、html はファイルを名前とサイズで一覧にします: 標準入力は使えません</source>
-        <translation>--format=table, csv and html list files by name and size: not standard input</translation>
-    </message>
-    <message>
-        <source>--selftest にはパスも他の処理も指定できません</source>
-        <translation>--selftest takes no paths and no other task</translation>
-    </message>
-    <message>
-        <source>不明なアルゴリズム &apos;%1&apos;</source>
-        <translation>unknown algorithm &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>不明な形式 &apos;%1&apos; (sum、tag、table、csv、html のいずれかです)</source>
-        <translation>unknown format &apos;%1&apos; (sum, tag, table, csv or html)</translation>
-    </message>
-    <message>
-        <source>出力ファイル名が空です</source>
-        <translation>the output file name is empty</translation>
-    </message>
-    <message>
-        <source>比較するファイル名が空です</source>
-        <translation>the file to compare is empty</translation>
-    </message>
-    <message>
-        <source>オプション &apos;%1&apos; には引数が必要です</source>
-        <translation>option &apos;%1&apos; requires an argument</translation>
-    </message>
-    <message>
-        <source>オプションには引数が必要です -- &apos;%1&apos;</source>
-        <translation>option requires an argument -- &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>認識できないオプション &apos;%1&apos;</source>
-        <translation>unrecognized option &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>無効なオプション -- &apos;%1&apos;</source>
-        <translation>invalid option -- &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>%1/%2 ファイル, </source>
-        <translation>%1/%2 files, </translation>
-    </message>
-    <message>
-        <source>%1 / %2</source>
-        <translation>%1 of %2</translation>
-    </message>
-    <message>
-        <source>, 残り %1</source>
-        <translation>, %1 left</translation>
-    </message>
-    <message>
-        <source>フォルダーを読めません: %1</source>
-        <translation>cannot read folder: %1</translation>
     </message>
 </context>
 <context>
