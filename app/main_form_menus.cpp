@@ -76,15 +76,18 @@ struct ToolEntry {
 };
 
 const ToolEntry kToolBar[] = {
-    {&TMainForm::RzToolButton1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイル"), QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルを読み込みます。"), img1::OpenFiles, &TMainForm::L2Click, false},
-    {&TMainForm::RzToolButton3, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細"), QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "現在選択しているデータの詳細を表示"), img1::Details,
-     &TMainForm::RzToolButton3Click, false},
-    {&TMainForm::RzToolButton2, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "消去"), QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択している項目を削除します。"), img1::DeleteRow,
-     &TMainForm::RzToolButton2Click, false},
-    {&TMainForm::Config1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "設定"), QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "各種設定を行います。"), img1::Settings, &TMainForm::Config1Click, false},
-    {&TMainForm::About1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン"), QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン情報を表示します。"), img1::Version, &TMainForm::About1Click,
-     true},
-    {&TMainForm::qExit, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了"), QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "アプリケーションを終了します。"), img1::Quit, &TMainForm::qExitClick, false},
+    {&TMainForm::RzToolButton1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイル"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルを読み込みます。"), img1::OpenFiles, &TMainForm::L2Click, false},
+    {&TMainForm::RzToolButton3, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "現在選択しているデータの詳細を表示"), img1::Details, &TMainForm::RzToolButton3Click, false},
+    {&TMainForm::RzToolButton2, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "消去"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択している項目を削除します。"), img1::DeleteRow, &TMainForm::RzToolButton2Click, false},
+    {&TMainForm::Config1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "設定"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "各種設定を行います。"), img1::Settings, &TMainForm::Config1Click, false},
+    {&TMainForm::About1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン情報を表示します。"), img1::Version, &TMainForm::About1Click, true},
+    {&TMainForm::qExit, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "アプリケーションを終了します。"), img1::Quit, &TMainForm::qExitClick, false},
 };
 
 // Fills menu with the built entries of a table, without doubled, leading
