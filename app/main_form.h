@@ -48,7 +48,7 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(MainFormSetup setup, QWidget* parent = nullptr);
-    // Writes the settings file, however the window was closed.
+    // Writes the settings file unless the window's closing wrote it.
     ~TMainForm() override;
 
     // The in-memory settings file; loaded before the window is built.
@@ -113,6 +113,11 @@ public:
     void NextGrid1DblClick();
     void Drop1Drop(const std::vector<std::string>& paths);
 
+    // The program ends on a termination signal: writes the settings file
+    // now and reports a failure on standard error, never in a box (no one
+    // may be there to answer it, and the session waits for us).
+    void EndOnSignal();
+
     // Building the list: names into StorList, then one row per entry.
     void ExpandNames(const std::vector<std::string>& names);
     void FillList();
@@ -140,7 +145,10 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
-    void FlushSettings();
+    // Writes the settings file once at program end; a failure goes to the
+    // error box, or to standard error when no box may be shown.
+    enum class Report { Box, StandardError };
+    void WriteSettingsAtEnd(Report report);
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
     void SetButtonEnabled(QAbstractButton* button, bool enabled);
@@ -151,6 +159,7 @@ private:
     DigestEngines engines_;
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
+    bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd
     bool filling_ = false;  // a FillList runs
 };
 

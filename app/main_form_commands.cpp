@@ -1,9 +1,11 @@
 // TMainForm's start-up, quit and list commands.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 
 #include "app/display_string.h"
@@ -106,12 +108,25 @@ void TMainForm::qExitClick()
     close();
 }
 
-void TMainForm::FlushSettings()
+void TMainForm::WriteSettingsAtEnd(Report report)
 {
+    settingsWritten_ = true;
     std::string error;
     if (IniSet1.Flush(&error)) return;
-    dialogs_->Error(nullptr, QStringLiteral("設定ファイルを書き込めません: %1\n%2")
-                                 .arg(DisplayString(IniSet1.FileName()), DisplayString(error)));
+    const QString text = QStringLiteral("設定ファイルを書き込めません: %1\n%2")
+                             .arg(DisplayString(IniSet1.FileName()), DisplayString(error));
+    if (report == Report::Box) {
+        dialogs_->Error(isVisible() ? this : nullptr, text);
+        return;
+    }
+    // The path as its bytes: the terminal or the journal shows it as it is.
+    std::fprintf(stderr, "%s: 設定ファイルを書き込めません: %s: %s\n",
+                 qPrintable(QCoreApplication::applicationName()), IniSet1.FileName().c_str(), error.c_str());
+}
+
+void TMainForm::EndOnSignal()
+{
+    if (!settingsWritten_) WriteSettingsAtEnd(Report::StandardError);
 }
 
 void TMainForm::btn3Click()

@@ -85,15 +85,20 @@ public:
     std::vector<Box> shown;
     bool answerYes = true;
     std::deque<std::optional<std::vector<std::string>>> openAnswers;
-    // Runs inside a message box, while the command waits for it.
+    // Run inside a message box or the error box, while the command waits for it.
     std::function<void()> whileMessageShows;
+    std::function<void()> whileErrorShows;
 
     void Message(QWidget*, const QString& text) override
     {
         shown.push_back({"message", {}, text});
         if (whileMessageShows) whileMessageShows();
     }
-    void Error(QWidget*, const QString& text) override { shown.push_back({"error", {}, text}); }
+    void Error(QWidget*, const QString& text) override
+    {
+        shown.push_back({"error", {}, text});
+        if (whileErrorShows) whileErrorShows();
+    }
     bool AskYesNo(QWidget*, const QString& title, const QString& text) override
     {
         shown.push_back({"question", title, text});
