@@ -208,7 +208,7 @@ void TMainForm::HashGropClick()
 void TMainForm::NextGrid1CellClick(int, int row)
 {
     if (row >= 0 && row < static_cast<int>(files_.StorList.size()))
-        StaText1->SetText(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
+        StaText1->SetPath(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btn1, btn2, RzToolButton2, RzToolButton3})
         SetButtonEnabled(b, true);
 }

@@ -15,7 +15,13 @@ public:
     explicit TStatusText(QWidget* parent = nullptr);
 
     QString Text() const { return text_; }
+    // A text too long for the pane loses its end.
     void SetText(const QString& text);
+    // A path too long for the pane loses the middle of its folders: its
+    // start and its file name (the part that tells which file) stay.
+    void SetPath(const QString& path);
+    // The text as the pane draws it at its present width.
+    QString ShownText() const;
     // While blinking, the text shows and hides every half second.
     void SetBlinking(bool on);
     bool Blinking() const { return timer_.isActive(); }
@@ -24,7 +30,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect TextRect() const;
+
     QString text_;
+    bool isPath_ = false;
     QTimer timer_;
     bool hidden_ = false;
 };
