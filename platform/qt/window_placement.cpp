@@ -28,11 +28,11 @@ bool InNormalState(const QWidget& w)
 // The frame arrives after the window is shown, and a window manager draws
 // another frame around a maximized window (openbox: none at the sides and
 // the bottom). An outer rectangle asked for waits here until the window is
-// in its normal state with a frame, and is then held for a moment: a
-// restored window gets its normal frame only after its state has changed,
-// and nothing tells the widget of it (the client stays where it is). The
-// frame of the normal state is kept for the normal rectangle of a
-// maximized or minimized window.
+// in its normal state with a frame, and is fitted again to each new frame
+// for a moment: a restored window gets its normal frame only after its
+// state has changed, and nothing tells the widget of it (the client stays
+// where it is). The frame of the normal state is kept for the normal
+// rectangle of a maximized or minimized window.
 class FrameFitter : public QObject {
 public:
     static FrameFitter* Find(const QWidget& window)
@@ -50,6 +50,7 @@ public:
     void SetOuterRect(QRect outer)
     {
         requestedOuter_ = outer;
+        appliedMargins_.reset();
         window_->move(outer.topLeft());
         Apply();
     }
@@ -102,10 +103,13 @@ private:
         const bool framed = !m.isNull() && window_->isVisible();
         if (framed) normalMargins_ = m;
         if (outerMinimum_.isValid()) window_->setMinimumSize(outerMinimum_.shrunkBy(m));
-        if (!requestedOuter_ || (framed && window_->geometry().marginsAdded(m) == *requestedOuter_)) return;
+        // Fitted once to each frame (none before the window manager's):
+        // moves in between are the user's, or the window manager's, and stay.
+        if (!requestedOuter_ || appliedMargins_ == m) return;
+        appliedMargins_ = m;
         fitting_ = true;
         window_->resize(requestedOuter_->size().shrunkBy(m));
-        if (framed) window_->move(requestedOuter_->topLeft());
+        window_->move(requestedOuter_->topLeft());
         fitting_ = false;
         if (framed && !watch_.isActive()) {
             watchTicks_ = kWatchTicks;
@@ -115,11 +119,12 @@ private:
 
     QWidget* window_;
     std::optional<QRect> requestedOuter_;
+    std::optional<QMargins> appliedMargins_;  // the frame requestedOuter_ was last fitted to
     QSize outerMinimum_;
     std::optional<QMargins> normalMargins_;
     bool fitting_ = false;
-    // After the first fit to a frame the rectangle is held, against late
-    // frames and the window manager's own moves, for two seconds.
+    // After the first fit to a frame, late frames are looked for during two
+    // seconds.
     static constexpr int kWatchTicks = 40;
     QTimer watch_;
     int watchTicks_ = 0;
@@ -133,15 +138,17 @@ WindowPlacement PlacementOf(const QWidget& window)
     const bool maximized = window.isMaximized();
     const bool minimized = window.isMinimized();
     const FrameFitter* fitter = FrameFitter::Find(window);
+    const QMargins frame = FrameMargins(window);
     QRect outer;
-    if (fitter && fitter->RequestedOuter()) {
+    if (InNormalState(window) && window.isVisible() && !frame.isNull()) {
+        outer = window.geometry().marginsAdded(frame);
+    } else if (fitter && fitter->RequestedOuter()) {
         // Asked for and not yet shown in the normal state: exactly that.
         outer = *fitter->RequestedOuter();
     } else if (InNormalState(window) || !window.normalGeometry().isValid()) {
-        outer = window.geometry().marginsAdded(FrameMargins(window));
+        outer = window.geometry().marginsAdded(frame);
     } else {
-        const QMargins normalFrame =
-            fitter && fitter->NormalMargins() ? *fitter->NormalMargins() : FrameMargins(window);
+        const QMargins normalFrame = fitter && fitter->NormalMargins() ? *fitter->NormalMargins() : frame;
         outer = window.normalGeometry().marginsAdded(normalFrame);
     }
     p.flags = 0;
