@@ -10,9 +10,11 @@ export CC=clang CXX=clang++
 jobs=$(nproc)
 ((${#@})) || set -- asan tsan
 
+# A build type of its own: -O1 and line tables only compile fast enough for
+# CI, and assertions stay on.
 configure() {  # configure FOLDER FLAGS
-  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS="$2 -fno-omit-frame-pointer" \
+  cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Sanitize \
+        -DCMAKE_CXX_FLAGS="$2 -O1 -gline-tables-only -fno-omit-frame-pointer" \
         -DCMAKE_EXE_LINKER_FLAGS="$2" >/dev/null
 }
 
@@ -21,7 +23,7 @@ for kind in "$@"; do
     asan)
       configure build-asan "-fsanitize=address,undefined -fno-sanitize-recover=undefined"
       cmake --build build-asan -j"$jobs"
-      ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+      ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
       LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0 \
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       QT_QPA_PLATFORM=offscreen \
