@@ -71,10 +71,7 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget* parent)
     FormCreate(setup.arguments);
 }
 
-TMainForm::~TMainForm()
-{
-    if (!settingsWritten_) WriteSettingsAtEnd(Report::Box);
-}
+TMainForm::~TMainForm() { WriteSettingsAtEnd(); }
 
 void TMainForm::BuildWindow()
 {
@@ -253,7 +250,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // window still stands and the message loop runs, so a failure is shown
     // over the window: once the loop has ended, a box can be gone before
     // anyone sees it.
-    if (!settingsWritten_) WriteSettingsAtEnd(Report::Box);
+    WriteSettingsAtEnd();
     event->accept();
 }
 

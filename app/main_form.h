@@ -50,6 +50,10 @@ public:
     explicit TMainForm(MainFormSetup setup, QWidget* parent = nullptr);
     // Writes the settings file unless the window's closing wrote it.
     ~TMainForm() override;
+    // The program ends on a termination signal: writes the settings file
+    // now and reports a failure on standard error, never in a box (no one
+    // may be there to answer it, and the session waits for us).
+    void EndOnSignal();
 
     // The in-memory settings file; loaded before the window is built.
     TIniSettings IniSet1;
@@ -113,11 +117,6 @@ public:
     void NextGrid1DblClick();
     void Drop1Drop(const std::vector<std::string>& paths);
 
-    // The program ends on a termination signal: writes the settings file
-    // now and reports a failure on standard error, never in a box (no one
-    // may be there to answer it, and the session waits for us).
-    void EndOnSignal();
-
     // Building the list: names into StorList, then one row per entry.
     void ExpandNames(const std::vector<std::string>& names);
     void FillList();
@@ -145,10 +144,10 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
-    // Writes the settings file once at program end; a failure goes to the
-    // error box, or to standard error when no box may be shown.
-    enum class Report { Box, StandardError };
-    void WriteSettingsAtEnd(Report report);
+    void FlushSettings();
+    // Writes the settings file at program end, once; a failure goes to the
+    // error box.
+    void WriteSettingsAtEnd();
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
     void SetButtonEnabled(QAbstractButton* button, bool enabled);
@@ -159,7 +158,7 @@ private:
     DigestEngines engines_;
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
-    bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd
+    bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal
     bool filling_ = false;  // a FillList runs
 };
 

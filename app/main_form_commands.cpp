@@ -108,25 +108,30 @@ void TMainForm::qExitClick()
     close();
 }
 
-void TMainForm::WriteSettingsAtEnd(Report report)
+void TMainForm::FlushSettings()
 {
-    settingsWritten_ = true;
     std::string error;
     if (IniSet1.Flush(&error)) return;
-    const QString text = QStringLiteral("設定ファイルを書き込めません: %1\n%2")
-                             .arg(DisplayString(IniSet1.FileName()), DisplayString(error));
-    if (report == Report::Box) {
-        dialogs_->Error(isVisible() ? this : nullptr, text);
-        return;
-    }
-    // The path as its bytes: the terminal or the journal shows it as it is.
-    std::fprintf(stderr, "%s: 設定ファイルを書き込めません: %s: %s\n",
-                 qPrintable(QCoreApplication::applicationName()), IniSet1.FileName().c_str(), error.c_str());
+    dialogs_->Error(nullptr, QStringLiteral("設定ファイルを書き込めません: %1\n%2")
+                                 .arg(DisplayString(IniSet1.FileName()), DisplayString(error)));
+}
+
+void TMainForm::WriteSettingsAtEnd()
+{
+    if (settingsWritten_) return;
+    settingsWritten_ = true;
+    FlushSettings();
 }
 
 void TMainForm::EndOnSignal()
 {
-    if (!settingsWritten_) WriteSettingsAtEnd(Report::StandardError);
+    if (settingsWritten_) return;
+    settingsWritten_ = true;
+    std::string error;
+    if (IniSet1.Flush(&error)) return;
+    // The path as its bytes: the terminal or the journal shows it as it is.
+    std::fprintf(stderr, "%s: 設定ファイルを書き込めません: %s: %s\n",
+                 qPrintable(QCoreApplication::applicationName()), IniSet1.FileName().c_str(), error.c_str());
 }
 
 void TMainForm::btn3Click()
