@@ -85,15 +85,16 @@ public:
     std::vector<Box> shown;
     bool answerYes = true;
     std::deque<std::optional<std::vector<std::string>>> openAnswers;
-    // Run inside a message box or the error box, while the command waits for it.
+    // Runs inside a message box, while the command waits for it.
     std::function<void()> whileMessageShows;
-    std::function<void()> whileErrorShows;
 
     void Message(QWidget*, const QString& text) override
     {
         shown.push_back({"message", {}, text});
         if (whileMessageShows) whileMessageShows();
     }
+    // Runs inside the error box.
+    std::function<void()> whileErrorShows;
     void Error(QWidget*, const QString& text) override
     {
         shown.push_back({"error", {}, text});
