@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by start.sh: absolute_names ARRAY NAME... sets ARRAY to the names
 # made absolute against the current folder, so they still name the same
 # files after a change of folder. Names stay the bytes they were (a name

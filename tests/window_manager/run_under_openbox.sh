@@ -31,7 +31,8 @@ done
 if [[ ! -s $work/display ]]; then
   echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
 fi
-export DISPLAY=:$(head -n1 "$work/display")
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 # A configuration of its own, so no user's settings change what is tested.
