@@ -1,7 +1,10 @@
 #include "app/file_list_model.h"
 
+#include <QColor>
+
 #include "app/display_string.h"
 #include "app/image_lists.h"
+#include "core/list_exports.h"
 
 namespace kelvash::app {
 
@@ -33,6 +36,10 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (index.column() == ColImage1) return ImgList2().Icon(row.icon);
         return {};
+    case Qt::BackgroundRole:
+        // A row a comparison found equal: its name cell is pale yellow.
+        if (index.column() == clName && row.matched) return QColor(255, 255, 113);
+        return {};
     case Qt::TextAlignmentRole:
         switch (index.column()) {
         case ColChk1:
@@ -63,12 +70,11 @@ Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const
 QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal) return {};
-    static const char* const kCaptions[kColumnCount] = {"CH", "Ic", "ファイル名", "Hash", "サイズ"};
     if (section < 0 || section >= kColumnCount) return {};
     switch (role) {
     case Qt::DisplayRole:
-        return section == ColImage1 ? QString() : QString::fromUtf8(kCaptions[section]);
-    case Qt::ToolTipRole: return QString::fromUtf8(kCaptions[section]);
+        return section == ColImage1 ? QString() : QString::fromUtf8(kColumnCaptions[section]);
+    case Qt::ToolTipRole: return QString::fromUtf8(kColumnCaptions[section]);
     case Qt::DecorationRole:
         if (section == ColImage1) return ImgList1().Icon(img1::PictureColumn);
         return {};
@@ -83,6 +89,11 @@ void TFileListModel::Reload()
     beginResetModel();
     shown_ = table_.RowCount();
     endResetModel();
+}
+
+void TFileListModel::ShowMarks()
+{
+    if (shown_ > 0) emit dataChanged(index(0, ColImage1), index(shown_ - 1, clName));
 }
 
 void TFileListModel::ClearRows()

@@ -26,6 +26,8 @@ public:
     // Shows the table as it is now, after it was changed behind the model's
     // back (a fill).
     void Reload();
+    // Shows the comparison marks (icons, name cells) set in the table.
+    void ShowMarks();
     // Removes all rows (StorList is left alone).
     void ClearRows();
     // Row r and StorList entry r; false when r is no row.

@@ -87,6 +87,7 @@ void TMainForm::BuildWindow()
     setCentralWidget(RzSplitter1);
     BuildStatusBar();
     BuildMenus();
+    BuildComparison();
 }
 
 QWidget* TMainForm::BuildLeftPane()
@@ -165,8 +166,6 @@ QWidget* TMainForm::BuildBottomStrip()
     compareRow->setSpacing(2);
     DiffEdit = new QLineEdit(strip);
     DiffEdit->setReadOnly(true);
-    // Files dropped here are compared (with the comparison feature), not listed.
-    DiffEdit->setAcceptDrops(false);
     DiffEdit->setFixedHeight(20);
     DiffEdit->setText(QStringLiteral(" ここに比較するファイルをドロップ"));
     QPalette light = DiffEdit->palette();
@@ -198,10 +197,8 @@ QWidget* TMainForm::BuildBottomStrip()
     buttonRow->addWidget(BitBtn1);
     right->addLayout(buttonRow);
 
-    // btn1, btn2 (row outputs) and btn6 (comparison window) get their
-    // commands with those features; until then they stay disabled.
-    btn1->setEnabled(false);
-    btn2->setEnabled(false);
+    Wire(btn1, &TMainForm::C1Click);
+    Wire(btn2, &TMainForm::btn2Click);
     Wire(btn4, &TMainForm::btn4Click);
     Wire(btn5, &TMainForm::btn5Click);
     Wire(BitBtn1, &TMainForm::BitBtn1Click);

@@ -7,9 +7,12 @@
 #include <QMainWindow>
 #include <QSet>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/file_list.h"
+#include "core/comparison.h"
 #include "core/file_rows.h"
 #include "core/settings_file.h"
 #include "digest/file_digest.h"
@@ -31,6 +34,7 @@ class IUserDialogs;
 namespace kelvash::app {
 
 class TBarMenu;
+class TCompareDrop;
 class TFileListModel;
 class TGlyphPane;
 class TLockedSplitter;
@@ -117,12 +121,30 @@ public:
     void NextGrid1DblClick();
     void Drop1Drop(const std::vector<std::string>& paths);
 
+    // Copying, saving and exporting (main_form_outputs.cpp).
+    void C1Click();              // the selected row to the clipboard
+    void btn2Click();            // the selected row to a file
+    void N3Click();              // the checked rows to OutGp1's target
+    void N7Click();              // the list as comma-separated UTF-16 text
+    void HTMLS1Click();          // the list as an HTML table
+    // Comparison on DiffEdit, the comparison window and the detail window.
+    ComparisonRecord Comparison;                            // the last comparison
+    TCompareDrop* Drop2 = nullptr;                          // what DiffEdit takes
+    void Drop2Drop(const std::vector<std::string>& paths);  // files dropped on DiffEdit
+    void DiffEditPaste(const QString& text);                // a digest pasted or dropped on it
+    void btn6Click();                                       // the comparison window
+    void RzToolButton3Click();                              // the detail window
+
     // Building the list: names into StorList, then one row per entry.
     void ExpandNames(const std::vector<std::string>& names);
     void FillList();
 
     // The context menu of the tool bar: the always-on-top item.
     QMenu* createPopupMenu() override;
+
+    // The settings dialog and the About box (main_form_settings.cpp).
+    void Config1Click();
+    void About1Click();
 
     // Runs a handler; a failure that escapes it is shown in the error box.
     template <class Command>
@@ -144,6 +166,13 @@ private:
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
+    // The folders the last add could not read, counted in StaText1 and
+    // named in its tooltip; none takes an earlier warning away.
+    void ShowUnreadableFolders();
+    void BuildComparison();
+    // Steps shared by a dropped file and a pasted digest.
+    bool BeginComparison();
+    void FinishComparison(const std::string& target, const QString& name, DigestMatch match);
     void FlushSettings();
     // Writes the settings file at program end, once; a failure goes to the
     // error box.
@@ -151,6 +180,15 @@ private:
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
     void SetButtonEnabled(QAbstractButton* button, bool enabled);
+
+    // The outputs' shared steps (main_form_outputs.cpp). The start of the
+    // row outputs empties the clipboard and sList; false when nothing is listed.
+    bool StartRowOutput();
+    const FileRow* SelectedFileRow() const;  // null when it is no row
+    // dlgSave1, opening with the name chosen last, then the question before
+    // replacing a file; nothing when the user cancels either.
+    std::optional<std::string> AskSaveName();
+    std::string dlgSave1FileName_;
 
     std::unique_ptr<qt::IUserDialogs> ownDialogs_;
     qt::IUserDialogs* dialogs_ = nullptr;
@@ -160,6 +198,11 @@ private:
     bool closing_ = false;
     bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal
     bool filling_ = false;  // a FillList runs
+    // The folders the last ExpandNames could not read; shown when its fill
+    // ends (unreadableToShow_).
+    std::vector<UnreadableFolder> unreadable_;
+    bool unreadableToShow_ = false;
+    bool comparing_ = false;  // a comparison runs (its boxes run events)
 };
 
 }  // namespace kelvash::app

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QStringList>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "app/settings_flush.h"
 #include "app/status_panes.h"
 #include "core/file_list.h"
 #include "platform/qt/topmost.h"
@@ -72,6 +74,9 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     QuitNoConfirm = IniSet1.ReadBool(kSubSection, "QUITCHK", false);
     CompareAllRows = IniSet1.ReadBool(kSubSection, "COMPCHK", QuitNoConfirm);
     ShowCompareScope(CompareAllRows);
+    // Folders of the arguments that could not be read are a failure to
+    // report: their warning keeps the pane, not the scope.
+    if (!unreadable_.empty()) ShowUnreadableFolders();
 }
 
 int TMainForm::AlgorithmIndex() const { return HashGropItems->checkedId(); }
@@ -108,13 +113,7 @@ void TMainForm::qExitClick()
     close();
 }
 
-void TMainForm::FlushSettings()
-{
-    std::string error;
-    if (IniSet1.Flush(&error)) return;
-    dialogs_->Error(nullptr, QStringLiteral("設定ファイルを書き込めません: %1\n%2")
-                                 .arg(DisplayString(IniSet1.FileName()), DisplayString(error)));
-}
+void TMainForm::FlushSettings() { FlushOrReport(IniSet1, *dialogs_); }
 
 void TMainForm::WriteSettingsAtEnd()
 {
@@ -153,7 +152,25 @@ void TMainForm::ResetCompareField()
 
 void TMainForm::ExpandNames(const std::vector<std::string>& names)
 {
-    kelvash::ExpandNames(files_, names, chk1->isChecked());
+    unreadable_ = kelvash::ExpandNames(files_, names, chk1->isChecked());
+    unreadableToShow_ = true;
+}
+
+void TMainForm::ShowUnreadableFolders()
+{
+    static const QString kWarning = QStringLiteral("読めないフォルダーがあります: ");
+    if (unreadable_.empty()) {
+        if (StaText1->Text().startsWith(kWarning)) StaText1->SetText({});
+        StaText1->setToolTip({});
+        return;
+    }
+    QStringList paths;
+    for (const UnreadableFolder& f : unreadable_) {
+        const QString path = DisplayString(f.path);
+        if (!paths.contains(path)) paths << path;  // a folder given twice is met twice
+    }
+    StaText1->SetText(kWarning + QString::number(paths.size()));
+    StaText1->setToolTip(paths.join(QLatin1Char('\n')));
 }
 
 void TMainForm::FillList()
@@ -171,6 +188,8 @@ void TMainForm::FillList()
         {
             form->NextGrid1Model->Reload();
             form->filling_ = false;
+            if (form->unreadableToShow_) form->ShowUnreadableFolders();
+            form->unreadableToShow_ = false;
         }
     } endFill{this};
 
@@ -182,6 +201,10 @@ void TMainForm::FillList()
     callbacks.cannotOpen = [this](const std::string& path, int) {
         NextGrid1Model->Reload();
         dialogs_->Message(this, DisplayString(CannotOpenText(path)));
+    };
+    callbacks.cannotRead = [this](const std::string& path, int error) {
+        NextGrid1Model->Reload();
+        dialogs_->Message(this, DisplayString(CannotReadText(path, error)));
     };
     kelvash::FillList(files_, engines_, AlgorithmIndex(), callbacks);
 }

@@ -29,8 +29,8 @@ constexpr MenuEntry kSeparator{nullptr, -1, nullptr};
 const MenuEntry kFileMenu[] = {
     {"ファイルの読込み (&L)", img1::OpenFilesHot, &TMainForm::L2Click},
     kSeparator,
-    {"リストをテキスト形式で保存", img1::SaveFile, nullptr},     // N7Click, list exports
-    {"リストをHTML形式で保存 (&S)", img1::Details, nullptr},     // HTMLS1Click, list exports
+    {"リストをテキスト形式で保存", img1::SaveFile, &TMainForm::N7Click},
+    {"リストをHTML形式で保存 (&S)", img1::Details, &TMainForm::HTMLS1Click},
     kSeparator,
     {"終了 (&X)", img1::Quit, &TMainForm::qExitClick},
 };
@@ -39,29 +39,29 @@ const MenuEntry kProcessMenu[] = {
     {"選択を消去 (&D)", img1::DeleteRow, &TMainForm::RzToolButton2Click},
     {"リストを消去 (&E)", img1::ClearList, &TMainForm::BitBtn1Click},
     kSeparator,
-    {"選択をクリップボードへ", img1::Clipboard, nullptr},          // C1Click, row outputs
-    {"選択をファイルへ保存", img1::SaveFile, nullptr},             // btn2Click, row outputs
+    {"選択をクリップボードへ", img1::Clipboard, &TMainForm::C1Click},
+    {"選択をファイルへ保存", img1::SaveFile, &TMainForm::btn2Click},
     kSeparator,
-    {"チェックした項目を出力する", img1::OutputChecked, nullptr},  // N3Click, row outputs
+    {"チェックした項目を出力する", img1::OutputChecked, &TMainForm::N3Click},
     kSeparator,
-    {"詳細を表示する (&V)", img1::Details, nullptr},               // RzToolButton3Click, detail window
+    {"詳細を表示する (&V)", img1::Details, &TMainForm::RzToolButton3Click},
 };
 
 const MenuEntry kOtherMenu[] = {
-    {"設定 (&S)", img1::Settings, nullptr},  // Config1Click, settings dialog
+    {"設定 (&S)", img1::Settings, &TMainForm::Config1Click},
     kSeparator,
-    {"バージョン情報 (&V)", img1::Version, nullptr},  // About1Click, About box
+    {"バージョン情報 (&V)", img1::Version, &TMainForm::About1Click},
 };
 
 const MenuEntry kPopupMenu[] = {
     {"消去 (&D)", -1, &TMainForm::RzToolButton2Click},
     kSeparator,
-    {"選択をクリップボードへ (&C)", -1, nullptr},   // C1Click
-    {"選択をファイルへ保存(&S)", -1, nullptr},      // btn2Click
+    {"選択をクリップボードへ (&C)", -1, &TMainForm::C1Click},
+    {"選択をファイルへ保存(&S)", -1, &TMainForm::btn2Click},
     kSeparator,
-    {"チェックした項目を出力する", -1, nullptr},    // N3Click
+    {"チェックした項目を出力する", -1, &TMainForm::N3Click},
     kSeparator,
-    {"詳細表示 (&L)", -1, nullptr},                 // RzToolButton3Click
+    {"詳細表示 (&L)", -1, &TMainForm::RzToolButton3Click},
     kSeparator,
     {"終了 (&X)", -1, &TMainForm::qExitClick},
 };
@@ -77,11 +77,13 @@ struct ToolEntry {
 
 const ToolEntry kToolBar[] = {
     {&TMainForm::RzToolButton1, "ファイル", "ファイルを読み込みます。", img1::OpenFiles, &TMainForm::L2Click, false},
-    {&TMainForm::RzToolButton3, "詳細", "現在選択しているデータの詳細を表示", img1::Details, nullptr, false},
+    {&TMainForm::RzToolButton3, "詳細", "現在選択しているデータの詳細を表示", img1::Details,
+     &TMainForm::RzToolButton3Click, false},
     {&TMainForm::RzToolButton2, "消去", "選択している項目を削除します。", img1::DeleteRow,
      &TMainForm::RzToolButton2Click, false},
-    {&TMainForm::Config1, "設定", "各種設定を行います。", img1::Settings, nullptr, false},
-    {&TMainForm::About1, "バージョン", "バージョン情報を表示します。", img1::Version, nullptr, true},
+    {&TMainForm::Config1, "設定", "各種設定を行います。", img1::Settings, &TMainForm::Config1Click, false},
+    {&TMainForm::About1, "バージョン", "バージョン情報を表示します。", img1::Version, &TMainForm::About1Click,
+     true},
     {&TMainForm::qExit, "終了", "アプリケーションを終了します。", img1::Quit, &TMainForm::qExitClick, false},
 };
 

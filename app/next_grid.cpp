@@ -9,6 +9,7 @@
 #include "app/file_list_model.h"
 #include "app/grid_delegate.h"
 #include "core/file_rows.h"
+#include "core/list_exports.h"
 #include "platform/qt/dropped_paths.h"
 
 namespace kelvash::app {
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kRowHeight = 18;
 constexpr int kIndicatorWidth = 12;
-constexpr int kColumnWidths[kColumnCount] = {21, 22, 109, 99, 63};
 
 // The row-indicator column: a triangle on the grid's selected row.
 class TRowIndicator : public QHeaderView {
@@ -76,7 +76,7 @@ TNextGrid::TNextGrid(TFileListModel* model, QWidget* parent) : QTableView(parent
     columns->setStretchLastSection(false);
     columns->setMinimumSectionSize(16);
     columns->setSortIndicatorShown(false);
-    for (int c = 0; c < kColumnCount; ++c) setColumnWidth(c, kColumnWidths[c]);
+    for (const ListColumn& column : ListColumns()) setColumnWidth(column.index, column.width);
     // A header click sorts; it does not select a column.
     disconnect(columns, &QHeaderView::sectionPressed, this, nullptr);
     disconnect(columns, &QHeaderView::sectionEntered, this, nullptr);

@@ -29,7 +29,7 @@ TStatusText::TStatusText(QWidget* parent) : QFrame(parent)
     setFixedWidth(254);
     timer_.setInterval(500);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        hidden_ = !hidden_;
+        red_ = !red_;
         update();
     });
 }
@@ -48,9 +48,21 @@ void TStatusText::SetText(const QString& text)
     update();
 }
 
+void TStatusText::SetTextColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+QColor TStatusText::TextColor() const
+{
+    return color_.isValid() ? color_ : palette().color(QPalette::WindowText);
+}
+
 void TStatusText::SetBlinking(bool on)
 {
-    hidden_ = false;
+    // A blink starts on red, so the pane changes at once.
+    red_ = on;
     if (on)
         timer_.start();
     else
@@ -61,8 +73,9 @@ void TStatusText::SetBlinking(bool on)
 void TStatusText::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (hidden_ || text_.isEmpty()) return;
+    if (text_.isEmpty()) return;
     QPainter p(this);
+    p.setPen(ShownColor());
     p.drawText(TextRect(), Qt::AlignLeft | Qt::AlignVCenter, ShownText());
 }
 

@@ -3,6 +3,7 @@
 // segments) and the glyph pane Grf1 (one picture of ImgList2).
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QString>
 #include <QTimer>
@@ -22,9 +23,15 @@ public:
     void SetPath(const QString& path);
     // The text as the pane draws it at its present width.
     QString ShownText() const;
-    // While blinking, the text shows and hides every half second.
+    // The text's colour; an invalid colour is the palette's.
+    void SetTextColor(const QColor& color);
+    QColor TextColor() const;
+    // While blinking, the text turns red and back to its colour every half
+    // second.
     void SetBlinking(bool on);
     bool Blinking() const { return timer_.isActive(); }
+    // The colour the text is drawn in now.
+    QColor ShownColor() const { return red_ ? QColor(Qt::red) : TextColor(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,8 +41,9 @@ private:
 
     QString text_;
     bool isPath_ = false;
+    QColor color_;
     QTimer timer_;
-    bool hidden_ = false;
+    bool red_ = false;  // the red half of a blink
 };
 
 class TProgressPane : public QFrame {

@@ -43,7 +43,11 @@ COREUTILS = {"md5": "md5sum", "sha1": "sha1sum", "sha256": "sha256sum",
 
 TARGET_PEER = 1.0
 TARGET_CEILING = 0.85
-TARGET_SMALL = 1.0
+# Many files go to both cores at once: against rhash, which reads one after
+# the other, and against our own one-file-at-a-time path (the process held
+# to one CPU), which a tree of empty files must not lose to.
+TARGET_SMALL = 1.8
+TARGET_EMPTY = 1.0
 
 
 class Tool:
@@ -104,6 +108,8 @@ def parse_args():
     p.add_argument("--files", type=int, default=20000, help="number of small files")
     p.add_argument("--only", default="", help="comma-separated algorithms (crc32,sha256...)")
     p.add_argument("--no-small", action="store_true", help="skip the small-files test")
+    p.add_argument("--empty-files", type=int, default=200000, help="number of empty files")
+    p.add_argument("--no-empty", action="store_true", help="skip the empty-files test")
     p.add_argument("--peer-block", type=int, default=1 << 20,
                    help="read() block of the harness peers")
     p.add_argument("--ceiling-block", type=int, default=0,
@@ -168,22 +174,33 @@ def make_big_file(work, size):
     return path
 
 
+def remake_files(work, name, count, per_folder, stamp_text, what, write):
+    """count files in folders of per_folder under work/name, each made by
+    write(folder, i); made again only when stamp_text differs from the last time."""
+    tree = work / name
+    stamp = work / (name + ".stamp")
+    if not (stamp.exists() and stamp.read_text() == stamp_text):
+        print("Making %s (%d %s)..." % (tree, count, what), flush=True)
+        subprocess.run(["rm", "-rf", str(tree)], check=True)
+        for i in range(count):
+            folder = tree / ("d%03d" % (i // per_folder))
+            if i % per_folder == 0:
+                folder.mkdir(parents=True)
+            write(folder, i)
+        stamp.write_text(stamp_text)
+    return tree
+
+
 def make_tree(work, count):
     """count files of 1 to 64 KiB in folders of 200; sizes fixed by a seed."""
-    tree = work / "tree"
-    stamp = work / "tree.stamp"
-    wanted = "files=%d seed=1" % count
-    if not (stamp.exists() and stamp.read_text() == wanted):
-        print("Making %s (%d files of 1-64 KiB)..." % (tree, count), flush=True)
-        subprocess.run(["rm", "-rf", str(tree)], check=True)
-        rng = random.Random(1)
-        for i in range(count):
-            folder = tree / ("d%03d" % (i // 200))
-            if i % 200 == 0:
-                folder.mkdir(parents=True)
-            with open(folder / ("f%05d.bin" % i), "wb") as f:
-                f.write(os.urandom(rng.randint(1024, 65536)))
-        stamp.write_text(wanted)
+    rng = random.Random(1)
+
+    def write(folder, i):
+        with open(folder / ("f%05d.bin" % i), "wb") as f:
+            f.write(os.urandom(rng.randint(1024, 65536)))
+
+    tree = remake_files(work, "tree", count, 200, "files=%d seed=1" % count,
+                        "files of 1-64 KiB", write)
     files = sorted(str(p.relative_to(work)) for p in tree.rglob("*") if p.is_file())
     listing = work / "tree.list"
     listing.write_bytes(b"".join(f.encode() + b"\0" for f in files))
@@ -291,6 +308,10 @@ class Comparison:
         return "  ours / %s: %s  target >= %.2f  %s" % (
             what, self.ratio_text(), self.target, self.verdict())
 
+    def info_line(self, what):
+        """The ratio alone, for a comparison that has no target."""
+        return "  ours / %s: %s" % (what, self.ratio_text())
+
 
 def tool_lines(tools, amount, label_width):
     lines = []
@@ -363,6 +384,7 @@ def small_file_tools(cli, work, tree, listing, count):
             ours = ["xargs", "-0", "-a", str(listing.name), cli, "-a", alg]
             how = "xargs"
         tools.append((alg, Tool("kelvash-cli %s (%s)" % (alg, how), ours, ours=True)))
+        tools.append((alg, Tool("kelvash-cli %s (one CPU)" % alg, ONE_CPU + ours)))
         tools.append((alg, Tool("rhash %s -r" % alg, ["rhash", "--simple", rh, "-r", rel_tree])))
     tools.append(("sha256", Tool("sha256sum (xargs)",
                                  ["xargs", "-0", "-a", str(listing.name), "sha256sum"])))
@@ -396,8 +418,48 @@ def run_small(args, cli, work, rounds):
         rhash = [t for t in group if t.name.startswith("rhash")]
         c = Comparison(ours, rhash, count, TARGET_SMALL)
         print(c.line("rhash"))
+        one_cpu = [t for t in group if t.name.endswith("(one CPU)")]
+        print(Comparison(ours, one_cpu, count, 0).info_line("ours on one CPU"))
         summary.append(("small files " + alg, c))
     return summary
+
+
+# Holds a command to the first CPU, so kelvash-cli digests one file at a
+# time as it did before it used both cores.
+ONE_CPU = ["taskset", "-c", "0"]
+
+
+def make_empty_tree(work, count):
+    """count empty files in folders of 1000."""
+    return remake_files(work, "empty", count, 1000, "files=%d" % count, "empty files",
+                        lambda folder, i: (folder / ("e%06d" % i)).touch())
+
+
+def run_empty(args, cli, work, rounds):
+    """A tree of empty files: what a file costs besides its bytes."""
+    count = args.empty_files
+    tree = make_empty_tree(work, count)
+    rel_tree = str(tree.relative_to(work))
+    subprocess.run(["find", str(tree)], stdout=subprocess.DEVNULL, check=True)  # folders into the cache
+    ours = Tool("kelvash-cli crc32 (folder)", [cli, "-a", "crc32", rel_tree], ours=True)
+    tools = [ours, Tool("kelvash-cli crc32 (one CPU)", ONE_CPU + [cli, "-a", "crc32", rel_tree]),
+             Tool("rhash crc32 -r", ["rhash", "--simple", "--crc32", "-r", rel_tree])]
+    for r in range(rounds):
+        print("Empty files, round %d of %d..." % (r + 1, rounds), flush=True)
+        shift = r % len(tools)
+        for t in tools[shift:] + tools[:shift]:
+            t.run(work)
+            if t.times and len(t.output.splitlines()) != count:
+                t.discard("printed %d lines for %d files" % (len(t.output.splitlines()), count))
+    print()
+    print("Empty files: %d in folders of 1000; files/s, median" % count)
+    print()
+    print("  %-28s %9s %9s  %s" % ("empty files crc32", "wall", "cpu", "range"))
+    print("\n".join(tool_lines(tools, count, 28)))
+    vs_one_cpu = Comparison(ours, [tools[1]], count, TARGET_EMPTY)
+    print(vs_one_cpu.line("ours on one CPU (one file at a time)"))
+    print(Comparison(ours, [tools[2]], count, 0).info_line("rhash"))
+    return [("empty files crc32 / one CPU", vs_one_cpu)]
 
 
 def main():
@@ -439,6 +501,7 @@ def main():
                 mark_mismatches(tools, digits)
     summary = report_large(results, size)
     small = [] if args.no_small else run_small(args, cli, work, args.rounds)
+    small += [] if args.no_empty else run_empty(args, cli, work, args.rounds)
     report_summary(summary + small, {shown: "files/s" for shown, _ in small})
     print()
     print("Harness peers (Crypto++, zlib, isa-l) read %d KiB blocks. Load at the end: %s."

@@ -2,7 +2,8 @@
 # Digest speed of kelvash-cli beside its peers: installs the peers when
 # missing, builds kelvash-cli (Release) and the peer harness into
 # build-bench/, then runs bench/digest_speed.py. Options are passed on
-# (--rounds N, --only crc32,sha256, --no-small, --size-mib N, --files N).
+# (--rounds N, --only crc32,sha256, --no-small, --no-empty, --size-mib N,
+# --files N, --empty-files N).
 # Needs root (or sudo) the first time, to install Debian packages.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"

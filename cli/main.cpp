@@ -1,134 +1,31 @@
-// kelvash-cli: digests of files on standard output, one line per file in
-// the form sha256sum uses: the digest text, two blanks, the path.
-#include <cerrno>
+// kelvash-cli: file digests for scripts and terminals, on the same core as
+// the window. The work is in the modes; this reads the command line.
 #include <cstdio>
-#include <cstring>
-#include <exception>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/file_list.h"
-#include "digest/cpu_features.h"
-#include "digest/crc32.h"
-#include "digest/file_digest.h"
-#include "digest/io_error.h"
-#include "platform/posix/file_system.h"
-
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: kelvash-cli [-a ALGORITHM] PATH...\n"
-    "Prints the digest of every file named, two blanks, and its path. A folder\n"
-    "stands for every file below it (hidden ones left out).\n"
-    "\n"
-    "  -a, --algorithm NAME  crc32 (default), md5, rmd128, rmd160, sha1, sha256,\n"
-    "                        sha384, sha512 or tiger (any case; the window's\n"
-    "                        captions such as SHA256 or MD-5 work too)\n"
-    "  -h, --help            show this help\n"
-    "      --version         show the version and the engines in use\n";
-
-int UsageError(const std::string& message)
-{
-    std::fprintf(stderr, "kelvash-cli: %s\n%s", message.c_str(), kUsage);
-    return 2;
-}
-
-// The version, then the implementation each engine runs on this processor.
-void PrintVersion()
-{
-    using namespace kelvash;
-    std::puts("Kelvash v2 2.0.0");
-    auto line = [](const std::string& algorithm, std::string_view implementation) {
-        std::printf("%s: %.*s\n", algorithm.c_str(), static_cast<int>(implementation.size()),
-                    implementation.data());
-    };
-    line("CRC-32", Crc32ImplementationName());
-    line(THC_md5::GetAlgorithm(), THC_md5::ImplementationName());
-    line(THC_ripemd128::GetAlgorithm(), THC_ripemd128::ImplementationName());
-    line(THC_ripemd160::GetAlgorithm(), THC_ripemd160::ImplementationName());
-    line(THC_sha1::GetAlgorithm(), THC_sha1::ImplementationName());
-    line(THC_sha256::GetAlgorithm(), THC_sha256::ImplementationName());
-    line(THC_sha384::GetAlgorithm(), THC_sha384::ImplementationName());
-    line(THC_sha512::GetAlgorithm(), THC_sha512::ImplementationName());
-    line(THC_tiger::GetAlgorithm(), THC_tiger::ImplementationName());
-    std::printf("CPU: %s\n", cpu::FlagsText().c_str());
-}
-
-}  // namespace
+#include "cli/console.h"
+#include "cli/modes.h"
+#include "cli/options.h"
 
 int main(int argc, char** argv)
 {
-    int algorithm = 0;
-    std::vector<std::string> paths;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            paths.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--version") {
-            PrintVersion();
-            return 0;
-        } else if (arg == "-a" || arg == "--algorithm" || arg.rfind("--algorithm=", 0) == 0) {
-            std::string name;
-            if (arg.rfind("--algorithm=", 0) == 0) {
-                name = arg.substr(std::strlen("--algorithm="));
-            } else if (i + 1 < argc) {
-                name = argv[++i];
-            } else {
-                return UsageError("option " + arg + " needs an algorithm name");
-            }
-            algorithm = kelvash::AlgorithmFromName(name);
-            if (algorithm < 0) return UsageError("unknown algorithm '" + name + "'");
-        } else {
-            return UsageError("unknown option '" + arg + "'");
-        }
+    using namespace kelvash::cli;
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    if (!parsed.error.empty()) {
+        Complain(parsed.error);
+        std::fputs("Usage: kelvash-cli [OPTION]... [PATH]...\n"
+                   "Try 'kelvash-cli --help' for more information.\n",
+                   stderr);
+        return 2;
     }
-    if (paths.empty()) return UsageError("no file named");
-
-    kelvash::DigestEngines engines;
-    int status = 0;
-    const auto digestOne = [&](const std::string& path) {
-        try {
-            const kelvash::DigestResult r = engines.FileDigest(path, algorithm);
-            if (r.openFailed) {
-                // ENXIO is how the file stream refuses a FIFO, socket or device.
-                const char* reason = r.openError == ENXIO ? "not a regular file" : std::strerror(r.openError);
-                std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), reason);
-                status = 1;
-                return;
-            }
-            std::printf("%s  %s\n", r.text.c_str(), path.c_str());
-        } catch (const kelvash::EInOutError& e) {
-            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
-            status = 1;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "kelvash-cli: %s: %s\n", path.c_str(), e.what());
-            status = 1;
-        }
-    };
-    for (const std::string& name : paths) {
-        // A name the window would skip silently is still an error here: the
-        // digest attempt reports why it cannot be read.
-        if (!kelvash::QueryFileInfo(name).exists) {
-            if (kelvash::posix::StatPath(name).kind == kelvash::posix::EntryKind::Folder) {
-                std::fprintf(stderr, "kelvash-cli: %s: the root folder is not searched\n", name.c_str());
-                status = 1;
-            } else {
-                digestOne(name);
-            }
-            continue;
-        }
-        // Folders give every file below them, in the window's order.
-        kelvash::FileTable table;
-        kelvash::ExpandNames(table, {name}, false);
-        for (const std::string& path : table.StorList) digestOne(path);
+    const Options& o = parsed.options;
+    if (o.help) {
+        Output out(o.outputFile);
+        out.Write(kHelpText);
+        return out.Finish() ? 0 : 1;
     }
-    if (std::fflush(stdout) != 0) status = 1;
-    return status;
+    if (o.version) return PrintVersion(o);
+    if (o.selfTest) return RunSelfTest(o);
+    if (o.check) return RunCheck(o);
+    if (!o.compareFile.empty()) return RunCompare(o);
+    return RunDigests(o);
 }

@@ -59,6 +59,12 @@ std::string DisplayText(std::string_view bytes)
     return out;
 }
 
+size_t Utf8SequenceLength(std::string_view bytes)
+{
+    size_t bad = 0;
+    return bytes.empty() ? 0 : SequenceLength(bytes, &bad);
+}
+
 bool IsValidUtf8(std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -68,6 +74,13 @@ bool IsValidUtf8(std::string_view bytes)
         bytes.remove_prefix(n);
     }
     return true;
+}
+
+std::string_view ShownText(std::string_view bytes, std::string& store)
+{
+    if (IsValidUtf8(bytes)) return bytes;
+    store = DisplayText(bytes);
+    return store;
 }
 
 }  // namespace kelvash

@@ -1,6 +1,7 @@
 // Paths stay the bytes the file system gives; only what is shown is text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,13 @@ namespace kelvash {
 std::string DisplayText(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view bytes);
+
+// Length of the well-formed UTF-8 sequence bytes starts with (1 to 4), 0
+// when it starts with none (or is empty).
+size_t Utf8SequenceLength(std::string_view bytes);
+
+// bytes as they are shown, without a copy when they are valid UTF-8: a view
+// of bytes, or of DisplayText(bytes) kept in store.
+std::string_view ShownText(std::string_view bytes, std::string& store);
 
 }  // namespace kelvash

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/name_order.h"
 #include "platform/posix/file_system.h"
 
 namespace kelvash {
@@ -24,46 +25,56 @@ bool LeftOutOfSearch(const posix::FolderEntry& e)
     return e.name[0] == '.' || (e.kind != posix::EntryKind::File && e.kind != posix::EntryKind::Folder);
 }
 
-// Appends every file and folder below folder to paths (isFolder alongside):
-// the folder's own entries first, then each subfolder completely. chain
-// holds the folders being searched, so a folder mounted inside itself ends
-// the descent.
-void Search(const std::string& folder, bool followLink, std::vector<DeviceInode>& chain,
-            std::vector<std::string>& paths, std::vector<bool>& isFolder)
+// What one search gathers.
+struct Found {
+    std::vector<std::string> paths;
+    std::vector<bool> isFolder;  // alongside paths
+    std::vector<UnreadableFolder> unreadable;
+};
+
+// Appends every file and folder below folder to found: the folder's own
+// entries by name, then each subfolder completely. chain holds the folders
+// being searched, so a folder mounted inside itself ends the descent.
+void Search(const std::string& folder, bool followLink, std::vector<DeviceInode>& chain, Found& found)
 {
     posix::FolderListing listing;
-    if (!posix::ReadFolder(folder, followLink, listing)) return;
+    const bool opened = posix::ReadFolder(folder, followLink, listing);
+    if (listing.error != 0) found.unreadable.push_back({folder, listing.error});
+    if (!opened) return;
     const DeviceInode self{listing.device, listing.inode};
     if (std::find(chain.begin(), chain.end(), self) != chain.end()) return;
     std::erase_if(listing.entries, LeftOutOfSearch);
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [](const posix::FolderEntry& a, const posix::FolderEntry& b) { return NameBefore(a.name, b.name); });
 
     const std::string prefix = folder.back() == '/' ? folder : folder + "/";
     for (const posix::FolderEntry& e : listing.entries) {
-        paths.push_back(prefix + e.name);
-        isFolder.push_back(e.kind == posix::EntryKind::Folder);
+        found.paths.push_back(prefix + e.name);
+        found.isFolder.push_back(e.kind == posix::EntryKind::Folder);
     }
     chain.push_back(self);
     for (const posix::FolderEntry& e : listing.entries) {
         // A link to a folder is listed as a folder but never entered: no
         // loops, and nothing outside the tree.
         if (e.kind == posix::EntryKind::Folder && !e.isLink) {
-            Search(prefix + e.name, false, chain, paths, isFolder);
+            Search(prefix + e.name, false, chain, found);
         }
     }
     chain.pop_back();
 }
 
-void SearchFrom(const std::string& folder, std::vector<std::string>& paths, std::vector<bool>& isFolder)
+void SearchFrom(const std::string& folder, Found& found)
 {
     std::vector<DeviceInode> chain;
-    Search(folder, true, chain, paths, isFolder);
+    Search(folder, true, chain, found);
 }
 
 }  // namespace
 
-FileInfo QueryFileInfo(const std::string& path)
+FileInfo QueryFileInfo(const std::string& path) { return QueryFileInfo(posix::StatPath(path)); }
+
+FileInfo QueryFileInfo(const posix::PathStatus& s)
 {
-    const posix::PathStatus s = posix::StatPath(path);
     FileInfo info;
     if (s.kind == posix::EntryKind::Missing) return info;
     // The root stands for a drive root, which the query cannot find.
@@ -74,34 +85,36 @@ FileInfo QueryFileInfo(const std::string& path)
     return info;
 }
 
-std::vector<std::string> SearchFolder(const std::string& folder)
+std::vector<std::string> SearchFolder(const std::string& folder, std::vector<UnreadableFolder>* unreadable)
 {
-    std::vector<std::string> paths;
-    std::vector<bool> isFolder;
-    if (!folder.empty()) SearchFrom(folder, paths, isFolder);
-    return paths;
+    Found found;
+    if (!folder.empty()) SearchFrom(folder, found);
+    if (unreadable) *unreadable = std::move(found.unreadable);
+    return std::move(found.paths);
 }
 
-void ExpandNames(FileTable& table, const std::vector<std::string>& names, bool replace)
+std::vector<UnreadableFolder> ExpandNames(FileTable& table, const std::vector<std::string>& names, bool replace)
 {
     table.sList.clear();
     if (replace) table.StorList.clear();
-    std::vector<bool> isFolder;
+    std::vector<UnreadableFolder> unreadable;
     for (const std::string& name : names) {
         const FileInfo info = QueryFileInfo(name);
         if (info.isFolder) {
             // The search already knows each entry's kind: no second query.
-            table.sList.clear();
-            isFolder.clear();
-            SearchFrom(name, table.sList, isFolder);
+            Found found;
+            SearchFrom(name, found);
+            table.sList = std::move(found.paths);
             for (size_t i = 0; i < table.sList.size(); ++i) {
-                if (!isFolder[i]) table.StorList.push_back(std::move(table.sList[i]));
+                if (!found.isFolder[i]) table.StorList.push_back(std::move(table.sList[i]));
             }
+            for (UnreadableFolder& u : found.unreadable) unreadable.push_back(std::move(u));
         } else if (info.exists) {
             table.StorList.push_back(name);
         }
     }
     table.sList.clear();
+    return unreadable;
 }
 
 std::string ShortPathOf(const std::string& path)
@@ -150,11 +163,7 @@ int FillPercent(int i, int n)
 void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
               const FillCallbacks& callbacks)
 {
-    if (callbacks.progress) callbacks.progress(0);
-    table.ClearRows();
-    const int n = static_cast<int>(table.StorList.size());
-    if (n == 0) return;
-    table.AppendRows(n);
+    const int n = BeginFill(table, callbacks);
     for (int i = 0; i < n; ++i) {
         const std::string& path = table.StorList[static_cast<size_t>(i)];
         if (callbacks.progress) callbacks.progress(FillPercent(i, n));
@@ -163,13 +172,28 @@ void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex
         row.name = FileNamePart(path);
         // A CRC-32 I/O error leaves here: this row keeps its name only and
         // the rows after it stay empty.
-        const DigestResult r = digest(path, algorithmIndex);
-        if (r.openFailed && callbacks.cannotOpen) callbacks.cannotOpen(path, r.openError);
-        if (r.hasRow && callbacks.hashWidth) callbacks.hashWidth(r.width);
-        row.hash = r.text;
-        row.size = std::to_string(info.size);
-        row.icon = IconIndex(row.name);
+        FinishRow(row, path, info, digest(path, algorithmIndex), callbacks);
     }
+}
+
+int BeginFill(FileTable& table, const FillCallbacks& callbacks)
+{
+    if (callbacks.progress) callbacks.progress(0);
+    table.ClearRows();
+    const int n = static_cast<int>(table.StorList.size());
+    table.AppendRows(n);
+    return n;
+}
+
+void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, const DigestResult& result,
+               const FillCallbacks& callbacks)
+{
+    if (result.openFailed && callbacks.cannotOpen) callbacks.cannotOpen(path, result.openError);
+    if (result.readFailed && callbacks.cannotRead) callbacks.cannotRead(path, result.readError);
+    if (result.hasRow && callbacks.hashWidth) callbacks.hashWidth(result.width);
+    row.hash = result.text;
+    row.size = std::to_string(info.size);
+    row.icon = IconIndex(row.name);
 }
 
 void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks)

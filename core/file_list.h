@@ -13,6 +13,10 @@
 
 namespace kelvash {
 
+namespace posix {
+struct PathStatus;
+}
+
 // What the list needs of a path (a symbolic link counts as what it points
 // to). The root folder counts as missing, as a drive root does.
 struct FileInfo {
@@ -21,22 +25,35 @@ struct FileInfo {
     uint64_t size = 0;       // 0 for a folder or a missing path
 };
 FileInfo QueryFileInfo(const std::string& path);
+// The same from a status already taken (posix::StatPath).
+FileInfo QueryFileInfo(const posix::PathStatus& status);
 
-// Every file and folder below folder, to any depth, in the file system's
-// order: a folder's own entries first, then each subfolder completely.
-// Hidden entries (a name starting with "."), and anything that is neither
-// a regular file nor a folder (FIFO, socket, device, dangling link), are
+// A folder the search could not read (or not to the end), with the errno.
+struct UnreadableFolder {
+    std::string path;
+    int error = 0;
+};
+
+// Every file and folder below folder, to any depth: a folder's own entries
+// first, by name without regard to case (core/name_order.h), then each
+// subfolder completely, in the same order; paths of any length. Hidden
+// entries (a name starting with "."), and anything that is neither a
+// regular file nor a folder (FIFO, socket, device, dangling link), are
 // left out together with what lies below them. A symbolic link counts as
 // what it points to, but a link to a folder is never entered (no loops, no
-// escape from the tree); folder itself may be a link.
-std::vector<std::string> SearchFolder(const std::string& folder);
+// escape from the tree); folder itself may be a link. A folder that cannot
+// be read is left out with what lies below it (one whose listing fails
+// part-way keeps what was read) and named in *unreadable.
+std::vector<std::string> SearchFolder(const std::string& folder,
+                                      std::vector<UnreadableFolder>* unreadable = nullptr);
 
 // Appends the files the names stand for to table.StorList (after emptying it
 // when replace, the "新規取得" check box): a folder gives every file below
 // it (SearchFolder's order, folders dropped), any other existing name itself
 // (a hidden file or a FIFO named directly too), a missing name or the root
-// folder nothing. Names are kept as given. sList is left empty.
-void ExpandNames(FileTable& table, const std::vector<std::string>& names, bool replace);
+// folder nothing. Names are kept as given. sList is left empty. Gives the
+// folders that could not be read, in the order met.
+std::vector<UnreadableFolder> ExpandNames(FileTable& table, const std::vector<std::string>& names, bool replace);
 
 // Linux has no short (8.3) names: the path itself while it exists, else "".
 std::string ShortPathOf(const std::string& path);
@@ -56,6 +73,9 @@ struct FillCallbacks {
     // The width of the "Hash" column for the algorithm, once per row (never
     // for an index outside the algorithm table).
     std::function<void(int width)> hashWidth;
+    // A file whose reading failed part-way (the hash components; the row
+    // keeps no digest); called like cannotOpen.
+    std::function<void(const std::string& path, int error)> cannotRead;
 };
 
 // Builds one row per StorList entry with the algorithm's digests (rows
@@ -69,6 +89,14 @@ void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, cons
 using DigestFunction = std::function<DigestResult(const std::string& path, int algorithmIndex)>;
 void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
               const FillCallbacks& callbacks);
+
+// FillList's first step: progress 0, the rows there were removed, one empty
+// row per StorList entry; gives their number.
+int BeginFill(FileTable& table, const FillCallbacks& callbacks);
+// FillList's step after a row's digest: the callbacks it makes, then the
+// row's hash, size and icon (its name is already set).
+void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, const DigestResult& result,
+               const FillCallbacks& callbacks);
 
 // Percentage of (i+1) of n, rounded half to even.
 int FillPercent(int i, int n);

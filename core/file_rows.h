@@ -20,6 +20,7 @@ struct FileRow {
     std::string name;        // file name without its folder
     std::string hash;        // digest text, empty when none was computed
     std::string size;        // decimal digits
+    bool matched = false;    // a comparison found it equal: its name cell is pale yellow
 };
 
 class FileTable {
@@ -30,6 +31,8 @@ public:
     std::vector<std::string> sList;
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // All rows, top to bottom (what the outputs read).
+    const std::vector<FileRow>& Rows() const { return rows_; }
     const FileRow& Row(int i) const { return rows_.at(static_cast<size_t>(i)); }
     FileRow& Row(int i) { return rows_.at(static_cast<size_t>(i)); }
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "platform/posix/whole_file.h"
 
 namespace kelvash {
@@ -246,7 +246,7 @@ void TIniSettings::LoadPlacement(std::string_view section, std::string_view pref
 bool TIniSettings::Flush(std::string* error) const
 {
     auto fail = [&](int err, const char* before) {
-        if (error) *error = before + EInOutError::TextFor(EInOutError::CodeFromErrno(err));
+        if (error) *error = before + EInOutError::TextForErrno(err);
         return false;
     };
     if (path_.empty()) return fail(ENOENT, "");

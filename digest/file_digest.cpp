@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "digest/crc32.h"
-#include "digest/file_stream.h"
+#include "digest/io/crc32_file.h"
+#include "digest/io/file_stream.h"
+#include "digest/io/io_error.h"
 
 namespace kelvash {
 
@@ -27,6 +29,22 @@ const AlgorithmInfo* AlgorithmAt(int index)
 }
 
 namespace {
+
+// Feeds the file through UpdateStream: the size it had when opened, in
+// calls of whole 8192-byte reads, then one piece at a time until a read
+// finds the end, so a file that grew since, or a pseudo-file whose size
+// reads 0 (/proc/version), is fed whole. A failed read ends the feeding.
+void FeedToTheEnd(THC_hash& component, TFileStream& stream)
+{
+    // UpdateStream takes a 32-bit count.
+    constexpr uint64_t kMaxPiece = 0xFFFFFFFFu / THC_hash::kStreamPiece * THC_hash::kStreamPiece;
+    for (uint64_t left = stream.Size(); left > 0 && !stream.AtEnd();) {
+        const uint64_t piece = std::min(left, kMaxPiece);
+        component.UpdateStream(stream, static_cast<uint32_t>(piece));
+        left -= piece;
+    }
+    while (!stream.AtEnd()) component.UpdateStream(stream, THC_hash::kStreamPiece);
+}
 
 bool SameLetters(std::string_view a, std::string_view b)
 {
@@ -69,6 +87,11 @@ std::string Crc32Text(uint32_t crc)
 
 std::string CannotOpenText(const std::string& path) { return path + " を開けません"; }
 
+std::string CannotReadText(const std::string& path, int err)
+{
+    return path + " を読み込めません\n" + EInOutError::TextForErrno(err);
+}
+
 THC_hash* DigestEngines::ComponentFor(int index)
 {
     switch (index) {
@@ -94,28 +117,29 @@ DigestResult DigestEngines::FileDigest(const std::string& path, int index)
     if (index == 0) {
         r.text = Crc32Text(FileCrc32(path));
     } else {
-        r.text = ComponentFileDigest(*ComponentFor(index), info->digestBytes, path, &r.openError);
-        r.openFailed = r.text.empty();
+        r.text = ComponentFileDigest(*ComponentFor(index), info->digestBytes, path, &r.openError, &r.readError);
+        r.readFailed = r.readError != 0;
+        r.openFailed = r.text.empty() && !r.readFailed;
     }
     return r;
 }
 
 std::string DigestEngines::ComponentFileDigest(THC_hash& component, int digestBytes,
-                                               const std::string& path, int* openError)
+                                               const std::string& path, int* openError, int* readError)
 {
     TFileStream stream;
     if (!stream.Open(path)) {
         if (openError) *openError = stream.LastError();
         return {};
     }
-    // UpdateStream takes a 32-bit count: larger files go in several pieces,
-    // each a whole number of 8192-byte reads.
-    constexpr uint64_t kMaxPiece = 0xFFFFFFFFu / THC_hash::kStreamPiece * THC_hash::kStreamPiece;
     component.Init();
-    for (uint64_t left = stream.Size(); left > 0;) {
-        const uint64_t piece = std::min(left, kMaxPiece);
-        component.UpdateStream(stream, static_cast<uint32_t>(piece));
-        left -= piece;
+    FeedToTheEnd(component, stream);
+    if (const int err = stream.LastError()) {
+        // The bytes before the failure are not the file: no digest, and
+        // nothing of them stays in the component.
+        component.Burn();
+        if (readError) *readError = err;
+        return {};
     }
     std::array<uint8_t, 64> digest{};
     component.Final(digest.data());

@@ -41,6 +41,9 @@ std::string HexUpper(std::span<const uint8_t> bytes);
 std::string Crc32Text(uint32_t crc);
 // The message for a file the components cannot open.
 std::string CannotOpenText(const std::string& path);
+// The message for a file whose reading failed part-way (errno err), on a
+// second line the reason.
+std::string CannotReadText(const std::string& path, int err);
 
 struct DigestResult {
     bool hasRow = false;       // the index named a row of the table
@@ -48,6 +51,8 @@ struct DigestResult {
     int width = 0;             // the "Hash" column width for the algorithm
     bool openFailed = false;   // component path: the file could not be opened
     int openError = 0;         // its errno
+    bool readFailed = false;   // component path: a read failed part-way
+    int readError = 0;         // its errno
 };
 
 // The eight hash components the main window owns, and the digest routines
@@ -66,15 +71,19 @@ public:
     // The component of an index 1 to 8, else nullptr.
     THC_hash* ComponentFor(int index);
 
-    // CRC-32 errors leave as EInOutError; a file the components cannot open
-    // gives openFailed and an empty text, and the caller tells the user.
+    // The digest of one file with the algorithm of index, read to the end
+    // of its data. CRC-32 errors leave as EInOutError; on the component path
+    // a file that cannot be opened gives openFailed, one whose reading fails
+    // part-way readFailed, each with an empty text, and the caller tells the
+    // user. A digest is given only when every byte was read.
     DigestResult FileDigest(const std::string& path, int index);
 
     // Init, the whole file through UpdateStream, Final. Files of 4 GiB and
     // more are fed in several UpdateStream calls. Empty text when the file
-    // cannot be opened (errno in *openError).
+    // cannot be opened (errno in *openError) or a read fails (errno in
+    // *readError).
     std::string ComponentFileDigest(THC_hash& component, int digestBytes, const std::string& path,
-                                    int* openError = nullptr);
+                                    int* openError = nullptr, int* readError = nullptr);
 };
 
 }  // namespace kelvash

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests with sanitizers (clang) and runs them:
 #   build-asan: every test with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   build-tsan: ThreadSanitizer over the digest tests that read on threads of
-#               their own (read-ahead, CRC-32 in two halves).
+#   build-tsan: ThreadSanitizer over the tests that read on threads of their
+#               own (read-ahead, CRC-32 in two halves, many files at once).
 # Any report fails the run. Usage: bash scripts/sanitizers.sh [asan|tsan]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,10 +31,13 @@ for kind in "$@"; do
       ;;
     tsan)
       configure build-tsan "-fsanitize=thread"
-      cmake --build build-tsan -j"$jobs" --target digest_tests
-      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-        build-tsan/tests/digest_tests --gtest_brief=1 \
-          --gtest_filter='ReadAhead*:ReadAheadStream*:FileStream*:FileCrc32*:Crc32Combine*'
+      cmake --build build-tsan -j"$jobs" --target digest_tests core_tests
+      export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+      # The tests find their data relative to the folder they run in.
+      (cd build-tsan/tests &&
+        ./digest_tests --gtest_brief=1 \
+          --gtest_filter='ReadAhead*:ReadAheadStream*:FileStream*:FileCrc32*:Crc32Combine*' &&
+        ./core_tests --gtest_brief=1 --gtest_filter='DigestFilesInOrder*:ParallelFill*')
       ;;
     *) echo "unknown: $kind (asan or tsan)" >&2; exit 2 ;;
   esac

@@ -7,6 +7,12 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-ipafont-gothic xvfb xauth)
+# Qt's Japanese texts; making and checking the Debian package (check_package.sh).
+packages+=(qt6-translations-l10n file desktop-file-utils appstream)
+# Display widths of the tables (ICU); the HTML export opened in a browser by a test.
+packages+=(libicu-dev chromium)
+# kelvash-cli's tests check what rhash writes (SFV, BSD tags).
+packages+=(rhash)
 # The window tests under a real window manager (tests/window_manager).
 packages+=(openbox)
 # The sanitizer builds and the fuzz targets (scripts/sanitizers.sh, tests/fuzz).

@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+# The Debian package: built, installed, checked and removed.
+bash scripts/check_package.sh
 
 # Sanitizers (build-asan, build-tsan) and fuzzing (build-fuzz).
 bash scripts/sanitizers.sh

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the 16 x 16 pictures of ImgList1 (tool bar and menus) and ImgList2
 (file types and status glyphs) as SVG files beside this script, and the
-pictures.qrc that puts them into the program. One style for all: 1-pixel
+pictures.qrc that puts them into the program, and the program's icon for
+the desktop menus (kelvash.svg, ImgList1's picture 17 drawn on a 48-pixel
+grid; its small sizes come from picture 17 itself). One style for all: 1-pixel
 slate outlines on half-pixel coordinates, flat fills, a 3 x 5 pixel font for
 lettered documents. Run it again after changing a drawing; commit the SVGs.
 """
@@ -29,18 +31,23 @@ FONT = {
     "A": ["010", "101", "111", "101", "101"],
     "C": ["111", "100", "100", "100", "111"],
     "D": ["110", "101", "101", "101", "110"],
+    "E": ["111", "100", "110", "100", "111"],
     "G": ["111", "100", "101", "101", "111"],
+    "H": ["101", "101", "111", "101", "101"],
     "I": ["111", "010", "010", "010", "111"],
+    "K": ["101", "101", "110", "101", "101"],
     "L": ["100", "100", "100", "100", "111"],
     "O": ["111", "101", "101", "101", "111"],
+    "S": ["111", "100", "111", "001", "111"],
     "T": ["111", "010", "010", "010", "010"],
+    "V": ["101", "101", "101", "101", "010"],
 }
 
 
-def svg(*parts):
+def svg(*parts, width=16, height=16):
     body = "\n  ".join(p for p in parts if p)
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" '
-            'viewBox="0 0 16 16" shape-rendering="crispEdges">\n  ' + body + "\n</svg>\n")
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="0 0 {width} {height}" shape-rendering="crispEdges">\n  ' + body + "\n</svg>\n")
 
 
 def rect(x, y, w, h, fill, stroke=None, rx=0):
@@ -62,14 +69,14 @@ def circle(cx, cy, r, fill, stroke=None, width=1):
             'shape-rendering="geometricPrecision"/>')
 
 
-def text(word, x, y, fill):
-    """The word in the pixel font, top left at (x, y)."""
+def text(word, x, y, fill, scale=1):
+    """The word in the pixel font, top left at (x, y), each pixel scale wide."""
     out = []
     for i, ch in enumerate(word):
         for row, bits in enumerate(FONT[ch]):
             for col, bit in enumerate(bits):
                 if bit == "1":
-                    out.append(rect(x + i * 4 + col, y + row, 1, 1, fill))
+                    out.append(rect(x + (i * 4 + col) * scale, y + row * scale, scale, scale, fill))
     return "".join(out)
 
 
@@ -219,6 +226,34 @@ IMG1 = {
             path("M6 3V13M10 3V13M3 6H13M3 10H13", stroke=PAPER, width=1.6)),
 }
 
+# The program's icon for the menus and the desktop: picture 17 on a 48-pixel
+# grid, outlines and strokes three times as wide.
+PROGRAM_ICON = (
+    '<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">\n'
+    f'  <rect x="2" y="2" width="44" height="44" rx="9" fill="{TEAL}" stroke="#0f6f6f" stroke-width="2.5"/>\n'
+    f'  <path d="M18 9V39M30 9V39M9 18H39M9 30H39" fill="none" stroke="{PAPER}" stroke-width="4.8"/>\n'
+    '</svg>\n')
+
+
+def about_picture():
+    """The About box's 93 x 213 picture: the program's mark and name over
+    three documents with their digests, and the tick of a match."""
+    parts = [rect(0.5, 0.5, 92, 212, TEAL, "#0f6f6f", rx=6),
+             rect(4, 4, 85, 205, "#1fa8a8", rx=4),
+             path("M36 14V62M57 14V62M22 28H71M22 48H71", stroke=PAPER, width=6),
+             text("KELVASH", 19, 72, PAPER, scale=2)]
+    bars = [(BLUE, SKY), (ORANGE, YELLOW), (PURPLE, "#c3a6e6")]
+    for i, (dark, light) in enumerate(bars):
+        y = 92 + i * 31
+        parts += [path(f"M12.5 {y + 0.5}H26.5L31.5 {y + 5.5}V{y + 25.5}H12.5Z", PAPER, INK),
+                  path(f"M26.5 {y + 0.5}V{y + 5.5}H31.5", FOLD, INK),
+                  lines(15, 28, [y + 9, y + 13, y + 17, y + 21])]
+        for j, width in enumerate((38, 30, 34)):
+            parts.append(rect(38, y + 4 + j * 7, width if j != 1 else width, 4, dark if j % 2 == 0 else light))
+    parts += [circle(46.5, 191.5, 12, GREEN, PAPER, 2),
+              path("M40 191.5L45 196.5L53.5 186.5", stroke=PAPER, width=3, smooth=True, cap="round")]
+    return svg(*parts, width=93, height=213)
+
 
 def main():
     names = []
@@ -229,11 +264,16 @@ def main():
             with open(os.path.join(HERE, name), "w", encoding="utf-8") as f:
                 f.write(table[i])
             names.append(name)
+    with open(os.path.join(HERE, "about.svg"), "w", encoding="utf-8") as f:
+        f.write(about_picture())
+    names.append("about.svg")
     with open(os.path.join(HERE, "pictures.qrc"), "w", encoding="utf-8") as f:
         f.write('<!DOCTYPE RCC><RCC version="1.0">\n<qresource prefix="/pictures">\n')
         for name in names:
             f.write(f"  <file>{name}</file>\n")
         f.write("</qresource>\n</RCC>\n")
+    with open(os.path.join(HERE, "kelvash.svg"), "w", encoding="utf-8") as f:
+        f.write(PROGRAM_ICON)
 
 
 if __name__ == "__main__":

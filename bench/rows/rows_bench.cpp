@@ -1,17 +1,44 @@
 // How heavy a long list is: heap bytes per row (rows, and the paths of
-// StorList apart) and the time of each header click on 100,000 rows.
+// StorList apart), the time of each header click on 100,000 rows, and the
+// time and peak memory of the outputs (row tables, list exports).
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/file_list.h"
 #include "core/file_rows.h"
+#include "core/list_exports.h"
+#include "core/output_file.h"
+#include "core/row_tables.h"
+
+// Live and peak bytes of every allocation through new: what an output holds
+// beyond the rows it reads.
+namespace {
+size_t gLive = 0, gPeak = 0;
+}
+void* operator new(size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    gLive += malloc_usable_size(p);
+    if (gLive > gPeak) gPeak = gLive;
+    return p;
+}
+void operator delete(void* p) noexcept
+{
+    if (p) gLive -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -117,6 +144,54 @@ int main(int argc, char** argv)
         std::sort(first.begin(), first.end());
         std::sort(second.begin(), second.end());
         std::printf("%-6s %12.1f %12.1f\n", kColumns[c], first[2], second[2]);
+    }
+    // The outputs, over the same rows (about half of them checked); Japanese
+    // names in every tenth row so the width look-ups are exercised.
+    kelvash::FileTable rows;
+    rows.AppendRows(base.RowCount());
+    for (int i = 0; i < base.RowCount(); ++i) {
+        rows.Row(i) = base.Row(i);
+        if (i % 10 == 0) rows.Row(i).name = "\xE5\x86\x99\xE7\x9C\x9F_" + std::to_string(i) + ".jpg";
+    }
+    const std::vector<kelvash::ListColumn> columns = kelvash::ListColumns();
+    const struct {
+        const char* what;
+        std::function<std::string()> build;
+    } outputs[] = {
+        {"checked rows", [&] { return kelvash::CheckedRowsTable(rows.Rows()); }},
+        {"text (CSV)", [&] { return kelvash::ListAsText(rows.Rows()); }},
+        {"HTML", [&] { return kelvash::ListAsHtml(rows.Rows(), columns); }},
+    };
+    char folder[] = "/tmp/kelvash-rows-bench-XXXXXX";
+    const bool canWrite = ::mkdtemp(folder) != nullptr;
+    const std::string file = std::string(folder) + "/out";
+    std::printf("\noutputs (%d rows; ms, median of 5; peak = most heap held while building, beyond the rows)\n",
+                rows.RowCount());
+    std::printf("%-13s %10s %12s %12s %10s\n", "output", "build", "bytes", "peak bytes", "write");
+    for (const auto& o : outputs) {
+        std::vector<double> build, write;
+        size_t bytes = 0, peak = 0;
+        for (int round = 0; round < 5; ++round) {
+            gPeak = gLive;
+            const size_t start = gLive;
+            auto t0 = std::chrono::steady_clock::now();
+            std::string out = o.build();
+            build.push_back(Milliseconds(std::chrono::steady_clock::now() - t0));
+            peak = gPeak - start;
+            bytes = out.size();
+            if (canWrite) {
+                t0 = std::chrono::steady_clock::now();
+                kelvash::WriteOutputFile(file, out);
+                write.push_back(Milliseconds(std::chrono::steady_clock::now() - t0));
+            }
+        }
+        std::sort(build.begin(), build.end());
+        std::sort(write.begin(), write.end());
+        std::printf("%-13s %10.1f %12zu %12zu %10.1f\n", o.what, build[2], bytes, peak, canWrite ? write[2] : 0.0);
+    }
+    if (canWrite) {
+        ::unlink(file.c_str());
+        ::rmdir(folder);
     }
     return 0;
 }

@@ -35,6 +35,8 @@ public:
     void Message(QWidget*, const QString&) override {}
     void Error(QWidget*, const QString&) override {}
     bool AskYesNo(QWidget*, const QString&, const QString&) override { return true; }
+    std::optional<std::string> SaveFile(QWidget*, const std::string&) override { return std::nullopt; }
+    std::optional<size_t> ChooseFile(QWidget*, const QString&, const std::vector<std::string>&) override { return std::nullopt; }
     std::optional<std::vector<std::string>> OpenFiles(QWidget*) override { return std::nullopt; }
 };
 

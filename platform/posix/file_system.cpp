@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/path_open.h"
+
 namespace kelvash::posix {
 
 namespace {
@@ -25,7 +27,7 @@ PathStatus StatPath(const std::string& path)
 {
     PathStatus s;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (StatAnyPath(path, st) != 0) {
         s.error = errno;
         return s;
     }
@@ -65,24 +67,30 @@ std::string AbsolutePath(const std::string& path)
 bool ReadFolder(const std::string& folder, bool followLink, FolderListing& listing)
 {
     listing.entries.clear();
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
-    const int fd = ::open(folder.c_str(), flags);
-    if (fd < 0) return false;
-    struct stat self {};
-    if (::fstat(fd, &self) != 0) {
-        ::close(fd);
+    listing.error = 0;
+    const auto fail = [&](int fd) {
+        listing.error = errno;
+        if (fd >= 0) ::close(fd);
         return false;
-    }
+    };
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    const int fd = OpenAnyPath(folder, flags);
+    if (fd < 0) return fail(fd);
+    struct stat self {};
+    if (::fstat(fd, &self) != 0) return fail(fd);
     listing.device = static_cast<uint64_t>(self.st_dev);
     listing.inode = static_cast<uint64_t>(self.st_ino);
     DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    // A read error part-way ends the listing with the entries read so far,
-    // as the end of the folder would.
-    while (const dirent* d = ::readdir(dir)) {
+    if (!dir) return fail(fd);
+    // A read error part-way ends the listing with the entries read so far
+    // and leaves its errno in listing.error.
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            listing.error = errno;
+            break;
+        }
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
         FolderEntry e;

@@ -18,7 +18,7 @@ struct PathStatus {
     int error = 0;        // errno when Missing
 };
 
-// The status of what path names, following symbolic links.
+// The status of what path names, following symbolic links; any length.
 PathStatus StatPath(const std::string& path);
 
 // The folder part of path: "." when it has none, "/" for a name in the root.
@@ -39,12 +39,15 @@ struct FolderListing {
     std::vector<FolderEntry> entries;  // readdir order, without "." and ".."
     uint64_t device = 0;               // of the folder itself
     uint64_t inode = 0;
+    int error = 0;                     // errno of a failed open or read; 0 when whole
 };
 
 // Reads a whole folder at once (the descriptor is closed before returning,
 // so a deep search holds one at a time). When followLink is false, a
-// symbolic link at folder itself is refused. False when the folder cannot
-// be opened; a read error part-way keeps the entries read before it.
+// symbolic link at folder itself is refused. Paths of any length are
+// opened (path_open.h). False when the folder cannot be opened; a read
+// error part-way keeps the entries read before it. Either way
+// listing.error holds the errno.
 bool ReadFolder(const std::string& folder, bool followLink, FolderListing& listing);
 
 }  // namespace kelvash::posix

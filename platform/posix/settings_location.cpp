@@ -1,13 +1,16 @@
 #include "platform/posix/settings_location.h"
 
 #include "platform/posix/file_system.h"
+#include "platform/posix/shell_folders.h"
 
 #include <climits>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace kelvash::posix {
@@ -27,6 +30,11 @@ namespace {
 
 bool IsSet(const char* text) { return text && *text; }
 
+std::string BesideProgram(const std::string& folder, const std::string& name)
+{
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
 }  // namespace
 
 std::string SettingsFileNameFor(const std::string& programPath)
@@ -39,17 +47,51 @@ std::string SettingsFileNameFor(const std::string& programPath)
     return name + ".ini";
 }
 
+bool IsSystemFolder(const std::string& folder)
+{
+    for (const std::string_view prefix : {"/usr", "/opt", "/bin", "/sbin"}) {
+        if (folder.compare(0, prefix.size(), prefix) == 0 &&
+            (folder.size() == prefix.size() || folder[prefix.size()] == '/')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsInstalledProgram(const ProgramFolderFacts& facts, uid_t user)
+{
+    return IsSystemFolder(facts.folder) || facts.folderOwner != user;
+}
+
+bool SettingsBesideProgram(const ProgramFolderFacts& facts, uid_t user)
+{
+    if (facts.settingsFileExists) return true;
+    return facts.folderWritable && !IsInstalledProgram(facts, user);
+}
+
+ProgramFolderFacts FactsAbout(const std::string& programPath)
+{
+    ProgramFolderFacts facts;
+    facts.folder = ParentFolder(AbsolutePath(programPath));
+    struct stat st {};
+    const std::string beside = BesideProgram(facts.folder, SettingsFileNameFor(programPath));
+    facts.settingsFileExists = ::stat(beside.c_str(), &st) == 0;
+    if (::stat(facts.folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        facts.folderOwner = st.st_uid;
+        // As the effective user, who would own the file.
+        facts.folderWritable = ::faccessat(AT_FDCWD, facts.folder.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+    return facts;
+}
+
 std::string LocateSettingsFile(const std::string& programPath, const char* xdgConfigHome,
                                const char* home)
 {
+    const uid_t user = ::geteuid();
+    const ProgramFolderFacts facts = FactsAbout(programPath);
     const std::string name = SettingsFileNameFor(programPath);
-    const std::string folder = ParentFolder(programPath);
-    const std::string beside = (folder == "/" ? "" : folder) + "/" + name;
-    struct stat st {};
-    if (::stat(beside.c_str(), &st) == 0) return beside;
-    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0) {
-        return beside;
-    }
+    const std::string beside = BesideProgram(facts.folder, name);
+    if (SettingsBesideProgram(facts, user)) return beside;
 
     std::string config;
     if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/') {
@@ -64,11 +106,8 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
 
 std::string SettingsFilePath()
 {
-    const char* home = std::getenv("HOME");
-    if (!IsSet(home)) {
-        if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-    }
-    return LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home);
+    const std::string home = HomeFolder();
+    return LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home.c_str());
 }
 
 }  // namespace kelvash::posix

@@ -51,7 +51,7 @@ int CreateTemporary(const std::string& target, std::string& tempPath)
 
 }  // namespace
 
-int WriteFileAtomically(const std::string& path, std::string_view data)
+int WriteFileAtomically(const std::string& path, std::string_view data, bool executable)
 {
     std::string target = path;
     struct stat old {};
@@ -64,6 +64,10 @@ int WriteFileAtomically(const std::string& path, std::string_view data)
             }
         }
         hadOld = ::stat(target.c_str(), &old) == 0;
+        // Only a regular file is replaced: a FIFO or device renamed over
+        // would be lost (as root, /dev/null itself), and writing into one
+        // could block for ever.
+        if (hadOld && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : ENXIO;
     }
     const std::string folder = ParentFolder(target);
     if (const int err = CreateFolders(folder)) return err;
@@ -77,6 +81,11 @@ int WriteFileAtomically(const std::string& path, std::string_view data)
         // not to save.
         (void)::fchown(fd, old.st_uid, old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
+    }
+    if (!err && executable) {
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || ::fchmod(fd, (now.st_mode & 07777) | ((now.st_mode & 0444) >> 2)) != 0)
+            err = errno;
     }
     if (!err && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
@@ -106,21 +115,24 @@ int ReadWholeFile(const std::string& path, std::string& data)
         ::close(fd);
         return statErr ? statErr : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
+    const int err = AppendToEnd(fd, data);
+    ::close(fd);
+    return err;
+}
+
+int AppendToEnd(int fd, std::string& data)
+{
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             data.append(buf, static_cast<size_t>(n));
         } else if (n == 0) {
-            break;
+            return 0;
         } else if (errno != EINTR) {
-            const int err = errno;
-            ::close(fd);
-            return err;
+            return errno;
         }
     }
-    ::close(fd);
-    return 0;
 }
 
 }  // namespace kelvash::posix

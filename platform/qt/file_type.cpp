@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMimeDatabase>
+#include <sys/stat.h>
 
 namespace kelvash::qt {
 
@@ -23,6 +24,20 @@ QIcon FileTypeIcon(const std::string& path, const QIcon& fallback)
     if (QIcon::hasThemeIcon(type.iconName())) return QIcon::fromTheme(type.iconName());
     if (QIcon::hasThemeIcon(type.genericIconName())) return QIcon::fromTheme(type.genericIconName());
     return fallback;
+}
+
+bool IsProgramFile(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return true;
+    const QMimeType type = TypeOf(path);
+    for (const char* program : {"application/x-executable", "application/x-sharedlib",
+                                "application/x-pie-executable", "application/x-ms-dos-executable",
+                                "application/x-msdownload"}) {
+        if (type.inherits(QString::fromLatin1(program))) return true;
+    }
+    return false;
 }
 
 }  // namespace kelvash::qt

@@ -16,4 +16,9 @@ QString FileTypeName(const std::string& path);
 // else fallback.
 QIcon FileTypeIcon(const std::string& path, const QIcon& fallback);
 
+// A program: a regular file with an execute permission bit, or one whose
+// MIME type is an executable or shared library (Windows programs
+// included), whatever its permissions.
+bool IsProgramFile(const std::string& path);
+
 }  // namespace kelvash::qt

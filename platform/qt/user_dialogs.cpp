@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "core/display_text.h"
+#include "platform/qt/list_chooser.h"
+
 namespace kelvash::qt {
 
 namespace {
@@ -34,6 +37,12 @@ bool QtUserDialogs::AskYesNo(QWidget* parent, const QString& title, const QStrin
                    QMessageBox::Yes | QMessageBox::No, true) == QMessageBox::Yes;
 }
 
+bool QtUserDialogs::AskYesNoWarning(QWidget* parent, const QString& title, const QString& text)
+{
+    return ShowBox(parent, QMessageBox::Warning, title, text,
+                   QMessageBox::Yes | QMessageBox::No, true) == QMessageBox::Yes;
+}
+
 std::optional<std::vector<std::string>> QtUserDialogs::OpenFiles(QWidget* parent)
 {
     QFileDialog dialog(parent);
@@ -47,6 +56,30 @@ std::optional<std::vector<std::string>> QtUserDialogs::OpenFiles(QWidget* parent
         paths.emplace_back(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
     return paths;
+}
+
+std::optional<std::string> QtUserDialogs::SaveFile(QWidget* parent, const std::string& lastName)
+{
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The command asks before replacing a file, in the program's language.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setSizeGripEnabled(true);
+    if (!lastName.empty()) dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(lastName)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QByteArray bytes = QFile::encodeName(dialog.selectedFiles().first());
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::optional<size_t> QtUserDialogs::ChooseFile(QWidget* parent, const QString& caption,
+                                                const std::vector<std::string>& paths)
+{
+    QStringList items;
+    for (const std::string& path : paths) items << QString::fromStdString(DisplayText(path));
+    const std::optional<int> chosen = ChooseFromList(parent, caption, items);
+    if (!chosen) return std::nullopt;
+    return static_cast<size_t>(*chosen);
 }
 
 }  // namespace kelvash::qt

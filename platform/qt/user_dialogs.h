@@ -22,9 +22,24 @@ public:
     // A question with Yes and No and the information icon, kept above all
     // other windows; true for Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The same question with the warning icon; a script answers it as AskYesNo.
+    virtual bool AskYesNoWarning(QWidget* parent, const QString& title, const QString& text)
+    {
+        return AskYesNo(parent, title, text);
+    }
     // The open dialog for several existing files: their paths as the file
     // system's bytes, or nothing when the user cancels.
     virtual std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) = 0;
+    // The save dialog, opening with lastName (a path, or "" the first
+    // time): the chosen path as the file system's bytes, used as typed (no
+    // extension added), or nothing when the user cancels. It does not ask
+    // about an existing file; the caller does.
+    virtual std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) = 0;
+    // A modal list of paths to pick one from (shown as text, in their
+    // order, none selected at first): the index confirmed, or nothing when
+    // the user cancels or confirms with none selected.
+    virtual std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
+                                             const std::vector<std::string>& paths) = 0;
 };
 
 // The real boxes, titled with the application's title.
@@ -35,7 +50,11 @@ public:
     void Message(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+    bool AskYesNoWarning(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) override;
+    std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) override;
+    std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
+                                     const std::vector<std::string>& paths) override;
 
 private:
     QString title_;

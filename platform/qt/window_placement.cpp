@@ -65,6 +65,11 @@ public:
     const std::optional<QRect>& RequestedOuter() const { return requestedOuter_; }
     // The frame the window had when last seen in its normal state.
     const std::optional<QMargins>& NormalMargins() const { return normalMargins_; }
+    void SetOuterMaximum(QSize outer)
+    {
+        outerMaximum_ = outer;
+        Apply();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -103,6 +108,7 @@ private:
         const bool framed = !m.isNull() && window_->isVisible();
         if (framed) normalMargins_ = m;
         if (outerMinimum_.isValid()) window_->setMinimumSize(outerMinimum_.shrunkBy(m));
+        if (outerMaximum_.isValid()) window_->setMaximumSize(outerMaximum_.shrunkBy(m));
         // Fitted once to each frame (none before the window manager's):
         // moves in between are the user's, or the window manager's, and stay.
         if (!requestedOuter_ || appliedMargins_ == m) return;
@@ -128,6 +134,7 @@ private:
     static constexpr int kWatchTicks = 40;
     QTimer watch_;
     int watchTicks_ = 0;
+    QSize outerMaximum_;
 };
 
 }  // namespace
@@ -166,6 +173,8 @@ WindowPlacement PlacementOf(const QWidget& window)
 }
 
 void SetOuterMinimumSize(QWidget& window, QSize outer) { FrameFitter::Of(window).SetOuterMinimum(outer); }
+
+void SetOuterMaximumSize(QWidget& window, QSize outer) { FrameFitter::Of(window).SetOuterMaximum(outer); }
 
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement)
 {

@@ -25,5 +25,7 @@ void ApplyPlacement(QWidget& window, const WindowPlacement& placement);
 // The smallest outer size of a top-level window; the client's minimum
 // follows once the window manager has framed the window.
 void SetOuterMinimumSize(QWidget& window, QSize outer);
+// The largest outer size, likewise.
+void SetOuterMaximumSize(QWidget& window, QSize outer);
 
 }  // namespace kelvash::qt

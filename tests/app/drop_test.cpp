@@ -80,7 +80,11 @@ TEST_F(DropTest, OnlyLocalFilesAreTakenAndOnlyByTheList)
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a}));
 
     EXPECT_FALSE(form.acceptDrops());
-    EXPECT_FALSE(form.DiffEdit->acceptDrops());
+    // The comparison field takes files to compare them, never to list them.
+    const std::string b = Write("b.txt", "123456789");
+    DropFiles({b}, form.DiffEdit);
+    EXPECT_TRUE(dropAccepted_);
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a}));
 }
 
 TEST_F(DropTest, DropResetsTheComparisonFieldOpenDialogDoesNot)

@@ -3,7 +3,13 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "app/status_panes.h"
+#include "digest/io/io_error.h"
+#include "support/without_privileges.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -38,6 +44,79 @@ TEST_F(FillFailureTest, AFileThatCannotBeOpenedIsNamedAndTheFillWaitsThenGoesOn)
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "0", "3"}));
     EXPECT_EQ(form.Prog1->Percent(), 100);
     EXPECT_EQ(dialogs_.Count("error"), 0);
+}
+
+// /proc/self/mem opens, and its first read fails with EIO: a read error
+// from the kernel itself. The components show the file without a digest
+// and say why, then go on; CRC-32 ends the fill with the error box, whose
+// text is the system's description, not a message of another error.
+TEST_F(FillFailureTest, AFileWhoseReadFailsIsNamedWithTheReasonAndTheFillGoesOn)
+{
+    const std::string mem = "/proc/self/mem";
+    const std::string c = Write("c.txt", "abc");
+    app::TMainForm& form = Open();
+    Show();
+    form.HashGropItems->button(1)->click();  // MD-5
+    DropFiles({mem, c});
+
+    const QString reason = QString::fromStdString("I/O エラー (" + SystemErrorText(EIO) + ")");
+    ASSERT_EQ(dialogs_.Count("message"), 1);
+    EXPECT_EQ(dialogs_.shown[0].text, QString::fromStdString(mem + " を読み込めません\n") + reason);
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"", "900150983CD24FB0D6963F7D28E17F72"}));
+    EXPECT_EQ(dialogs_.Count("error"), 0);
+
+    form.HashGropItems->button(0)->click();  // CRC-32
+    ASSERT_EQ(dialogs_.Count("error"), 1);
+    EXPECT_EQ(dialogs_.shown.back().text, reason);
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"", ""}));
+}
+
+// Folders the search cannot read: counted in the status pane when the fill
+// ends, named in its tooltip; the next add that reads everything takes the
+// warning away.
+TEST_F(FillFailureTest, FoldersThatCannotBeReadAreCountedAndNamed)
+{
+    Write("tree/a.txt", "abc");
+    Write("tree/locked/x.txt", "x");
+    Write("tree/sub/locked/y.txt", "y");
+    for (const char* rel : {"tree/locked", "tree/sub/locked"}) ASSERT_EQ(::chmod(Path(rel).c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    app::TMainForm& form = Open();
+    Show();
+    {
+        const testing::WithoutPrivileges nobody;
+        DropFiles({Path("tree")});
+    }
+    for (const char* rel : {"tree/locked", "tree/sub/locked"}) ::chmod(Path(rel).c_str(), 0755);
+
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt"}));
+    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("読めないフォルダーがあります: 2"));
+    EXPECT_EQ(form.StaText1->toolTip(),
+              QString::fromStdString(Path("tree/locked") + "\n" + Path("tree/sub/locked")));
+    EXPECT_EQ(dialogs_.shown.size(), 0u);
+
+    DropFiles({Path("tree")});
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "x.txt", "y.txt"}));
+    EXPECT_EQ(form.StaText1->Text(), QString());
+    EXPECT_EQ(form.StaText1->toolTip(), QString());
+}
+
+// At start-up the warning about the arguments is not hidden by the
+// comparison scope the window shows after them.
+TEST_F(FillFailureTest, UnreadableFolderOfTheArgumentsIsShownAfterStartUp)
+{
+    Write("tree/a.txt", "abc");
+    Write("tree/locked/x.txt", "x");
+    ASSERT_EQ(::chmod(Path("tree/locked").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    {
+        const testing::WithoutPrivileges nobody;
+        Open({Path("tree")});
+    }
+    ::chmod(Path("tree/locked").c_str(), 0755);
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt"}));
+    EXPECT_EQ(form_->StaText1->Text(), QStringLiteral("読めないフォルダーがあります: 1"));
+    EXPECT_EQ(form_->StaText1->toolTip(), QString::fromStdString(Path("tree/locked")));
 }
 
 TEST_F(FillFailureTest, NoSecondFillStartsWhileAMessageBoxWaits)

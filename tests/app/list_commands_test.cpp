@@ -103,10 +103,9 @@ TEST_F(ListCommandsTest, CellClickShowsTheShortPathAndEnablesTheRowButtons)
     EXPECT_EQ(form.StaText1->Text(), QString::fromStdString(mid_));
     EXPECT_EQ(form.NextGrid1->SelectedRow(), 1);
     EXPECT_TRUE(form.RzToolButton2->isEnabled());
-    // Their commands come with the output and detail features.
-    EXPECT_FALSE(form.btn1->isEnabled());
-    EXPECT_FALSE(form.btn2->isEnabled());
-    EXPECT_FALSE(form.RzToolButton3->isEnabled());
+    EXPECT_TRUE(form.btn1->isEnabled());
+    EXPECT_TRUE(form.btn2->isEnabled());
+    EXPECT_TRUE(form.RzToolButton3->isEnabled());
 
     std::filesystem::remove(small_);
     ClickCell(2, clName);

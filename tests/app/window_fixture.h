@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "app/file_list_model.h"
 #include "app/main_form.h"
@@ -87,6 +88,10 @@ public:
     std::deque<std::optional<std::vector<std::string>>> openAnswers;
     // Runs inside a message box, while the command waits for it.
     std::function<void()> whileMessageShows;
+    // Answers of the file chooser, in turn (nothing: cancelled); each
+    // showing records its caption and paths.
+    std::deque<std::optional<size_t>> chooseAnswers;
+    std::vector<std::pair<QString, std::vector<std::string>>> choosersShown;
 
     void Message(QWidget*, const QString& text) override
     {
@@ -112,6 +117,26 @@ public:
         openAnswers.pop_front();
         return answer;
     }
+    // The save dialog: the name it opened with, each time, and the answers
+    // queued (none left: cancelled).
+    std::vector<std::string> saveOpenedWith;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::optional<std::string> SaveFile(QWidget*, const std::string& lastName) override
+    {
+        saveOpenedWith.push_back(lastName);
+        if (saveAnswers.empty()) return std::nullopt;
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+    std::optional<size_t> ChooseFile(QWidget*, const QString& caption, const std::vector<std::string>& paths) override
+    {
+        choosersShown.emplace_back(caption, paths);
+        if (chooseAnswers.empty()) return std::nullopt;
+        auto answer = chooseAnswers.front();
+        chooseAnswers.pop_front();
+        return answer;
+    }
     int Count(const std::string& kind) const
     {
         int n = 0;
@@ -127,7 +152,8 @@ protected:
         App();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               (std::string("kelvash_app_") + info->test_suite_name() + "_" + info->name());
+               (std::string("kelvash_app_") + info->test_suite_name() + "_" + info->name() + "_" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         settings_ = (dir_ / "kelvash.ini").string();
@@ -178,13 +204,16 @@ protected:
     void ClickCell(int row, int column) { Click(form_->NextGrid1->viewport(), CellCenter(row, column)); }
     void DoubleClickCell(int row, int column) { DoubleClick(form_->NextGrid1->viewport(), CellCenter(row, column)); }
 
-    // Drops URLs on the list the way a file manager does, then lets the
-    // queued list building run.
-    void DropUrls(const QList<QUrl>& urls)
+    // Drops URLs on the list (or on target) the way a file manager does,
+    // then lets the queued work run.
+    void DropUrls(const QList<QUrl>& urls, QWidget* target = nullptr)
     {
         QMimeData data;
         data.setUrls(urls);
-        QWidget* target = form_->NextGrid1->viewport();
+        DropData(data, target ? target : form_->NextGrid1->viewport());
+    }
+    void DropData(const QMimeData& data, QWidget* target)
+    {
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -194,12 +223,12 @@ protected:
         QApplication::sendEvent(target, &drop);
         QApplication::processEvents();
     }
-    void DropFiles(const std::vector<std::string>& paths)
+    void DropFiles(const std::vector<std::string>& paths, QWidget* target = nullptr)
     {
         QList<QUrl> urls;
         for (const std::string& p : paths)
             urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString(p).toPercentEncoding("/"));
-        DropUrls(urls);
+        DropUrls(urls, target);
     }
 
     // The texts of a column, row by row.

@@ -2,34 +2,20 @@
 // statuses and what goes to standard error.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
+#include <cerrno>
+#include <climits>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "../digest/digest_test_support.h"
+#include "cli_runner.h"
+#include "digest/io/io_error.h"
+#include "support/deep_tree.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
+#include "support/without_privileges.h"
 
 namespace kelvash::testing {
 namespace {
-
-struct RunResult {
-    int status = -1;  // exit status; -1 when it did not end by itself
-    std::string out;
-    std::string err;
-};
-
-std::string ReadWhole(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class KelvashCli : public ::testing::Test {
 protected:
@@ -39,47 +25,15 @@ protected:
         dir_.Write("empty.txt", "");
     }
 
-    // Runs kelvash-cli in the temporary folder with its output in files
-    // there; a run that has not ended after a few seconds is killed.
-    RunResult Run(const std::vector<std::string>& args) const
+    // Runs kelvash-cli in the temporary folder, with env added to its
+    // environment; a run that has not ended after a while is killed.
+    RunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const
     {
-        const std::string out = (dir_.Path() / ".stdout").string();
-        const std::string err = (dir_.Path() / ".stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.Path().c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<char*> argv{const_cast<char*>(KELVASH_CLI_PATH)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, KELVASH_CLI_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        RunResult r;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << KELVASH_CLI_PATH;
-            return r;
-        }
-        int wstatus = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "kelvash-cli did not end";
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &wstatus, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        r.out = ReadWhole(out);
-        r.err = ReadWhole(err);
-        return r;
+        return RunCli(scratch_.Path(), dir_.Path().string(), args, {}, env);
     }
 
     TempDir dir_;
+    TempDir scratch_;
 };
 
 struct NameCase {
@@ -166,11 +120,134 @@ TEST_F(KelvashCli, FoldersStandForTheFilesBelowThem)
     EXPECT_EQ(r.err, "");
 }
 
+// ASAN_OPTIONS as the tests got it, with option added (for a sanitizer
+// build; any other build ignores it).
+std::string AsanOptionsWith(const std::string& option)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + option;
+}
+
+// The environment that makes reads of path fail with EIO from offset at on
+// (tests/support/failing_read_shim.cpp). A sanitizer build would refuse
+// a library loaded before its own run time.
+std::vector<std::string> FailingReads(const std::string& path, size_t at)
+{
+    return {std::string("LD_PRELOAD=") + FAILING_READ_SHIM, "KELVASH_FAIL_READ_PATH=" + path,
+            "KELVASH_FAIL_READ_AT=" + std::to_string(at), AsanOptionsWith("verify_asan_link_order=0")};
+}
+
+struct PartWayCase {
+    size_t size;
+    size_t failAt;
+    bool crc32Only;
+    std::string_view what;
+};
+
+const PartWayCase kPartWay[] = {
+    {100000, 0, false, "first read"},
+    {100000, 65536, false, "after 64 KiB"},
+    {6u << 20, 5u << 20, false, "on the read-ahead worker"},
+    {20u << 20, 3u << 20, true, "in the first half"},
+    {20u << 20, 15u << 20, true, "in the second half"},
+};
+
+// A read that fails part-way: no digest line for that file, the reason on
+// standard error, the other files done, status 1; for every algorithm and
+// every way the file is read.
+TEST_F(KelvashCli, ReadFailingPartWayIsReportedWithoutADigest)
+{
+    const std::string eio = SystemErrorText(EIO);
+    for (const PartWayCase& c : kPartWay) {
+        const std::string path = dir_.Write("bad.bin", AsText(RandomBytes(c.size, 40)));
+        for (const std::string& alg : AlgorithmNames()) {
+            if (c.crc32Only && alg != "crc32") continue;
+            SCOPED_TRACE(alg + ", " + std::to_string(c.size) + " bytes, failing " + std::string(c.what));
+            const RunResult r = Run({"-a", alg, "abc.txt", "bad.bin", "empty.txt"}, FailingReads(path, c.failAt));
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, StoredDigest(alg, "abc") + "  abc.txt\n" + StoredDigest(alg, "") + "  empty.txt\n");
+            EXPECT_NE(r.err.find("bad.bin"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(eio), std::string::npos) << r.err;
+        }
+    }
+}
+
+// Pseudo-files whose size reads 0 are read to the end of their content.
+TEST_F(KelvashCli, PseudoFileOfSizeZeroIsReadWhole)
+{
+    const std::string path = "/proc/version";
+    std::ifstream in(path, std::ios::binary);
+    const std::string content(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(content.empty());
+    for (const std::string& alg : AlgorithmNames()) {
+        SCOPED_TRACE(alg);
+        const RunResult r = Run({"-a", alg, path});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, DigestByName(alg, Bytes(content)) + "  " + path + "\n");
+    }
+}
+
+// A folder that cannot be read is named with the reason, the files that
+// could be listed are done, and the run fails.
+TEST_F(KelvashCli, UnreadableFolderIsNamedAndTheRunFails)
+{
+    std::filesystem::create_directories(dir_.Path() / "tree" / "locked");
+    std::filesystem::create_directories(dir_.Path() / "tree" / "open");
+    dir_.Write("tree/a.txt", "abc");
+    dir_.Write("tree/locked/x.txt", "abc");
+    dir_.Write("tree/open/y.txt", "");
+    ASSERT_EQ(::chmod((dir_.Path() / "tree" / "locked").c_str(), 0), 0);
+    // The run works here and writes its output to scratch_ as nobody.
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(scratch_.Path().c_str(), 0777), 0);
+    RunResult r;
+    {
+        const WithoutPrivileges nobody;
+        r = Run({"tree"});
+    }
+    ::chmod((dir_.Path() / "tree" / "locked").c_str(), 0755);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "352441C2  tree/a.txt\n00000000  tree/open/y.txt\n");
+    EXPECT_EQ(r.err, "kelvash-cli: tree/locked: cannot read folder: " + SystemErrorText(EACCES) + "\n");
+}
+
+// Files below folders nested past the system's path limit are listed and
+// digested like any other.
+TEST_F(KelvashCli, PathsLongerThanTheLimitAreDigested)
+{
+    std::filesystem::create_directory(dir_.Path() / "deep");
+    DeepTree deep((dir_.Path() / "deep").string(), 25);
+    const std::string full = deep.Write("f.txt", "abc");
+    const std::string relative = full.substr(dir_.Path().string().size() + 1);
+    ASSERT_GE(relative.size(), size_t{PATH_MAX});
+    const RunResult r = Run({"-a", "md5", "deep"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "900150983CD24FB0D6963F7D28E17F72  " + relative + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(KelvashCli, UnknownOptionOrAlgorithmGivesUsageAndStatus2)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"-x", "abc.txt"}, {"--bogus", "abc.txt"}, {"-a", "md6", "abc.txt"},
+        {"-x", "abc.txt"},
+        {"--bogus", "abc.txt"},
+        {"-a", "md6", "abc.txt"},
         {"abc.txt", "-a"},
+        {"--format", "xml", "abc.txt"},
+        {"--format"},
+        {"--algorithm"},
+        {"-o"},
+        {"--output="},
+        // Options of the check without -c, and options -c has no use for.
+        {"--quiet", "abc.txt"},
+        {"--status", "abc.txt"},
+        {"--strict", "abc.txt"},
+        {"-w", "abc.txt"},
+        {"--ignore-missing", "abc.txt"},
+        {"-c", "--format", "tag"},
+        {"-c", "--lower"},
+        {"-c", "--compare", "abc.txt"},
+        {"--selftest", "abc.txt"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -178,6 +255,7 @@ TEST_F(KelvashCli, UnknownOptionOrAlgorithmGivesUsageAndStatus2)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("Usage: kelvash-cli"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Try 'kelvash-cli --help'"), std::string::npos) << r.err;
     }
 }
 
@@ -195,6 +273,26 @@ TEST_F(KelvashCli, VersionComesFirst)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Kelvash v2 2.0.0");
     EXPECT_EQ(r.err, "");
+}
+
+// The manual page and --help tell of the same options.
+TEST_F(KelvashCli, ManualPageDescribesEveryOptionOfTheHelp)
+{
+    const RunResult r = Run({"--help"});
+    const std::string page = ReadWhole(std::filesystem::path(KELVASH_SOURCE_DIR) / "cli" / "kelvash-cli.1");
+    ASSERT_FALSE(page.empty());
+    size_t options = 0;
+    for (size_t at = r.out.find("--"); at != std::string::npos; at = r.out.find("--", at + 2)) {
+        size_t end = at + 2;
+        while (end < r.out.size() && (std::isalnum(static_cast<unsigned char>(r.out[end])) || r.out[end] == '-'))
+            ++end;
+        std::string roff;
+        for (char c : r.out.substr(at, end - at)) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(roff), std::string::npos) << r.out.substr(at, end - at);
+        ++options;
+        at = end - 2;
+    }
+    EXPECT_GT(options, 10u);
 }
 
 }  // namespace

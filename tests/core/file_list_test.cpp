@@ -7,6 +7,12 @@
 #include "core/file_list.h"
 #include "core_test_files.h"
 #include "platform/posix/file_system.h"
+#include "support/deep_tree.h"
+#include "support/without_privileges.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
 
 namespace kelvash {
 namespace {
@@ -44,26 +50,22 @@ protected:
         t.MakeFolder("empty");
     }
 
-    // What a search of folder rel must give, from the file system's own
-    // order of each folder and the kinds this fixture made.
-    std::vector<std::string> Expected(const std::string& rel, bool foldersToo) const
+    // What a search of the root gives: each folder's entries by name
+    // without regard to case (the name that is not UTF-8 last), then the
+    // subfolders in that order.
+    std::vector<std::string> Expected(bool foldersToo) const
     {
-        static const std::set<std::string> kFiles = {"a.txt", "z.txt", kBadName, "link_a", "S/b.txt",
-                                                      "S/T/c.txt", "U/d.txt"};
-        static const std::set<std::string> kFolders = {"S", "U", "empty", "S/T"};
-        static const std::set<std::string> kFolderLinks = {"link_S", "loop"};
-        std::vector<std::string> own, below;
-        for (const std::string& n : t.NamesInReaddirOrder(rel)) {
-            const std::string r = rel.empty() ? n : rel + "/" + n;
-            if (kFiles.count(r) || (foldersToo && (kFolders.count(r) || kFolderLinks.count(r)))) {
-                own.push_back(t.Path(r));
-            }
-            if (kFolders.count(r)) {
-                for (std::string& p : Expected(r, foldersToo)) below.push_back(std::move(p));
-            }
+        const std::vector<std::pair<std::string, bool>> kAll = {
+            {"a.txt", false}, {"empty", true},   {"link_a", false},    {"link_S", true},
+            {"loop", true},   {"S", true},       {"U", true},          {"z.txt", false},
+            {kBadName, false}, {"S/b.txt", false}, {"S/T", true},       {"S/T/c.txt", false},
+            {"U/d.txt", false},
+        };
+        std::vector<std::string> out;
+        for (const auto& [rel, isFolder] : kAll) {
+            if (foldersToo || !isFolder) out.push_back(t.Path(rel));
         }
-        own.insert(own.end(), below.begin(), below.end());
-        return own;
+        return out;
     }
 
     static constexpr const char* kBadName = "\xFF\xFEname.bin";
@@ -72,14 +74,16 @@ protected:
 
 TEST_F(ExpandTree, FolderSearchOrderAndWhatItLeavesOut)
 {
-    EXPECT_EQ(SearchFolder(t.Root()), Expected("", true));
+    std::vector<UnreadableFolder> unreadable{{"stale", 1}};
+    EXPECT_EQ(SearchFolder(t.Root(), &unreadable), Expected(true));
+    EXPECT_TRUE(unreadable.empty());
 }
 
 TEST_F(ExpandTree, FolderGivesItsFilesOnly)
 {
     FileTable table;
-    ExpandNames(table, {t.Root()}, true);
-    EXPECT_EQ(table.StorList, Expected("", false));
+    EXPECT_TRUE(ExpandNames(table, {t.Root()}, true).empty());
+    EXPECT_EQ(table.StorList, Expected(false));
     EXPECT_TRUE(table.sList.empty());
 }
 
@@ -158,6 +162,76 @@ TEST_F(ExpandTree, NameThatIsNotUtf8IsListedDigestedAndShown)
     EXPECT_EQ(table.Row(0).size, "9");
     EXPECT_EQ(table.Row(0).hash.size(), 32u);
     EXPECT_EQ(DisplayText(table.Row(0).name), "\xEF\xBF\xBD\xEF\xBF\xBDname.bin");
+}
+
+// Names the file system keeps in an order of its own come by name, case
+// ignored; a folder's own files come before what its subfolders hold.
+TEST(FolderOrder, EntriesByNameOwnFilesBeforeSubfolders)
+{
+    testing::TempTree t;
+    for (const char* name : {"empty.dat", "digits.log", "README", "x.y", "_under", "b.txt", "A.txt"})
+        t.Write(name, "");
+    t.MakeFolder("B");
+    t.Write("B/c.txt", "");
+    t.MakeFolder("a");
+    t.Write("a/Z.txt", "");
+    t.Write("a/y.txt", "");
+    FileTable table;
+    ExpandNames(table, {t.Root()}, true);
+    std::vector<std::string> expected;
+    for (const char* rel : {"A.txt", "b.txt", "digits.log", "empty.dat", "README", "x.y", "_under", "a/y.txt",
+                            "a/Z.txt", "B/c.txt"})
+        expected.push_back(t.Path(rel));
+    EXPECT_EQ(table.StorList, expected);
+}
+
+// A folder that cannot be read is named with its errno (each time it is
+// met), and everything else is still listed.
+TEST(FolderOrder, UnreadableFolderIsNamedAndTheRestListed)
+{
+    testing::TempTree t;
+    t.Write("a.txt", "a");
+    t.MakeFolder("locked");
+    t.Write("locked/x.txt", "x");
+    t.MakeFolder("open");
+    t.Write("open/y.txt", "y");
+    ASSERT_EQ(::chmod(t.Path("locked").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(t.Root().c_str(), 0755), 0);
+    FileTable table;
+    std::vector<UnreadableFolder> unreadable;
+    {
+        const testing::WithoutPrivileges nobody;
+        unreadable = ExpandNames(table, {t.Root(), t.Path("locked")}, true);
+    }
+    ::chmod(t.Path("locked").c_str(), 0755);
+    EXPECT_EQ(table.StorList, (std::vector<std::string>{t.Path("a.txt"), t.Path("open/y.txt")}));
+    ASSERT_EQ(unreadable.size(), 2u);
+    for (const UnreadableFolder& u : unreadable) {
+        EXPECT_EQ(u.path, t.Path("locked"));
+        EXPECT_EQ(u.error, EACCES);
+    }
+}
+
+// Files below folders nested past the system's path limit are listed,
+// their size found and their digest computed.
+TEST(FolderOrder, PathsLongerThanTheLimitAreListedAndDigested)
+{
+    testing::TempDir dir;
+    testing::DeepTree deep(dir.Path().string(), 25);
+    const std::string path = deep.Write("f.txt", "abc");
+    ASSERT_GE(path.size(), size_t{PATH_MAX});
+    FileTable table;
+    EXPECT_TRUE(ExpandNames(table, {dir.Path().string()}, true).empty());
+    EXPECT_EQ(table.StorList, std::vector<std::string>{path});
+    const FileInfo info = QueryFileInfo(path);
+    EXPECT_TRUE(info.exists);
+    EXPECT_EQ(info.size, 3u);
+    DigestEngines engines;
+    FillList(table, engines, 1, {});
+    ASSERT_EQ(table.RowCount(), 1);
+    EXPECT_EQ(table.Row(0).hash, "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(table.Row(0).size, "3");
+    EXPECT_EQ(table.Row(0).name, "f.txt");
 }
 
 TEST(FileNames, NamePartAndIcon)

@@ -2,44 +2,15 @@
 
 #include "core/file_list.h"
 #include "core_test_files.h"
-#include "digest/io_error.h"
+#include "fill_recording.h"
+#include "digest/io/io_error.h"
 
 namespace kelvash {
 namespace {
 
-struct Recorded {
-    std::vector<int> progress;
-    std::vector<std::string> cannotOpen;
-    std::vector<int> widths;
-    FillCallbacks Callbacks()
-    {
-        return {[this](int p) { progress.push_back(p); },
-                [this](const std::string& path, int) { cannotOpen.push_back(path); },
-                [this](int w) { widths.push_back(w); }};
-    }
-};
-
-struct RowText {
-    int icon;
-    std::string name, hash, size;
-    bool operator==(const RowText&) const = default;
-};
-
-std::vector<RowText> Rows(const FileTable& t)
-{
-    std::vector<RowText> out;
-    for (int i = 0; i < t.RowCount(); ++i) {
-        const FileRow& r = t.Row(i);
-        EXPECT_FALSE(r.checked);
-        out.push_back({r.icon, r.name, r.hash, r.size});
-    }
-    return out;
-}
-
-void PrintTo(const RowText& r, std::ostream* os)
-{
-    *os << "{" << r.icon << ", " << r.name << ", " << r.hash << ", " << r.size << "}";
-}
+using testing::Recorded;
+using testing::Rows;
+using testing::RowText;
 
 class Fill : public ::testing::Test {
 protected:
@@ -65,6 +36,23 @@ TEST_F(Fill, FilesThatCannotBeOpenedAreReportedAndTheFillGoesOn)
     EXPECT_EQ(seen.cannotOpen, (std::vector<std::string>{table.StorList[1], table.StorList[2]}));
     EXPECT_EQ(seen.progress, (std::vector<int>{0, 25, 50, 75, 100}));
     EXPECT_EQ(seen.widths, (std::vector<int>{230, 230, 230, 230}));
+}
+
+// A read that fails part-way (/proc/self/mem fails its first read with
+// EIO): the row has no digest, the file is reported with its errno, and
+// the fill goes on.
+TEST_F(Fill, AFileWhoseReadFailsIsReportedWithoutADigest)
+{
+    FileTable table;
+    table.StorList = {"/proc/self/mem", t.Write("abc.txt", "abc")};
+    FillList(table, engines, 1, seen.Callbacks());
+    EXPECT_EQ(Rows(table), (std::vector<RowText>{
+                               {14, "mem", "", "0"},
+                               {10, "abc.txt", "900150983CD24FB0D6963F7D28E17F72", "3"},
+                           }));
+    EXPECT_EQ(seen.cannotRead, (std::vector<std::pair<std::string, int>>{{"/proc/self/mem", EIO}}));
+    EXPECT_TRUE(seen.cannotOpen.empty());
+    EXPECT_EQ(seen.progress, (std::vector<int>{0, 50, 100}));
 }
 
 TEST_F(Fill, Crc32ErrorEndsTheFillAtThatRow)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "core/settings_file.h"
+#include "digest/io/io_error.h"
 #include "core_test_files.h"
 
 namespace kelvash {
@@ -279,7 +280,8 @@ TEST(IniFile, WriteInterruptedPartWayLeavesTheOldFile)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(error, "I/O エラー (27)");  // EFBIG
+    // Not "I/O エラー (27)": a number the messages do not go by.
+    EXPECT_EQ(error, "I/O エラー (" + SystemErrorText(EFBIG) + ")");
     EXPECT_EQ(FileBytes(path), old);
     EXPECT_EQ(tree.Names(""), std::vector<std::string>{"kelvash.ini"});
 }

@@ -90,6 +90,73 @@ TEST(SettingsLocation, AnExistingFileBesideTheProgramWins)
     ::chmod(tree.Path("portable").c_str(), 0755);
 }
 
+// The rule over the facts, for root and for an ordinary user (uid 1000).
+TEST(SettingsLocation, InstalledProgramsKeepSettingsInTheConfigurationFolder)
+{
+    constexpr uid_t root = 0;
+    constexpr uid_t user = 1000;
+    const struct {
+        const char* what;
+        posix::ProgramFolderFacts facts;
+        uid_t runAs;
+        bool beside;
+    } cases[] = {
+        {"own build folder", {"/home/u/src/kelvash/build/app", false, true, user}, user, true},
+        {"root's build folder", {"/root/kelvash/build/app", false, true, root}, root, true},
+        {"root's checkout outside home", {"/work/kelvash/build/app", false, true, root}, root, true},
+        {"package, root", {"/usr/bin", false, true, root}, root, false},
+        {"package, user", {"/usr/bin", false, false, root}, user, false},
+        {"cmake --install, root", {"/usr/local/bin", false, true, root}, root, false},
+        {"/usr/local the user owns", {"/usr/local/bin", false, true, user}, user, false},
+        {"/opt, root", {"/opt/kelvash/bin", false, true, root}, root, false},
+        {"/opt folder the user owns", {"/opt/kelvash", false, true, user}, user, false},
+        {"merged /bin, root", {"/bin", false, true, root}, root, false},
+        {"/usr itself", {"/usr", false, true, root}, root, false},
+        {"another user's folder, writable", {"/home/v/kelvash", false, true, 1001}, user, false},
+        {"the user's build run by root", {"/home/u/build/app", false, true, user}, root, false},
+        {"own folder made read-only", {"/home/u/ro", false, false, user}, user, false},
+        {"not a system prefix: /usr2", {"/usr2/bin", false, true, root}, root, true},
+        {"not a system prefix: /optical", {"/optical", false, true, root}, root, true},
+        {"existing file in /usr/bin, root", {"/usr/bin", true, true, root}, root, true},
+        {"existing file in /usr/bin, user", {"/usr/bin", true, false, root}, user, true},
+        {"existing file, read-only own folder", {"/home/u/ro", true, false, user}, user, true},
+        {"existing file, another user's folder", {"/home/v/kelvash", true, false, 1001}, user, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(posix::SettingsBesideProgram(c.facts, c.runAs), c.beside) << c.what;
+    }
+}
+
+TEST(SettingsLocation, FactsComeFromTheFileSystem)
+{
+    testing::TempTree tree;
+    tree.MakeFolder("bin");
+    posix::ProgramFolderFacts facts = posix::FactsAbout(tree.Path("bin/kelvash"));
+    EXPECT_EQ(facts.folder, tree.Path("bin"));
+    EXPECT_EQ(facts.folderOwner, ::geteuid());
+    EXPECT_TRUE(facts.folderWritable);
+    EXPECT_FALSE(facts.settingsFileExists);
+
+    tree.Write("bin/kelvash.ini", "");
+    EXPECT_TRUE(posix::FactsAbout(tree.Path("bin/kelvash")).settingsFileExists);
+    EXPECT_FALSE(posix::FactsAbout(tree.Path("missing/kelvash")).folderWritable);
+
+    facts = posix::FactsAbout("/usr/bin/kelvash");
+    EXPECT_EQ(facts.folder, "/usr/bin");
+    EXPECT_EQ(facts.folderOwner, 0u);
+}
+
+// A program in /usr/bin, without a file beside it, never keeps its settings
+// there: root could write the folder.
+TEST(SettingsLocation, NeverBesideAProgramInUsrBin)
+{
+    const std::string program = "/usr/bin/kelvash-settings-probe";
+    ASSERT_NE(::access("/usr/bin/kelvash-settings-probe.ini", F_OK), 0);
+    const std::string expected = "/xdg/kelvash/kelvash-settings-probe.ini";
+    EXPECT_EQ(posix::LocateSettingsFile(program, "/xdg", "/home/u"), expected);
+    EXPECT_EQ(LocateWithoutWriteAccess(program), expected);
+}
+
 TEST(SettingsLocation, ThisProgram)
 {
     const std::string self = posix::ProgramFilePath();

@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include "digest/crc32.h"
+#include "digest/io/crc32_file.h"
 #include "digest/file_digest.h"
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "digest_test_support.h"
 #include "support/temp_dir.h"
+#include "support/without_privileges.h"
 
 namespace kelvash::testing {
 namespace {
@@ -26,15 +28,17 @@ uint32_t BytewiseCrc(uint32_t crc, const uint8_t* p, size_t n)
     return crc;
 }
 
-int ErrorCodeOf(const std::string& path)
+EInOutError ErrorOf(const std::string& path)
 {
     try {
         FileCrc32(path);
     } catch (const EInOutError& e) {
-        return e.ErrorCode();
+        return e;
     }
-    return 0;
+    return EInOutError(0);
 }
+
+int ErrorCodeOf(const std::string& path) { return ErrorOf(path).ErrorCode(); }
 
 TEST(Crc32Table, MatchesTheReflectedPolynomial)
 {
@@ -233,7 +237,7 @@ TEST(FileCrc32, FifoIsRefusedWithoutWaitingForAWriter)
     TempDir dir;
     const std::string fifo = (dir.Path() / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    auto code = std::async(std::launch::async, [&] { return ErrorCodeOf(fifo); });
+    auto code = std::async(std::launch::async, [&] { return ErrorOf(fifo); });
     if (code.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
         // Free the blocked reader so the test can end.
         const int w = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -241,15 +245,19 @@ TEST(FileCrc32, FifoIsRefusedWithoutWaitingForAWriter)
         code.wait();
         FAIL() << "FileCrc32 waited on a FIFO";
     }
-    EXPECT_EQ(code.get(), 5);
+    // Not "access denied", and not the "no such device" ENXIO stands for.
+    const EInOutError e = code.get();
+    EXPECT_EQ(e.SystemError(), ENXIO);
+    EXPECT_STREQ(e.what(), "I/O エラー (通常のファイルではありません)");
 }
 
 TEST(FileCrc32, UnreadableFileIsAccessDenied)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     TempDir dir;
     const std::string path = dir.Write("locked", "x");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    const WithoutPrivileges nobody;
     EXPECT_EQ(ErrorCodeOf(path), 5);
 }
 

@@ -22,7 +22,7 @@
 
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
-#include "digest/file_stream.h"
+#include "digest/io/file_stream.h"
 
 namespace kelvash::testing {
 

@@ -8,14 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "digest/io_error.h"
+#include "digest/io/io_error.h"
 #include "digest_test_support.h"
+#include "support/deep_tree.h"
 #include "support/temp_dir.h"
 
 namespace kelvash::testing {
@@ -197,7 +199,7 @@ TEST_P(UnreadablePath, Crc32PathRaisesTheIoError)
         try {
             engines_.FileDigest(path, 0);
         } catch (const EInOutError& e) {
-            EXPECT_EQ(std::string(e.what()), EInOutError::TextFor(e.ErrorCode()));
+            EXPECT_EQ(std::string(e.what()), EInOutError::TextForErrno(e.SystemError()));
             return e.ErrorCode();
         }
         return -1;
@@ -225,6 +227,81 @@ TEST(ComponentFileDigest, MissingFileGivesItsErrno)
 TEST(FileDigestText, MissingFileMessageNamesThePath)
 {
     EXPECT_EQ(CannotOpenText("/tmp/a b.txt"), "/tmp/a b.txt を開けません");
+}
+
+TEST(FileDigestText, ReadFailureMessageNamesThePathAndTheReason)
+{
+    EXPECT_EQ(CannotReadText("/tmp/a b.txt", EIO), "/tmp/a b.txt を読み込めません\nI/O エラー (" + SystemErrorText(EIO) + ")");
+    EXPECT_EQ(CannotReadText("/x", EACCES), "/x を読み込めません\nファイルへのアクセスが拒否されました");
+}
+
+// /proc/self/mem opens as a regular file, and its first read fails with EIO
+// (nothing is mapped at address 0): a read error the kernel gives, with no
+// test double. No algorithm may give a digest for it; the engines go on
+// with the next file as if nothing had happened.
+TEST(FileDigestReadFailure, NoDigestAndTheErrnoForEveryAlgorithm)
+{
+    const std::string mem = "/proc/self/mem";
+    TempDir dir;
+    const std::string abc = dir.Write("abc", "abc");
+    DigestEngines engines;
+    for (const AlgorithmRow& row : std::span(kRows).subspan(1)) {
+        SCOPED_TRACE(std::string(row.name));
+        const DigestResult r = engines.FileDigest(mem, row.index);
+        EXPECT_TRUE(r.hasRow);
+        EXPECT_TRUE(r.readFailed);
+        EXPECT_EQ(r.readError, EIO);
+        EXPECT_FALSE(r.openFailed);
+        EXPECT_EQ(r.text, "");
+        EXPECT_EQ(r.width, row.width);
+        EXPECT_EQ(engines.FileDigest(abc, row.index).text, StoredDigest(row.name, "abc"));
+    }
+    try {
+        engines.FileDigest(mem, 0);
+        ADD_FAILURE() << "CRC-32 gave a digest";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.SystemError(), EIO);
+        EXPECT_EQ(std::string(e.what()), "I/O エラー (" + SystemErrorText(EIO) + ")");
+    }
+}
+
+std::string WholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// /proc/version has content but its size reads 0: every algorithm digests
+// the content, not the size the file claims.
+TEST(FileDigestPseudoFile, SizeZeroWithContentIsReadToTheEnd)
+{
+    const std::string path = "/proc/version";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || st.st_size != 0) GTEST_SKIP() << path << " is not a size-0 file here";
+    const std::string content = WholeFile(path);
+    ASSERT_FALSE(content.empty());
+    DigestEngines engines;
+    for (const AlgorithmRow& row : kRows) {
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_EQ(engines.FileDigest(path, row.index).text, DigestByName(row.name, Bytes(content)));
+    }
+}
+
+// A file below folders nested past the system's path limit: opened from
+// folder to folder, digested like any other.
+TEST(FileDigestDeepPath, PathLongerThanTheLimitIsDigested)
+{
+    TempDir dir;
+    DeepTree deep(dir.Path().string(), 25);
+    const std::string path = deep.Write("f.txt", "abc");
+    ASSERT_GE(path.size(), size_t{PATH_MAX});
+    DigestEngines engines;
+    for (const AlgorithmRow& row : kRows) {
+        SCOPED_TRACE(std::string(row.name));
+        const DigestResult r = engines.FileDigest(path, row.index);
+        EXPECT_FALSE(r.openFailed) << r.openError;
+        EXPECT_EQ(r.text, StoredDigest(row.name, "abc"));
+    }
 }
 
 }  // namespace

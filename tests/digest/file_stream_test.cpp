@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "digest/file_stream.h"
+#include "digest/io/file_stream.h"
 #include "digest_test_support.h"
 #include "support/temp_dir.h"
 
@@ -103,6 +105,49 @@ TEST(FileStream, ReopenedStreamStartsAtTheNewFile)
     EXPECT_TRUE(ReadAll(stream, {8192}, Lending::EveryOtherPiece) == small);
     stream.Close();
     EXPECT_EQ(stream.Read(piece.data(), 8192), 0u);
+}
+
+// /proc/self/mem opens, and its first read fails with EIO. The stream keeps
+// the errno, counts as ended, and stays failed until it is opened again.
+TEST(FileStream, AFailedReadIsKeptAndEndsTheStream)
+{
+    TFileStream stream;
+    ASSERT_TRUE(stream.Open("/proc/self/mem"));
+    EXPECT_EQ(stream.LastError(), 0);
+    EXPECT_FALSE(stream.AtEnd());
+    std::vector<uint8_t> piece(8192);
+    EXPECT_EQ(stream.Read(piece.data(), 8192), 0u);
+    EXPECT_EQ(stream.LastError(), EIO);
+    EXPECT_TRUE(stream.AtEnd());
+    EXPECT_EQ(stream.Read(piece.data(), 8192), 0u);
+    EXPECT_EQ(stream.LastError(), EIO);
+
+    TempDir dir;
+    const std::vector<uint8_t> data = RandomBytes(300, 15);
+    ASSERT_TRUE(stream.Open(dir.Write("f", AsText(data))));
+    EXPECT_EQ(stream.LastError(), 0);
+    EXPECT_TRUE(ReadAll(stream, {8192}, Lending::EveryOtherPiece) == data);
+}
+
+// The end is known only from a read that finds it: after exactly the size
+// the stream is not yet at its end; the next read finds it, and bytes
+// appended later are read on (up to the end again).
+TEST(FileStream, TheEndIsWhereAReadFindsIt)
+{
+    TempDir dir;
+    const std::string path = dir.Write("f", "abc");
+    TFileStream stream;
+    ASSERT_TRUE(stream.Open(path));
+    uint8_t buf[16];
+    ASSERT_EQ(stream.Read(buf, 3), 3u);
+    EXPECT_FALSE(stream.AtEnd());
+    EXPECT_EQ(stream.Read(buf, 16), 0u);
+    EXPECT_TRUE(stream.AtEnd());
+    EXPECT_EQ(stream.LastError(), 0);
+    std::ofstream(path, std::ios::app) << "de";
+    EXPECT_EQ(stream.Read(buf, 16), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 2), "de");
+    EXPECT_TRUE(stream.AtEnd());
 }
 
 }  // namespace

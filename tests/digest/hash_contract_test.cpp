@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "digest/file_stream.h"
+#include "digest/memory_stream.h"
 #include "digest_test_support.h"
 
 namespace kelvash::testing {

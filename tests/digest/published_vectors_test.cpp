@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "digest/file_stream.h"
+#include "digest/memory_stream.h"
 #include "digest_test_support.h"
 
 namespace kelvash::testing {

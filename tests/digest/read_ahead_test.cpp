@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "digest/crc32.h"
-#include "digest/file_stream.h"
-#include "digest/read_ahead.h"
+#include "digest/io/file_stream.h"
+#include "digest/io/read_ahead.h"
 #include "digest_test_support.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // delivers and never compares it with what it asked for.
 #include <gtest/gtest.h>
 
-#include "digest/file_stream.h"
+#include "digest/memory_stream.h"
 #include "digest_test_support.h"
 
 namespace kelvash::testing {

@@ -1,4 +1,4 @@
-#include "digest/read_ahead.h"
+#include "digest/io/read_ahead.h"
 
 #include <algorithm>
 #include <array>

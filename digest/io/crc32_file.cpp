@@ -1,28 +1,40 @@
 // FileCrc32: the whole file through the register, read in blocks into the
-// one static buffer; a large file in two halves at once, the second on a
+// reading thread's buffer; a large file in two halves at once, the second on a
 // thread of its own as far as the page cache holds it, the registers
 // combined at the end.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include "digest/crc32.h"
-#include "digest/file_stream.h"
-#include "digest/io_error.h"
+#include "digest/io/crc32_file.h"
+#include "digest/io/io_error.h"
+#include "digest/io/open_file.h"
 
 namespace kelvash {
 
 namespace {
 
-alignas(64) uint8_t CrcBuffer[kCrcBufferSize];
-// The second half's buffer when a file is read in two halves.
-alignas(64) uint8_t CrcBufferSecondHalf[kCrcBufferSize];
+// kCrcBufferSize bytes on a cache line, one per thread that reads (several
+// files may be digested at once), made on the thread's first file.
+uint8_t* CrcBuffer()
+{
+    constexpr std::align_val_t kAlignment{64};
+    struct Free {
+        void operator()(uint8_t* p) const { ::operator delete[](p, kAlignment); }
+    };
+    thread_local const std::unique_ptr<uint8_t[], Free> buffer(
+        static_cast<uint8_t*>(::operator new[](kCrcBufferSize, kAlignment)));
+    return buffer.get();
+}
 
-[[noreturn]] void ThrowError(int err) { throw EInOutError(EInOutError::CodeFromErrno(err)); }
+[[noreturn]] void ThrowError(int err) { throw EInOutError::FromErrno(err); }
 [[noreturn]] void ThrowLastError() { ThrowError(errno); }
 
 class FileDescriptor {
@@ -98,11 +110,11 @@ bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
     bool secondReachedEnd = false;
     std::thread worker;
     try {
-        worker = std::thread([&] { second = CachedFrom(fd, half, CrcBufferSecondHalf, secondReachedEnd); });
+        worker = std::thread([&] { second = CachedFrom(fd, half, CrcBuffer(), secondReachedEnd); });
     } catch (const std::system_error&) {
         return false;
     }
-    const Run first = CrcFrom(fd, 0, half, CrcBuffer);
+    const Run first = CrcFrom(fd, 0, half, CrcBuffer());
     worker.join();
     if (first.error != 0) ThrowError(first.error);
     // Shorter than when it was measured: the file ends inside the first
@@ -115,7 +127,7 @@ bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
     if (!secondReachedEnd) {
         // What the cache did not hold, read on from where the second half
         // stopped, in order, through the joined register.
-        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, CrcBuffer, ~result);
+        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, CrcBuffer(), ~result);
         if (rest.error != 0) ThrowError(rest.error);
         result = ~rest.crc;
     }
@@ -133,11 +145,12 @@ uint32_t FileCrc32(const std::string& path)
 
     uint32_t split = 0;
     if (size >= kCrcSplitFrom && SplitFileCrc32(file.get(), size, split)) return split;
+    uint8_t* const buffer = CrcBuffer();
     uint32_t crc = 0xFFFFFFFFu;
     for (;;) {
-        const ssize_t got = ::read(file.get(), CrcBuffer, sizeof CrcBuffer);
+        const ssize_t got = ::read(file.get(), buffer, kCrcBufferSize);
         if (got > 0) {
-            crc = Crc32Update(crc, CrcBuffer, static_cast<size_t>(got));
+            crc = Crc32Update(crc, buffer, static_cast<size_t>(got));
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {

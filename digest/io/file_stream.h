@@ -1,21 +1,18 @@
-// Streams for UpdateStream: a file opened for reading, and bytes in memory.
+// The stream UpdateStream reads a file through: large reads, pieces lent in
+// place, a worker thread reading ahead on large files, and every failed
+// read kept for the owner to see.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "digest/hash_component.h"
-#include "digest/read_ahead.h"
+#include "digest/io/read_ahead.h"
 
 namespace kelvash {
 
-// Opens an existing regular file read-only. Anything else (a folder, FIFO,
-// socket or device) is refused without being read, so a FIFO can never
-// block the program. Linux has no share modes: other programs may keep the
-// file open, also for writing.
 class TFileStream final : public TStream {
 public:
     TFileStream() = default;
@@ -23,12 +20,19 @@ public:
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
-    // False when the file cannot be opened; LastError() then holds the errno
-    // (EISDIR for a folder, ENXIO for another kind of file).
+    // Opens a regular file as OpenRegularFileForReading does; false when it
+    // cannot be opened (LastError() then holds the errno).
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // The errno of the failed open, or of the first read that failed; 0 while
+    // none has. After a failed read the stream delivers nothing more (until
+    // the next Open): the bytes before it are not the file, and whoever
+    // digests them must not pass their digest off as the file's.
     int LastError() const { return error_; }
+    // The last read found the end of the data, or failed. A later Read tries
+    // again, so bytes appended since are still read.
+    bool AtEnd() const { return atEnd_ || error_ != 0; }
     // The size the file had when it was opened.
     uint64_t Size() const { return size_; }
 
@@ -49,11 +53,14 @@ private:
     bool RefillOwnBuffer();
     // The most one refill can hold.
     size_t BlockCapacity() const { return worker_.Active() ? TReadAhead::kBlock : capacity_; }
-    // Reads straight into buffer until count bytes, end of file or error.
+    // Reads straight into buffer until count bytes, the end or a failure.
     uint32_t ReadDirect(uint8_t* buffer, uint32_t count);
+    // A read that gave no bytes: the end of the data (err 0) or a failure.
+    bool Ended(int err);
 
     int fd_ = -1;
     int error_ = 0;
+    bool atEnd_ = false;
     uint64_t size_ = 0;
     // File bytes read ahead of the caller, block_[begin_, end_) not yet
     // served. block_ is a block of the worker's while it reads the file,
@@ -69,23 +76,5 @@ private:
     size_t begin_ = 0;
     size_t end_ = 0;
 };
-
-class TMemoryStream final : public TStream {
-public:
-    explicit TMemoryStream(std::span<const uint8_t> data) : data_(data) {}
-    uint32_t Read(void* buffer, uint32_t count) override;
-    // How many Read calls were made (tests check the read pattern).
-    uint64_t Reads() const { return reads_; }
-    size_t Position() const { return pos_; }
-
-private:
-    std::span<const uint8_t> data_;
-    size_t pos_ = 0;
-    uint64_t reads_ = 0;
-};
-
-// Opens path like TFileStream::Open but returns the descriptor (or -1 with
-// errno set); used by the CRC-32 reader as well.
-int OpenRegularFileForReading(const std::string& path, uint64_t* size);
 
 }  // namespace kelvash

@@ -1,0 +1,174 @@
+// TMainForm's comparison on DiffEdit (a dropped file, or a digest pasted or
+// dropped as text), the comparison window (btn6) and the detail window.
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/compare_drop.h"
+#include "app/display_string.h"
+#include "app/file_list_model.h"
+#include "app/main_form.h"
+#include "app/next_grid.h"
+#include "app/status_panes.h"
+#include "core/file_list.h"
+#include "platform/qt/user_dialogs.h"
+#include "views/diff_view.h"
+#include "views/view_form.h"
+
+namespace kelvash::app {
+
+namespace {
+
+const QColor kFieldBlack(0, 0, 0);       // while a drop is examined
+const QColor kFieldBlue(0, 109, 219);    // once the file is accepted
+const QColor kPaleYellow(255, 255, 113); // once a row matched
+const QColor kStatusOrange(255, 103, 30);
+
+void SetFieldColor(QLineEdit* field, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette palette = field->palette();
+    palette.setColor(role, color);
+    field->setPalette(palette);
+}
+
+// Marks a comparison as running for as long as it lives.
+class Busy {
+public:
+    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Busy() { flag_ = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void TMainForm::BuildComparison()
+{
+    Drop2 = new TCompareDrop(DiffEdit);
+    connect(Drop2, &TCompareDrop::FilesDropped, this,
+            [this](const std::vector<std::string>& paths) { Run([&, this] { Drop2Drop(paths); }); });
+    connect(Drop2, &TCompareDrop::TextGiven, this,
+            [this](const QString& text) { Run([&, this] { DiffEditPaste(text); }); });
+    Wire(btn6, &TMainForm::btn6Click);
+    btn6->setEnabled(false);
+}
+
+bool TMainForm::BeginComparison()
+{
+    Comparison.Clear();
+    SetButtonEnabled(btn6, false);
+    SetFieldColor(DiffEdit, QPalette::Text, kFieldBlack);
+    if (files_.RowCount() > 0) return true;
+
+    const QString text = QStringLiteral("比較元ファイルが読み込まれていません");
+    StaText1->SetBlinking(true);
+    StaText1->SetText(text);
+    struct StopBlinking {
+        TStatusText* pane;
+        ~StopBlinking() { pane->SetBlinking(false); }
+    } stop{StaText1};
+    dialogs_->Message(this, text);
+    return false;
+}
+
+void TMainForm::FinishComparison(const std::string& target, const QString& name, DigestMatch match)
+{
+    SetFieldColor(DiffEdit, QPalette::Base, DiffEdit->palette().color(QPalette::Midlight));
+    const ComparisonResult result = CompareRows(ComparedRowsOf(files_), CompareAllRows, target, match);
+    MarkRows(files_, result);
+    NextGrid1Model->ShowMarks();
+    if (result.matchSeen) SetFieldColor(DiffEdit, QPalette::Base, kPaleYellow);
+    RecordFirstRow(Comparison, files_, result, target);
+    SetButtonEnabled(btn6, result.OneRowCompared());
+    const QByteArray shownName = name.toUtf8();
+    DiffEdit->setText(QString::fromStdString(
+        VerdictText(result, std::string_view(shownName.constData(), static_cast<size_t>(shownName.size())))));
+}
+
+void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
+{
+    if (filling_ || comparing_) return;
+    Busy busy(comparing_);
+    if (!BeginComparison()) return;
+
+    std::string target;
+    if (paths.size() >= 2) {
+        // DiffList1: the chooser of one of the dropped files.
+        const std::optional<size_t> chosen =
+            dialogs_->ChooseFile(this, QStringLiteral("比較ファイルを選択"), paths);
+        if (!chosen || *chosen >= paths.size()) {
+            StaText1->SetText(QString());
+            DiffEdit->clear();
+            return;
+        }
+        target = paths[*chosen];
+        StaText1->SetText(DisplayString(target));
+    } else if (paths.size() == 1) {
+        target = paths.front();
+    } else {
+        StaText1->SetTextColor(kStatusOrange);
+        StaText1->SetText(QStringLiteral("ファイルが未選択です。"));
+        return;
+    }
+    DiffEdit->setText(DisplayString(target));
+
+    Comparison.TargetPath = target;
+    const FileInfo info = QueryFileInfo(target);
+    if (!info.exists) return;
+    if (info.isFolder) {
+        DiffEdit->clear();
+        StaText1->SetText(QStringLiteral("フォルダは受け付けられません"));
+        return;
+    }
+    const QString name = DisplayString(FileNamePart(target));
+    SetFieldColor(DiffEdit, QPalette::Text, kFieldBlue);
+    DiffEdit->setText(name);
+
+    // A CRC-32 read error leaves here for the error box: the comparison
+    // ends with the name in blue.
+    const DigestResult digest = engines_.FileDigest(target, AlgorithmIndex());
+    if (digest.openFailed) dialogs_->Message(this, DisplayString(CannotOpenText(target)));
+    if (digest.readFailed) dialogs_->Message(this, DisplayString(CannotReadText(target, digest.readError)));
+    FinishComparison(digest.text, name, DigestMatch::Exact);
+}
+
+void TMainForm::DiffEditPaste(const QString& text)
+{
+    if (filling_ || comparing_) return;
+    const QByteArray utf8 = text.toUtf8();
+    const PastedDigest pasted =
+        ReadPastedDigest(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), AlgorithmIndex());
+    if (pasted.status != PasteStatus::Ok) {
+        // Nothing else changes: the last comparison stays as it was.
+        StaText1->SetText(QString::fromStdString(pasted.message));
+        return;
+    }
+    Busy busy(comparing_);
+    if (!BeginComparison()) return;
+    Comparison.TargetPasted = true;
+    const QString name = QStringLiteral("貼り付けた値");
+    SetFieldColor(DiffEdit, QPalette::Text, kFieldBlue);
+    DiffEdit->setText(name);
+    FinishComparison(pasted.digest, name, DigestMatch::IgnoreCase);
+}
+
+void TMainForm::btn6Click()
+{
+    views::TDiffView view(Comparison, this);
+    view.exec();
+}
+
+void TMainForm::RzToolButton3Click()
+{
+    if (files_.StorList.empty()) return;
+    // The window needs a row: a selected number past the list opens nothing.
+    const int r = NextGrid1->SelectedRow();
+    if (r < 0 || r >= files_.RowCount() || r >= static_cast<int>(files_.StorList.size())) return;
+    const FileRow& row = files_.Row(r);
+    views::TViewForm form({files_.StorList[static_cast<size_t>(r)], row.size, row.hash}, this);
+    form.exec();
+}
+
+}  // namespace kelvash::app

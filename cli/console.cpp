@@ -1,0 +1,124 @@
+#include "cli/console.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <unistd.h>
+
+#include "core/digest_outcome.h"
+#include "platform/posix/file_system.h"
+#include "platform/posix/whole_file.h"
+
+namespace kelvash::cli {
+
+namespace {
+
+std::mutex consoleMutex;
+bool progressShown = false;
+
+void WriteError(std::string_view text)
+{
+    std::lock_guard lock(consoleMutex);
+    EraseProgress();
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+void Complain(std::string_view message)
+{
+    std::string line = "kelvash-cli: ";
+    line += message;
+    line += '\n';
+    WriteError(line);
+}
+
+void ComplainAbout(std::string_view path, std::string_view text)
+{
+    std::string message(path);
+    message += ": ";
+    message += text;
+    Complain(message);
+}
+
+ConsoleLock::ConsoleLock() { consoleMutex.lock(); }
+ConsoleLock::~ConsoleLock() { consoleMutex.unlock(); }
+
+void SetProgressShown(bool shown) { progressShown = shown; }
+
+void EraseProgress()
+{
+    if (!progressShown) return;
+    static constexpr std::string_view kErase = "\r\033[K";
+    std::fwrite(kErase.data(), 1, kErase.size(), stderr);
+    std::fflush(stderr);
+    progressShown = false;
+}
+
+Output::Output(std::string file) : file_(std::move(file)) {}
+
+bool Output::Write(std::string_view text)
+{
+    if (failed_) return false;
+    if (!file_.empty()) {
+        buffer_ += text;
+        return true;
+    }
+    bool ok = true;
+    int err = 0;
+    {
+        std::lock_guard lock(consoleMutex);
+        EraseProgress();
+        ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        err = errno;
+    }
+    if (!ok) Fail(err, "standard output");
+    return ok;
+}
+
+bool Output::Finish()
+{
+    if (failed_) return false;
+    if (!file_.empty()) {
+        const int err = WriteOutputFile();
+        if (err != 0) Fail(err, file_);
+        return err == 0;
+    }
+    int err = 0;
+    bool ok = true;
+    {
+        std::lock_guard lock(consoleMutex);
+        ok = std::fflush(stdout) == 0;
+        err = errno;
+    }
+    if (!ok) Fail(err, "standard output");
+    return ok;
+}
+
+int Output::WriteOutputFile() const
+{
+    // A device or a FIFO (-o /dev/null) is written into, as a shell
+    // redirection would; putting a new file in its place would replace the
+    // device itself.
+    if (posix::StatPath(file_).kind == posix::EntryKind::Other) {
+        std::FILE* f = std::fopen(file_.c_str(), "we");
+        if (!f) return errno;
+        const bool written = std::fwrite(buffer_.data(), 1, buffer_.size(), f) == buffer_.size();
+        const int writeErr = errno;
+        if (std::fclose(f) != 0 || !written) return written ? errno : writeErr;
+        return 0;
+    }
+    // Like a shell redirection, -o makes no missing folders.
+    const posix::PathStatus folder = posix::StatPath(posix::ParentFolder(file_));
+    if (folder.kind != posix::EntryKind::Folder) return folder.kind == posix::EntryKind::Missing ? ENOENT : ENOTDIR;
+    return posix::WriteFileAtomically(file_, buffer_);
+}
+
+void Output::Fail(int err, std::string_view what)
+{
+    failed_ = true;
+    ComplainAbout(what, FailureText(FailureCodeFromErrno(err)));
+}
+
+}  // namespace kelvash::cli

@@ -1,0 +1,45 @@
+// Printing digests: the names become files (folders expanded as the window
+// does), the files are digested in order, and each line is written in the
+// chosen form.
+#include <string>
+#include <vector>
+
+#include "cli/console.h"
+#include "cli/digest_loop.h"
+#include "cli/list_jobs.h"
+#include "cli/modes.h"
+#include "core/sum_lines.h"
+
+namespace kelvash::cli {
+
+namespace {
+
+std::string LineFor(const Options& o, const std::string& name, const std::string& digest)
+{
+    const std::string shown = o.lower ? LowerHex(digest) : digest;
+    return o.format == OutputFormat::Tag ? TagLine(o.algorithm, shown, name) : SumLine(shown, name);
+}
+
+}  // namespace
+
+int RunDigests(const Options& o)
+{
+    if (o.format != OutputFormat::Sum && o.format != OutputFormat::Tag) return RunListFormat(o);
+    int status = 0;
+    const std::vector<DigestJob> jobs = JobsForNames(o.paths, o.algorithm, status);
+    Output out(o.outputFile);
+    DigestJobs(jobs, [&](size_t i, const DigestOutcome& outcome) {
+        const DigestJob& job = jobs[i];
+        const std::string& name = job.standardInput ? std::string("-") : job.path;
+        if (!outcome.Ok()) {
+            ComplainAbout(name, FailureText(outcome.errorCode));
+            status = 1;
+            return true;
+        }
+        return out.Write(LineFor(o, name, outcome.digest));
+    });
+    if (!out.Finish()) status = 1;
+    return status;
+}
+
+}  // namespace kelvash::cli

@@ -1,0 +1,45 @@
+// --version and --selftest: the engines this processor runs.
+#include <string>
+
+#include "cli/console.h"
+#include "cli/modes.h"
+
+#include "core/engine_self_test.h"
+#include "digest/engines_in_use.h"
+#include "digest/cpu_features.h"
+#include "digest/crc32.h"
+#include "digest/file_digest.h"
+
+namespace kelvash::cli {
+
+int PrintVersion(const Options& o)
+{
+    std::string text = "Kelvash v2 2.0.0\n";
+    for (const EngineInUse& e : EnginesInUse()) text += e.algorithm + ": " + std::string(e.implementation) + "\n";
+    text += "CPU: " + cpu::FlagsText() + "\n";
+    Output out(o.outputFile);
+    out.Write(text);
+    return out.Finish() ? 0 : 1;
+}
+
+// One line per engine: "SHA256: portable OK, sha-ni OK", the second path
+// left out when this processor has nothing faster.
+int RunSelfTest(const Options& o)
+{
+    std::string text;
+    bool allPassed = true;
+    for (const EngineSelfTest& t : RunEngineSelfTests()) {
+        auto verdict = [](bool passed) { return passed ? std::string(" OK") : std::string(" FAILED"); };
+        text += t.algorithm + ": " + t.portable + verdict(t.portablePassed);
+        if (t.accelerated != t.portable) text += ", " + t.accelerated + verdict(t.acceleratedPassed);
+        if (!t.pathsAgree) text += ", paths disagree on a long message";
+        text += '\n';
+        allPassed = allPassed && t.Passed();
+    }
+    text += allPassed ? "All self tests passed.\n" : "A self test FAILED.\n";
+    Output out(o.outputFile);
+    out.Write(text);
+    return out.Finish() && allPassed ? 0 : 1;
+}
+
+}  // namespace kelvash::cli

@@ -1,0 +1,44 @@
+#include "cli/list_jobs.h"
+
+#include "cli/console.h"
+#include "core/file_list.h"
+#include "digest/io/io_error.h"
+#include "platform/posix/file_system.h"
+
+namespace kelvash::cli {
+
+std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int algorithm, int& status)
+{
+    std::vector<DigestJob> jobs;
+    if (names.empty()) {
+        jobs.push_back({"-", algorithm, true});
+        return jobs;
+    }
+    for (const std::string& name : names) {
+        if (name == "-") {
+            jobs.push_back({name, algorithm, true});
+            continue;
+        }
+        if (!QueryFileInfo(name).exists) {
+            // The window skips such a name silently; here it is an error.
+            if (posix::StatPath(name).kind == posix::EntryKind::Folder) {
+                ComplainAbout(name, "the root folder is not searched");
+                status = 1;
+            } else {
+                jobs.push_back({name, algorithm, false});
+            }
+            continue;
+        }
+        // A folder that cannot be read leaves files out: it is named and the
+        // run fails, and the files that could be listed are still done.
+        FileTable table;
+        for (const UnreadableFolder& u : ExpandNames(table, {name}, false)) {
+            ComplainAbout(u.path, "cannot read folder: " + SystemErrorText(u.error));
+            status = 1;
+        }
+        for (std::string& path : table.StorList) jobs.push_back({std::move(path), algorithm, false});
+    }
+    return jobs;
+}
+
+}  // namespace kelvash::cli

@@ -1,0 +1,17 @@
+// The files a list of names stands for, as jobs for the digest loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/digest_loop.h"
+
+namespace kelvash::cli {
+
+// A folder gives every file below it in the window's order, "-" (or no
+// name at all) standard input, any other name itself (a missing one too:
+// reading it tells why it cannot be read). The root folder is refused with
+// a message and status set to 1.
+std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int algorithm, int& status);
+
+}  // namespace kelvash::cli

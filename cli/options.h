@@ -1,0 +1,47 @@
+// kelvash-cli's command line, read the way coreutils reads its own:
+// options and names in any order, "--" ends the options, "-" is standard
+// input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvash::cli {
+
+enum class OutputFormat { Sum, Tag, Table, Csv, Html };
+
+struct Options {
+    int algorithm = 0;            // AlgorithmIndex; CRC-32 unless -a
+    bool algorithmGiven = false;
+    OutputFormat format = OutputFormat::Sum;
+    bool formatGiven = false;
+    bool lower = false;
+    std::string outputFile;       // -o; empty for standard output
+
+    bool check = false;
+    bool quiet = false;
+    bool status = false;
+    bool ignoreMissing = false;
+    bool strict = false;
+    bool warn = false;
+
+    std::string compareFile;      // --compare; empty when not given
+
+    bool selfTest = false;
+    bool help = false;
+    bool version = false;
+
+    std::vector<std::string> paths;  // in order; none means standard input
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string error;  // a usage error, empty when the line is sound
+};
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+// The text of --help.
+extern const char* const kHelpText;
+
+}  // namespace kelvash::cli

@@ -1,0 +1,88 @@
+#include "core/digest_outcome.h"
+
+#include <cerrno>
+#include <exception>
+#include <unistd.h>
+#include <vector>
+
+#include "digest/crc32.h"
+#include "digest/io/io_error.h"
+#include "digest/wipe.h"
+
+namespace kelvash {
+
+bool DigestOutcome::Missing() const { return errorCode != 0 && errorCode == FailureCodeFromErrno(ENOENT); }
+
+std::string FailureText(int errorCode) { return EInOutError::TextFor(errorCode); }
+
+int FailureCodeFromErrno(int err) { return EInOutError::CodeFromErrno(err); }
+
+DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error)
+{
+    DigestOutcome out;
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const EInOutError& e) {
+            out.errorCode = e.ErrorCode();
+        } catch (const std::bad_alloc&) {
+            out.errorCode = FailureCodeFromErrno(ENOMEM);
+        } catch (...) {
+            out.errorCode = FailureCodeFromErrno(EIO);
+        }
+    } else if (result.openFailed) {
+        out.errorCode = FailureCodeFromErrno(result.openError);
+    } else if (result.readFailed) {
+        out.errorCode = FailureCodeFromErrno(result.readError);
+    } else {
+        out.digest = result.text;
+    }
+    return out;
+}
+
+DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path, int algorithm)
+{
+    try {
+        return OutcomeOf(engines.FileDigest(path, algorithm));
+    } catch (...) {
+        return OutcomeOf({}, std::current_exception());
+    }
+}
+
+DigestOutcome DigestDescriptor(DigestEngines& engines, int fd, int algorithm, std::atomic<uint64_t>* bytesRead)
+{
+    DigestOutcome out;
+    const AlgorithmInfo* info = AlgorithmAt(algorithm);
+    if (!info) return out;
+    THC_hash* component = engines.ComponentFor(algorithm);
+    uint32_t crc = 0xFFFFFFFFu;
+    if (component) component->Init();
+    std::vector<uint8_t> buffer(size_t{1} << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.errorCode = FailureCodeFromErrno(errno);
+            if (component) component->Burn();
+            SecureWipe(buffer.data(), buffer.size());
+            return out;
+        }
+        if (component)
+            component->Update(buffer.data(), static_cast<uint32_t>(n));
+        else
+            crc = Crc32Update(crc, buffer.data(), static_cast<size_t>(n));
+        if (bytesRead) *bytesRead += static_cast<uint64_t>(n);
+    }
+    SecureWipe(buffer.data(), buffer.size());
+    if (!component) {
+        out.digest = Crc32Text(~crc);
+        return out;
+    }
+    std::vector<uint8_t> digest(static_cast<size_t>(info->digestBytes));
+    component->Final(digest.data());
+    out.digest = HexUpper(digest);
+    return out;
+}
+
+}  // namespace kelvash

@@ -1,0 +1,133 @@
+#include "core/shortcuts.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "digest/file_digest.h"
+#include "digest/io/io_error.h"
+#include "platform/posix/file_system.h"
+#include "platform/posix/run_program.h"
+#include "platform/posix/whole_file.h"
+
+namespace kelvash {
+
+namespace {
+
+std::string In(const std::string& folder, const char* name) { return folder.empty() ? "" : folder + "/" + name; }
+
+std::string Sha256Lower(std::string_view data)
+{
+    THC_sha256 sha;
+    sha.Init();
+    sha.UpdateStr(data);
+    uint8_t digest[32];
+    sha.Final(digest);
+    std::string hex = HexUpper(digest);
+    for (char& c : hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return hex;
+}
+
+// GNOME's desktop icons and Xfce run a launcher on the desktop only once
+// it is marked trusted (Xfce: by the checksum of its content). Marking is a
+// courtesy: without gio or a metadata service the launcher still works
+// once the user allows it.
+void MarkTrusted(const std::string& path, std::string_view text)
+{
+    posix::RunProgram({"gio", "set", "-t", "string", path, "metadata::trusted", "true"}, 5000);
+    posix::RunProgram({"gio", "set", "-t", "string", path, "metadata::xfce-exe-checksum", Sha256Lower(text)}, 5000);
+}
+
+}  // namespace
+
+ShortcutPlace ShortcutPlaceOf(int item)
+{
+    return item >= 1 && item <= 3 ? static_cast<ShortcutPlace>(item) : ShortcutPlace::SendTo;
+}
+
+std::string ShortcutPath(ShortcutPlace place, const posix::UserEnvironment& env)
+{
+    switch (place) {
+    case ShortcutPlace::Desktop: return In(posix::DesktopFolder(env), "kelvash.desktop");
+    case ShortcutPlace::StartMenu: return In(In(posix::DataHome(env), "applications"), "kelvash.desktop");
+    case ShortcutPlace::Startup: return In(In(posix::ConfigHome(env), "autostart"), "kelvash.desktop");
+    case ShortcutPlace::SendTo: break;
+    }
+    return In(In(posix::DataHome(env), "applications"), "kelvash-sendto.desktop");
+}
+
+DesktopEntry ShortcutEntry(ShortcutPlace place, const std::string& program,
+                           const std::vector<std::string>& parameters, const std::string& comment)
+{
+    DesktopEntry e;
+    e.name = "Kelvash";
+    e.comment = comment;
+    e.command.push_back(program);
+    e.command.insert(e.command.end(), parameters.begin(), parameters.end());
+    e.workingFolder = posix::ParentFolder(program);
+    e.icon = kProgramIconName;
+    if (place == ShortcutPlace::SendTo) {
+        e.withFiles = true;
+        e.noDisplay = true;
+        e.mimeTypes = {"application/octet-stream", "inode/directory"};
+    } else {
+        // The menu entry takes the place of an installed one of the same
+        // name: it keeps its section of the menu.
+        e.categories = {"Utility"};
+    }
+    return e;
+}
+
+bool WriteShortcut(const std::string& linkPath, ShortcutPlace place, const DesktopEntry& entry,
+                   std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (linkPath.empty()) return fail("作成先のフォルダがわかりません");
+    if (linkPath.front() != '/') return fail("作成先はフルパスで指定してください");
+    std::string why;
+    const std::optional<std::string> text = DesktopEntryText(entry, &why);
+    if (!text) return fail(why);
+    const bool onDesktop = place == ShortcutPlace::Desktop;
+    if (const int err = posix::WriteFileAtomically(linkPath, *text, onDesktop))
+        return fail(EInOutError::TextFor(EInOutError::CodeFromErrno(err)));
+    if (onDesktop) MarkTrusted(linkPath, *text);
+    return true;
+}
+
+bool ShortcutExists(const std::string& linkPath)
+{
+    struct stat st {};
+    // Only a file or a link is a shortcut; a folder by that name is not.
+    return !linkPath.empty() && ::lstat(linkPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DeleteShortcut(const std::string& linkPath)
+{
+    return ShortcutExists(linkPath) && ::unlink(linkPath.c_str()) == 0;
+}
+
+void RefreshApplicationMenus(const posix::UserEnvironment& env)
+{
+    const std::string folder = In(posix::DataHome(env), "applications");
+    if (folder.empty() || posix::StatPath(folder).kind != posix::EntryKind::Folder) return;
+    // Not installed is no error: then the desktop watches the folder itself.
+    posix::RunProgram({"update-desktop-database", "-q", folder});
+}
+
+bool InstallProgramIcon(const posix::UserEnvironment& env, std::string_view svg)
+{
+    const char* const kIconFile = "/icons/hicolor/scalable/apps/kelvash.svg";
+    // An installed program's icon is not hidden behind a copy of the user's own.
+    for (const std::string& dir : posix::DataDirs(env))
+        if (posix::StatPath(dir + kIconFile).kind == posix::EntryKind::File) return true;
+    const std::string data = posix::DataHome(env);
+    if (data.empty() || svg.empty()) return false;
+    return posix::WriteFileAtomically(data + kIconFile, svg) == 0;
+}
+
+}  // namespace kelvash

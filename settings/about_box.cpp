@@ -1,0 +1,139 @@
+#include "settings/about_box.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+#include "app/display_string.h"
+#include "digest/engines_in_use.h"
+#include "platform/posix/account.h"
+#include "platform/qt/fonts.h"
+#include "settings/credits.h"
+
+namespace kelvash::settings {
+
+namespace {
+
+constexpr QSize kClientSize(368, 251);
+constexpr QSize kPictureSize(93, 213);
+
+QLabel* Label(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The picture drawn from its SVG at the screen's pixel density.
+QPixmap Picture(qreal ratio)
+{
+    QPixmap pixmap(kPictureSize * ratio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/pictures/about.svg"));
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+// "CRC-32 vpclmul-avx512, MD5 portable, ..." for one wrapped label.
+QString EnginesText()
+{
+    QStringList parts;
+    for (const EngineInUse& e : EnginesInUse())
+        parts << QString::fromStdString(e.algorithm) + QLatin1Char(' ') +
+                     QString::fromUtf8(e.implementation.data(), static_cast<qsizetype>(e.implementation.size()));
+    return QStringLiteral("実装: ") + parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+std::function<std::string()> TAboutBox::DefaultOwnerName() { return posix::CurrentUserFullName; }
+
+TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(qt::WindowFont());
+    setFixedSize(kClientSize);
+
+    // 95 + the rest across, 215 + 36 down: the picture and its border fill
+    // the left pane's height exactly.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    layout->addLayout(top, 1);
+
+    Panel2 = new QFrame(this);
+    Panel2->setFixedWidth(95);
+    auto* pictureLayout = new QVBoxLayout(Panel2);
+    pictureLayout->setContentsMargins(1, 1, 1, 1);
+    Image1 = new QLabel(Panel2);
+    Image1->setFixedSize(kPictureSize);
+    Image1->setPixmap(Picture(devicePixelRatioF()));
+    pictureLayout->addWidget(Image1, 0, Qt::AlignTop);
+    top->addWidget(Panel2);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(2);
+    auto* texts = new QVBoxLayout(Panel1);
+    texts->setContentsMargins(8, 6, 6, 6);
+    texts->setSpacing(3);
+    Label1 = Label(Panel1, QStringLiteral("Kelvash v2"));
+    QFont title = qt::DigestFont(19);
+    title.setBold(true);
+    Label1->setFont(title);
+    ProductName = Label(Panel1, QStringLiteral("製品名"));
+    Version = Label(Panel1, QStringLiteral("バージョン   2.0.0"));
+    LUser = Label(Panel1, QString());
+    LUser->setFrameStyle(QFrame::Box | QFrame::Plain);
+    for (QLabel* l : {Label1, ProductName, Version, LUser}) texts->addWidget(l);
+    for (int i = 0; i < 4; ++i) {
+        Credits[i] = Label(Panel1, QString::fromUtf8(kCredits[i]));
+        texts->addWidget(Credits[i]);
+    }
+    Engines = Label(Panel1, EnginesText());
+    Engines->setWordWrap(true);
+    QFont small = font();
+    small.setPixelSize(10);
+    Engines->setFont(small);
+    texts->addWidget(Engines);
+    texts->addStretch(1);
+    top->addWidget(Panel1, 1);
+
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(36);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    Btn1 = new QPushButton(QStringLiteral("閉じる"), strip);
+    stripLayout->addStretch(1);
+    stripLayout->addWidget(Btn1);
+    stripLayout->addStretch(1);
+    layout->addWidget(strip);
+    connect(Btn1, &QPushButton::clicked, this, [this] { Btn1Click(); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize, screen->availableGeometry()));
+    FormCreate(ownerName ? ownerName() : std::string());
+}
+
+void TAboutBox::FormCreate(const std::string& ownerName)
+{
+    LUser->setText(QStringLiteral("使用者名：") + app::DisplayString(ownerName));
+}
+
+void TAboutBox::Btn1Click() { close(); }
+
+}  // namespace kelvash::settings

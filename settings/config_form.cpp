@@ -1,0 +1,286 @@
+#include "settings/config_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/command_guard.h"
+#include "app/display_string.h"
+#include "app/main_form.h"
+#include "app/settings_flush.h"
+#include "app/status_panes.h"
+#include "core/command_words.h"
+#include "core/shortcuts.h"
+#include "platform/posix/settings_location.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/user_dialogs.h"
+#include "platform/qt/window_placement.h"
+#include "settings/credits.h"
+
+namespace kelvash::settings {
+
+namespace {
+
+const char kSubSection[] = "SUBCONFIG";
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::string Bytes(const QString& text)
+{
+    const QByteArray b = QFile::encodeName(text);
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+QPushButton* Button(QWidget* parent, const char* caption, const char* hint)
+{
+    auto* b = new QPushButton(Text(caption), parent);
+    b->setToolTip(Text(hint));
+    b->setAutoDefault(false);  // Enter in the fields presses nothing
+    return b;
+}
+
+// The program's picture, for the shortcuts' Icon=.
+std::string ProgramIconSvg()
+{
+    QFile file(QStringLiteral(":/pictures/imglist1_17.svg"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray data = file.readAll();
+    return std::string(data.constData(), static_cast<size_t>(data.size()));
+}
+
+}  // namespace
+
+TConfigForm::TConfigForm(app::TMainForm& owner)
+    : QDialog(&owner), owner_(owner), env_(posix::UserEnvironment::Current())
+{
+    BuildWindow();
+    FormCreate();
+}
+
+template <class Handler>
+void TConfigForm::Run(Handler&& handler)
+{
+    app::RunGuarded(owner_.Dialogs(), this, std::forward<Handler>(handler));
+}
+
+void TConfigForm::BuildWindow()
+{
+    setWindowTitle(Text("設定"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(qt::WindowFont());
+    // Opens here every time: the stored placement is never read back.
+    qt::ApplyPlacement(*this, WindowPlacement{.left = 361, .top = 220, .right = 361 + 412, .bottom = 220 + 309});
+    qt::SetOuterMaximumSize(*this, QSize(412, 310));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(4);
+    layout->addWidget(BuildShortcutGroup());
+
+    auto* middle = new QHBoxLayout;
+    auto* options = new QFrame(this);
+    options->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    auto* optionsLayout = new QVBoxLayout(options);
+    QuitChk1 = new QCheckBox(Text("終了確認を行わない。"), options);
+    QuitChk1->setToolTip(Text("チェックすると終了時に確認の問合せを行いません。"));
+    ComperChk = new QCheckBox(Text("比較は全データを対象"), options);
+    optionsLayout->addWidget(QuitChk1);
+    optionsLayout->addWidget(ComperChk);
+    optionsLayout->addStretch(1);
+    MainPanel1 = new QFrame(this);
+    static_cast<QFrame*>(MainPanel1)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    middle->addWidget(options, 3);
+    middle->addWidget(MainPanel1, 2);
+    layout->addLayout(middle, 1);
+
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(35);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->addStretch(1);
+    btn4 = Button(strip, "更新", "変更内容を修正します。");
+    btn3 = Button(strip, "閉じる", "ウィンドウを閉じます。");
+    stripLayout->addWidget(btn4);
+    stripLayout->addWidget(btn3);
+    layout->addWidget(strip);
+
+    StsText1 = new app::TStatusText(this);
+    StsText1->setMinimumWidth(0);
+    StsText1->setMaximumWidth(QWIDGETSIZE_MAX);
+    StsText1->setFixedHeight(19);
+    layout->addWidget(StsText1);
+
+    connect(QuitChk1, &QCheckBox::toggled, this, [this] { Run([this] { QuitChk1Click(); }); });
+    connect(ComperChk, &QCheckBox::toggled, this, [this] { Run([this] { ComperChkClick(); }); });
+    connect(btn4, &QPushButton::clicked, this, [this] { Run([this] { btn4Click(); }); });
+    connect(btn3, &QPushButton::clicked, this, [this] { Run([this] { btn3Click(); }); });
+}
+
+QWidget* TConfigForm::BuildShortcutGroup()
+{
+    grp1 = new QGroupBox(Text("ショートカット"), this);
+    grp1->setFixedHeight(122);
+    auto* layout = new QHBoxLayout(grp1);
+    layout->setContentsMargins(6, 2, 6, 4);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    tdLabel1 = new QLabel(Text("ショートカットの作成先"), grp1);
+    RunAsComb = new QComboBox(grp1);
+    RunAsComb->setEditable(true);
+    RunAsComb->setInsertPolicy(QComboBox::NoInsert);
+    RunAsComb->addItems({Text("規定値（送る）"), Text("ディスクトップ"), Text("スタート メニュー"), Text("スタート アップ")});
+    RunAsComb->setToolTip(Text("デフォルトで\"送る\"のフォルダへショートカットを作成します。"));
+    RunAsComb->setMinimumContentsLength(10);
+    RunAsComb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Fq2 = new QLabel(Text("パラメーター"), grp1);
+    QFont bold = Fq2->font();
+    bold.setBold(true);
+    Fq2->setFont(bold);
+    Edit1 = new QLineEdit(grp1);
+    auto* buttons = new QHBoxLayout;
+    btn1 = Button(grp1, "作成", "ショートカットを作成します。");
+    btn2 = Button(grp1, "削除", "ショートカットを削除します。");
+    buttons->addStretch(1);
+    buttons->addWidget(btn1);
+    buttons->addWidget(btn2);
+    for (QWidget* w : std::initializer_list<QWidget*>{tdLabel1, RunAsComb, Fq2, Edit1}) left->addWidget(w);
+    left->addLayout(buttons);
+    layout->addLayout(left, 1);
+
+    sCut1 = new QGroupBox(Text("備考"), grp1);
+    sCut1->setFixedWidth(170);
+    auto* note = new QVBoxLayout(sCut1);
+    note->setContentsMargins(4, 0, 4, 2);
+    URLLabel1 = new QLabel(Text("デフォルトではショートカットを'送る'に作成します。\n"
+                                "作成ボタンが押せない状態の時は既に作成されています、"
+                                "その場合は削除ボタンでショートカットを削除できます。"),
+                           sCut1);
+    URLLabel1->setWordWrap(true);
+    QFont small = URLLabel1->font();
+    small.setPixelSize(10);
+    URLLabel1->setFont(small);
+    URLLabel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->addWidget(URLLabel1, 1);
+    layout->addWidget(sCut1);
+
+    connect(RunAsComb, &QComboBox::activated, this, [this](int item) { Run([=, this] { RunAsCombChange(item); }); });
+    connect(RunAsComb->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { Run([&, this] { RunAsCombEdited(text); }); });
+    connect(btn1, &QPushButton::clicked, this, [this] { Run([this] { btn1Click(); }); });
+    connect(btn2, &QPushButton::clicked, this, [this] { Run([this] { btn2Click(); }); });
+    return grp1;
+}
+
+void TConfigForm::FormCreate()
+{
+    // The defaults are the main window's at start-up, so opening the dialog
+    // on a file without these keys changes nothing there.
+    QuitChk1->setChecked(owner_.IniSet1.ReadBool(kSubSection, "QUITCHK", false));
+    ComperChk->setChecked(owner_.IniSet1.ReadBool(kSubSection, "COMPCHK", QuitChk1->isChecked()));
+
+    const std::string sendTo = ShortcutPath(ShortcutPlace::SendTo, env_);
+    const bool present = ShortcutExists(sendTo);
+    btn1->setEnabled(!present);
+    btn2->setEnabled(present);
+
+    RunAsComb->setCurrentIndex(-1);
+    ShowLinkPath(sendTo);
+    btn4->setEnabled(false);
+}
+
+void TConfigForm::ShowLinkPath(const std::string& path)
+{
+    linkPath_ = path;
+    RunAsComb->setEditText(app::DisplayString(path));
+    StsText1->SetText(app::DisplayString(path));
+}
+
+void TConfigForm::RunAsCombChange(int item)
+{
+    ShowLinkPath(ShortcutPath(ShortcutPlaceOf(item), env_));
+    btn4->setEnabled(true);
+}
+
+void TConfigForm::RunAsCombEdited(const QString& text)
+{
+    linkPath_ = Bytes(text);
+    StsText1->SetText(text);
+    btn4->setEnabled(true);
+}
+
+void TConfigForm::btn1Click()
+{
+    btn4->setEnabled(true);
+    auto fail = [this](const std::string& why) {
+        StsText1->SetText(Text("ショートカットを作成できません: ") + app::DisplayString(why));
+    };
+    const std::optional<std::vector<std::string>> words = SplitWords(Edit1->text().toStdString());
+    if (!words) return fail("パラメーターの引用符か \\ が閉じていません");
+    const ShortcutPlace place = ShortcutPlaceOf(RunAsComb->currentIndex());
+    const DesktopEntry entry = ShortcutEntry(place, posix::ProgramFilePath(), *words, kCreditLine);
+    InstallProgramIcon(env_, ProgramIconSvg());
+    std::string why;
+    if (!WriteShortcut(LinkPath(), place, entry, &why)) return fail(why);
+    RefreshApplicationMenus(env_);
+    StsText1->SetText(Text("ショートカットを作成しました。"));
+    btn1->setEnabled(false);
+    btn2->setEnabled(true);
+}
+
+void TConfigForm::btn2Click()
+{
+    btn4->setEnabled(true);
+    if (!DeleteShortcut(ShortcutPath(ShortcutPlace::SendTo, env_))) {
+        StsText1->SetText(Text("ファイルの削除に失敗しました。"));
+        return;
+    }
+    RefreshApplicationMenus(env_);
+    btn1->setEnabled(true);
+    btn2->setEnabled(false);
+    StsText1->SetText(Text("ショートカットを削除しました。"));
+}
+
+void TConfigForm::QuitChk1Click()
+{
+    btn4->setEnabled(true);
+    owner_.QuitNoConfirm = QuitChk1->isChecked();
+}
+
+void TConfigForm::ComperChkClick()
+{
+    btn4->setEnabled(true);
+    owner_.ShowCompareScope(ComperChk->isChecked());
+    owner_.CompareAllRows = ComperChk->isChecked();
+}
+
+void TConfigForm::btn4Click()
+{
+    owner_.CompareAllRows = ComperChk->isChecked();
+    owner_.IniSet1.WriteString(kSubSection, "SHOTBUILD", LinkPath());
+    owner_.IniSet1.SavePlacement("SUBFORM", "FORMCONST", qt::PlacementOf(*this));
+    owner_.IniSet1.WriteBool(kSubSection, "QUITCHK", QuitChk1->isChecked());
+    owner_.IniSet1.WriteBool(kSubSection, "COMPCHK", ComperChk->isChecked());
+    // A file that could not be written leaves the changes pending, so
+    // Close still asks.
+    if (app::FlushOrReport(owner_.IniSet1, owner_.Dialogs())) btn4->setEnabled(false);
+}
+
+void TConfigForm::btn3Click()
+{
+    if (btn4->isEnabled()) {
+        if (!owner_.Dialogs().AskYesNoWarning(this, Text("問合せ・・・"),
+                                              Text("変更が更新されていません\nこのまま終了しますか?")))
+            return;
+        app::FlushOrReport(owner_.IniSet1, owner_.Dialogs());
+    }
+    close();
+}
+
+}  // namespace kelvash::settings

@@ -1,0 +1,258 @@
+// The output commands: the selected and checked rows to the clipboard or a
+// file, the list as text and HTML, through their buttons and menu items,
+// with the shared save dialog, the question before replacing a file and a
+// failing write.
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "app/bar_menu.h"
+#include "support/file_size_limit.h"
+#include "tests/app/window_fixture.h"
+
+namespace kelvash::test {
+namespace {
+
+// あいうえお: five characters, ten places.
+const std::string kJapanese = "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88\xE3\x81\x8A";
+
+class OutputsTest : public WindowTest {
+protected:
+    // readme.txt ("abc", CRC-32 352441C2) and あいうえお (empty).
+    app::TMainForm& OpenWithTwoFiles()
+    {
+        app::TMainForm& form = Open({Write("readme.txt", "abc"), Write(kJapanese, "")});
+        Show();
+        return form;
+    }
+
+    static QString ClipboardText() { return QApplication::clipboard()->text(); }
+    static void SetClipboard(const char* text) { QApplication::clipboard()->setText(QString::fromUtf8(text)); }
+
+    QAction* Item(QMenu* menu, const char* caption) const
+    {
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(caption)) return a;
+        ADD_FAILURE() << "no menu item " << caption;
+        return nullptr;
+    }
+    QAction* MainMenuItem(const char* menu, const char* caption) const
+    {
+        for (QAction* a : form_->menuBar()->actions())
+            if (a->text() == QString::fromUtf8(menu) && a->menu()) return Item(a->menu(), caption);
+        ADD_FAILURE() << "no menu " << menu;
+        return nullptr;
+    }
+    void Trigger(QAction* action)
+    {
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+    }
+    // The three row outputs and the two list exports, from the main menu.
+    void SelectionToFile() { Trigger(MainMenuItem("処理 (&R)", "選択をファイルへ保存")); }
+    void CheckedRows() { Trigger(MainMenuItem("処理 (&R)", "チェックした項目を出力する")); }
+    void ListAsText() { Trigger(MainMenuItem("ファイル (&F)", "リストをテキスト形式で保存")); }
+    void ListAsHtml() { Trigger(MainMenuItem("ファイル (&F)", "リストをHTML形式で保存 (&S)")); }
+
+    void SaveTo(const std::string& name) { dialogs_.saveAnswers.push_back(Path(name)); }
+};
+
+const char kReadmeTable[] =
+    "File       Hash     Size\r\n"
+    "---------- -------- -\r\n"
+    "readme.txt 352441C2 3\r\n"
+    "---------------------\r\n";
+
+TEST_F(OutputsTest, SelectionToTheClipboardFromTheButtonAndBothMenus)
+{
+    app::TMainForm& form = OpenWithTwoFiles();
+    ClickCell(0, clName);
+    ASSERT_TRUE(form.btn1->isEnabled());
+    form.btn1->click();
+    EXPECT_EQ(ClipboardText(), QString::fromUtf8(kReadmeTable));
+
+    ClickCell(1, clSize);
+    Trigger(Item(form.Pmenu1, "選択をクリップボードへ (&C)"));
+    const std::string japanese = "File       Hash     Size\r\n"
+                                 "---------- -------- -\r\n" +
+                                 kJapanese + " 00000000 0\r\n---------------------\r\n";
+    EXPECT_EQ(ClipboardText(), QString::fromStdString(japanese));
+
+    SetClipboard("old");
+    Trigger(MainMenuItem("処理 (&R)", "選択をクリップボードへ"));
+    EXPECT_EQ(ClipboardText(), QString::fromStdString(japanese));
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(OutputsTest, AnEmptyListOnlyEmptiesTheClipboard)
+{
+    app::TMainForm& form = Open();
+    Show();
+    const std::function<void()> commands[] = {
+        [&] { form.C1Click(); },
+        [&] { SelectionToFile(); },
+        [&] { CheckedRows(); },
+        [&] { Trigger(Item(form.Pmenu1, "チェックした項目を出力する")); },
+    };
+    for (const auto& command : commands) {
+        SetClipboard("old");
+        command();
+        EXPECT_EQ(ClipboardText(), QString());
+    }
+    EXPECT_TRUE(dialogs_.saveOpenedWith.empty());
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(OutputsTest, ASelectedRowPastTheEndOutputsNothing)
+{
+    app::TMainForm& form = OpenWithTwoFiles();
+    ClickCell(1, clName);
+    form.RzToolButton2Click();  // the grid keeps its selected row, now past the end
+    ASSERT_EQ(form.NextGrid1->SelectedRow(), 1);
+    SetClipboard("old");
+    form.btn1->click();
+    EXPECT_EQ(ClipboardText(), QString());
+    form.btn2->click();
+    EXPECT_TRUE(dialogs_.saveOpenedWith.empty());
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(OutputsTest, SelectionToAFileLeavesTheClipboardEmptyAndTheDialogKeepsTheName)
+{
+    app::TMainForm& form = OpenWithTwoFiles();
+    ClickCell(0, clHash);
+    SetClipboard("old");
+    SaveTo("selection.txt");
+    form.btn2->click();
+    EXPECT_EQ(ReadFile(Path("selection.txt")), kReadmeTable);
+    EXPECT_EQ(ClipboardText(), QString());
+
+    // Cancelled: nothing written, the clipboard emptied all the same.
+    SetClipboard("old");
+    Trigger(Item(form.Pmenu1, "選択をファイルへ保存(&S)"));
+    EXPECT_EQ(ClipboardText(), QString());
+
+    // The list exports share the dialog and leave the clipboard alone.
+    SetClipboard("kept");
+    SaveTo("list.csv");
+    ListAsText();
+    EXPECT_EQ(ClipboardText(), QStringLiteral("kept"));
+    EXPECT_EQ(dialogs_.saveOpenedWith,
+              (std::vector<std::string>{"", Path("selection.txt"), Path("selection.txt")}));
+    const std::u16string csv = u"False,10,readme.txt,352441C2,3\r\nFalse,14,\u3042\u3044\u3046\u3048\u304A,00000000,0\r\n";
+    std::string expected = "\xFF\xFE";
+    for (const char16_t u : csv) expected += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    EXPECT_EQ(ReadFile(Path("list.csv")), expected);
+    ListAsHtml();  // cancelled
+    EXPECT_EQ(dialogs_.saveOpenedWith.back(), Path("list.csv"));
+}
+
+TEST_F(OutputsTest, CheckedRowsGoWhereOutGp1Says)
+{
+    app::TMainForm& form = OpenWithTwoFiles();
+    form.NextGrid1Model->ToggleCheck(1);
+    const std::string table = "File       Hash     Size    \r\n"
+                              "----------- --------- ---------\r\n" +
+                              kJapanese + " 00000000        0\r\n------------------------------\r\n";
+    form.OutGpItems->button(0)->click();
+    CheckedRows();
+    EXPECT_EQ(ClipboardText(), QString::fromStdString(table));
+    EXPECT_TRUE(dialogs_.saveOpenedWith.empty());
+
+    form.OutGpItems->button(1)->click();
+    SaveTo("checked.txt");
+    Trigger(Item(form.Pmenu1, "チェックした項目を出力する"));
+    EXPECT_EQ(ReadFile(Path("checked.txt")), table);
+    EXPECT_EQ(ClipboardText(), QString());
+}
+
+TEST_F(OutputsTest, NoOutputTargetOutputsNothing)
+{
+    WriteSettings("[MAINCONFIG]\nCHKOUT=-1\n");
+    app::TMainForm& form = OpenWithTwoFiles();
+    ASSERT_EQ(form.OutGpItems->checkedId(), -1);
+    form.NextGrid1Model->ToggleCheck(0);
+    SetClipboard("old");
+    CheckedRows();
+    EXPECT_EQ(ClipboardText(), QString());
+    EXPECT_TRUE(dialogs_.saveOpenedWith.empty());
+}
+
+TEST_F(OutputsTest, SavingOverAFileAsksFirst)
+{
+    OpenWithTwoFiles();
+    const std::string existing = Write("list.txt", "old");
+    dialogs_.answerYes = false;
+    SaveTo("list.txt");
+    ListAsText();
+    ASSERT_EQ(dialogs_.Count("question"), 1);
+    EXPECT_TRUE(dialogs_.shown.back().text.contains(QString::fromStdString(existing)));
+    EXPECT_EQ(ReadFile(existing), "old");
+
+    dialogs_.answerYes = true;
+    SaveTo("list.txt");
+    ListAsText();
+    EXPECT_EQ(dialogs_.Count("question"), 2);
+    EXPECT_EQ(ReadFile(existing).substr(0, 4), std::string("\xFF\xFE" "F\0", 4));
+
+    SaveTo("new.txt");
+    ListAsText();
+    EXPECT_EQ(dialogs_.Count("question"), 2) << "a new file is not asked about";
+}
+
+TEST_F(OutputsTest, AFailedWriteNamesTheFileAndKeepsTheOldOne)
+{
+    OpenWithTwoFiles();
+    const std::string existing = Write("list.html", "old");
+    // A file size limit stands in for a full disk (a read-only folder does
+    // not stop root).
+    {
+        kelvash::testing::FileSizeLimit limit(16);
+        SaveTo("list.html");
+        ListAsHtml();
+    }
+
+    ASSERT_EQ(dialogs_.Count("error"), 1);
+    EXPECT_TRUE(dialogs_.shown.back().text.contains(QString::fromStdString(existing))) << dialogs_.shown.back().text.toStdString();
+    EXPECT_EQ(ReadFile(existing), "old");
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+}
+
+TEST_F(OutputsTest, HtmlColumnsFollowTheScreenTextColumnsTheIndex)
+{
+    app::TMainForm& form = OpenWithTwoFiles();
+    QHeaderView* header = form.NextGrid1->horizontalHeader();
+    header->moveSection(header->visualIndex(clHash), 0);
+    header->resizeSection(clName, 150);
+    form.NextGrid1Model->ToggleCheck(0);
+    SaveTo("list.html");
+    ListAsHtml();
+    const std::string html = ReadFile(Path("list.html"));
+    ASSERT_FALSE(html.empty());
+    const auto at = [&](const std::string& piece) {
+        const size_t p = html.find(piece);
+        EXPECT_NE(p, std::string::npos) << piece;
+        return p;
+    };
+    EXPECT_LT(at("<b>\r\nHash\r\n"), at("<b>\r\nCH\r\n"));
+    EXPECT_LT(at("<b>\r\nCH\r\n"), at("<b>\r\nIc\r\n"));
+    EXPECT_LT(at("<b>\r\nIc\r\n"), at("<b>\r\nファイル名\r\n"));
+    EXPECT_LT(at("<b>\r\nファイル名\r\n"), at("<b>\r\nサイズ\r\n"));
+    at("<td bgcolor=\"#ffffff\" width=\"150\">");
+    // The first data cell of the first row is its digest; its check mark follows.
+    const size_t row = at("<tr>\r\n<td bgcolor=\"#ffffff\" align=\"left\"");
+    EXPECT_LT(row, at("352441C2"));
+    EXPECT_LT(at("352441C2"), at("True"));
+
+    SaveTo("list.csv");
+    ListAsText();
+    const std::string csv = ReadFile(Path("list.csv"));
+    EXPECT_EQ(csv.substr(2, 10), std::string("T\0r\0u\0e\0,\0", 10));
+}
+
+}  // namespace
+}  // namespace kelvash::test

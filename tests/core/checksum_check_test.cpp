@@ -1,0 +1,191 @@
+// Verdicts, result lines, the closing summary and the pass rule of a
+// checksum check, and a failure told the same way by every algorithm.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/checksum_check.h"
+#include "core/core_test_files.h"
+#include "core/digest_outcome.h"
+#include "digest/file_digest.h"
+#include "digest/io/io_error.h"
+
+namespace kelvash {
+namespace {
+
+using testing::TempTree;
+
+DigestOutcome Read(std::string digest) { return {std::move(digest), 0}; }
+DigestOutcome Error(int err) { return {"", FailureCodeFromErrno(err)}; }
+
+TEST(CheckVerdicts, DigestsCompareWithoutCaseAndFailuresAreSorted)
+{
+    ChecksumEntry e;
+    e.digest = "900150983cd24fb0d6963f7d28e17f72";
+    EXPECT_EQ(Verify(e, Read("900150983CD24FB0D6963F7D28E17F72"), false), CheckVerdict::Ok);
+    EXPECT_EQ(Verify(e, Read("900150983CD24FB0D6963F7D28E17F73"), false), CheckVerdict::Failed);
+    EXPECT_EQ(Verify(e, Read("900150983CD24FB0D6963F7D28E17F7"), false), CheckVerdict::Failed);
+    EXPECT_EQ(Verify(e, Error(ENOENT), false), CheckVerdict::Unreadable);
+    EXPECT_EQ(Verify(e, Error(ENOENT), true), CheckVerdict::MissingIgnored);
+    // Only a missing file is ignored, not one that cannot be read.
+    EXPECT_EQ(Verify(e, Error(EACCES), true), CheckVerdict::Unreadable);
+    EXPECT_EQ(Verify(e, Error(EIO), true), CheckVerdict::Unreadable);
+}
+
+TEST(CheckVerdicts, ResultLines)
+{
+    EXPECT_EQ(CheckResultLine("a b", CheckVerdict::Ok), "a b: OK\n");
+    EXPECT_EQ(CheckResultLine("a", CheckVerdict::Failed), "a: FAILED\n");
+    EXPECT_EQ(CheckResultLine("a", CheckVerdict::Unreadable), "a: FAILED open or read\n");
+    EXPECT_EQ(CheckResultLine("a", CheckVerdict::MissingIgnored), "");
+    EXPECT_EQ(CheckResultLine("a\\b", CheckVerdict::Ok), "a\\b: OK\n");
+    EXPECT_EQ(CheckResultLine("n\nl\\", CheckVerdict::Ok), "\\n\\nl\\\\: OK\n");
+    EXPECT_EQ(CheckResultLine("c\rr", CheckVerdict::Ok), "\\c\\rr: OK\n");
+}
+
+struct SummaryCase {
+    std::string_view what;
+    CheckTally tally;
+    CheckRules rules;
+    std::vector<std::string> lines;
+    bool passed;
+};
+
+CheckTally Tally(size_t entries, size_t ok, size_t failed = 0, size_t unreadable = 0, size_t malformed = 0,
+                 size_t unknown = 0, size_t ignored = 0)
+{
+    CheckTally t;
+    t.entries = entries;
+    t.ok = ok;
+    t.failed = failed;
+    t.unreadable = unreadable;
+    t.malformed = malformed;
+    t.unknownAlgorithm = unknown;
+    t.missingIgnored = ignored;
+    return t;
+}
+
+TEST(CheckSummary, WordedAsCoreutilsWordsIt)
+{
+    const CheckRules plain;
+    CheckRules strict;
+    strict.strict = true;
+    CheckRules ignore;
+    ignore.ignoreMissing = true;
+    CheckRules status;
+    status.statusOnly = true;
+    const SummaryCase cases[] = {
+        {"all good", Tally(2, 2), plain, {}, true},
+        {"one mismatch", Tally(2, 1, 1), plain, {"WARNING: 1 computed checksum did NOT match"}, false},
+        {"two mismatches", Tally(3, 1, 2), plain, {"WARNING: 2 computed checksums did NOT match"}, false},
+        {"unreadable", Tally(3, 1, 0, 2), plain, {"WARNING: 2 listed files could not be read"}, false},
+        {"one bad line passes", Tally(2, 2, 0, 0, 1), plain, {"WARNING: 1 line is improperly formatted"}, true},
+        {"bad lines fail with --strict", Tally(2, 2, 0, 0, 3), strict, {"WARNING: 3 lines are improperly formatted"},
+         false},
+        {"unknown algorithm", Tally(2, 2, 0, 0, 0, 1), plain, {"WARNING: 1 line names an unsupported algorithm"},
+         true},
+        {"unknown algorithm with --strict", Tally(2, 2, 0, 0, 0, 2), strict,
+         {"WARNING: 2 lines name an unsupported algorithm"}, false},
+        {"everything at once", Tally(4, 1, 1, 1, 1), plain,
+         {"WARNING: 1 line is improperly formatted", "WARNING: 1 listed file could not be read",
+          "WARNING: 1 computed checksum did NOT match"},
+         false},
+        {"no lines", Tally(0, 0, 0, 0, 5), plain, {"SUMS: no properly formatted checksum lines found"}, false},
+        {"no lines, --status", Tally(0, 0), status, {"SUMS: no properly formatted checksum lines found"}, false},
+        {"all missing ignored", Tally(2, 0, 0, 0, 0, 0, 2), ignore, {"SUMS: no file was verified"}, false},
+        {"some missing ignored", Tally(2, 1, 0, 0, 0, 0, 1), ignore, {}, true},
+        {"--status keeps quiet", Tally(3, 1, 1, 1, 1), status, {}, false},
+    };
+    for (const SummaryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CheckSummary(c.tally, "SUMS", c.rules), c.lines);
+        EXPECT_EQ(CheckPassed(c.tally, c.rules), c.passed);
+    }
+}
+
+// A file that is missing or not a regular file reads the same with CRC-32
+// as with the hash components, through the program's own texts.
+TEST(DigestOutcomes, FailuresReadTheSameWhicheverAlgorithm)
+{
+    TempTree tree;
+    const std::string fifo = tree.Fifo("fifo");
+    const std::string folder = tree.MakeFolder("folder");
+    const std::string missing = tree.Path("missing");
+    DigestEngines engines;
+    for (const std::string& path : {missing, fifo, folder}) {
+        SCOPED_TRACE(path);
+        const DigestOutcome crc = DigestFileOutcome(engines, path, 0);
+        EXPECT_FALSE(crc.Ok());
+        for (int algorithm = 1; algorithm < kAlgorithmCount; ++algorithm) {
+            const DigestOutcome other = DigestFileOutcome(engines, path, algorithm);
+            EXPECT_EQ(other.errorCode, crc.errorCode) << algorithm;
+            EXPECT_EQ(other.digest, "");
+            EXPECT_EQ(FailureText(other.errorCode), FailureText(crc.errorCode));
+        }
+        EXPECT_EQ(crc.Missing(), path == missing);
+    }
+    EXPECT_EQ(FailureText(DigestFileOutcome(engines, missing, 5).errorCode), "ファイルが見つかりません");
+}
+
+// Results and exceptions of any digest routine (the one-file loop and the
+// threads alike) come to the same outcomes.
+TEST(DigestOutcomes, ResultsAndExceptionsBecomeOneCode)
+{
+    DigestResult read;
+    read.hasRow = true;
+    read.text = "352441C2";
+    EXPECT_EQ(OutcomeOf(read).digest, "352441C2");
+    EXPECT_TRUE(OutcomeOf(read).Ok());
+
+    DigestResult unopened;
+    unopened.hasRow = true;
+    unopened.openFailed = true;
+    unopened.openError = ENOENT;
+    EXPECT_EQ(OutcomeOf(unopened).errorCode, FailureCodeFromErrno(ENOENT));
+    EXPECT_TRUE(OutcomeOf(unopened).Missing());
+
+    const auto thrown = [](auto e) { return OutcomeOf({}, std::make_exception_ptr(e)); };
+    EXPECT_EQ(thrown(EInOutError(FailureCodeFromErrno(ENOENT))).errorCode, FailureCodeFromErrno(ENOENT));
+    EXPECT_EQ(thrown(std::bad_alloc()).errorCode, FailureCodeFromErrno(ENOMEM));
+    EXPECT_EQ(thrown(std::runtime_error("x")).errorCode, FailureCodeFromErrno(EIO));
+    EXPECT_EQ(thrown(std::runtime_error("x")).digest, "");
+    // An exception wins over whatever the result held.
+    EXPECT_FALSE(OutcomeOf(read, std::make_exception_ptr(std::runtime_error("x"))).Ok());
+}
+
+TEST(DigestOutcomes, DescriptorGivesTheFilesDigest)
+{
+    TempTree tree;
+    std::string content(200000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+    const std::string path = tree.Write("data", content);
+    DigestEngines engines;
+    for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
+        SCOPED_TRACE(algorithm);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        // The pipe holds 64 KiB: feed it from a thread.
+        std::thread writer([&] {
+            size_t at = 0;
+            while (at < content.size()) {
+                const ssize_t n = ::write(pipeFds[1], content.data() + at, content.size() - at);
+                if (n <= 0) break;
+                at += static_cast<size_t>(n);
+            }
+            ::close(pipeFds[1]);
+        });
+        std::atomic<uint64_t> read{0};
+        const DigestOutcome fromPipe = DigestDescriptor(engines, pipeFds[0], algorithm, &read);
+        writer.join();
+        ::close(pipeFds[0]);
+        const DigestOutcome fromFile = DigestFileOutcome(engines, path, algorithm);
+        ASSERT_TRUE(fromFile.Ok());
+        EXPECT_TRUE(fromPipe.Ok());
+        EXPECT_EQ(fromPipe.digest, fromFile.digest);
+        EXPECT_EQ(read.load(), content.size());
+    }
+}
+
+}  // namespace
+}  // namespace kelvash

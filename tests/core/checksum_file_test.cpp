@@ -1,0 +1,200 @@
+// Checksum files as they are found in the wild: every line form, the ways
+// tools differ in blanks, marks, line ends and case, the algorithm taken
+// from the tag, -a or the length, and lines that fit nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/checksum_file.h"
+#include "core/sum_lines.h"
+
+namespace kelvash {
+namespace {
+
+constexpr std::string_view kMd5 = "900150983cd24fb0d6963f7d28e17f72";
+constexpr std::string_view kSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
+constexpr std::string_view kSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+struct LineCase {
+    std::string_view what;
+    std::string line;
+    int given;                 // -a, or -1
+    bool sfvFirst;
+    ChecksumLineKind kind;
+    std::string name;          // for an entry
+    std::string digest;
+    int algorithm;
+};
+
+std::string S(std::string_view a, std::string_view b = {}, std::string_view c = {})
+{
+    return std::string(a) + std::string(b) + std::string(c);
+}
+
+const LineCase kLines[] = {
+    // The sum form.
+    {"two blanks", S(kMd5, "  abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
+    {"binary mark", S(kMd5, " *abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
+    {"one blank", S(kMd5, " abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
+    {"CR LF", S(kMd5, "  abc.txt\r"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
+    {"upper case", "900150983CD24FB0D6963F7D28E17F72  abc.txt", -1, false, ChecksumLineKind::Entry, "abc.txt",
+     "900150983CD24FB0D6963F7D28E17F72", 1},
+    {"name with blanks kept whole", S(kSha1, "  a b  c "), -1, false, ChecksumLineKind::Entry, "a b  c ", S(kSha1), 4},
+    {"name starting with a blank", S(kSha1, "   lead"), -1, false, ChecksumLineKind::Entry, " lead", S(kSha1), 4},
+    {"escaped backslash and newline", S("\\", kSha256, "  a\\\\b\\nc"), -1, false, ChecksumLineKind::Entry,
+     "a\\b\nc", S(kSha256), 5},
+    {"escaped carriage return", S("\\", kSha256, "  c\\rr"), -1, false, ChecksumLineKind::Entry, "c\rr", S(kSha256), 5},
+    {"unescaped backslash kept", S(kSha256, "  a\\b"), -1, false, ChecksumLineKind::Entry, "a\\b", S(kSha256), 5},
+    {"bad escape", S("\\", kSha256, "  a\\qb"), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"lone backslash at the end", S("\\", kSha256, "  ab\\"), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"Japanese name", S(kSha1, "  日本語.txt"), -1, false, ChecksumLineKind::Entry, "日本語.txt", S(kSha1), 4},
+    {"non-UTF-8 name", S(kSha1, "  caf\xE9"), -1, false, ChecksumLineKind::Entry, "caf\xE9", S(kSha1), 4},
+    // Lengths.
+    {"8 digits CRC-32", "352441C2  abc.txt", -1, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", 0},
+    {"48 digits Tiger", S(std::string(48, 'a'), "  t"), -1, false, ChecksumLineKind::Entry, "t", std::string(48, 'a'), 8},
+    {"96 digits SHA-384", S(std::string(96, 'b'), "  t"), -1, false, ChecksumLineKind::Entry, "t", std::string(96, 'b'), 6},
+    {"128 digits SHA-512", S(std::string(128, 'c'), "  t"), -1, false, ChecksumLineKind::Entry, "t", std::string(128, 'c'), 7},
+    {"32 digits with -a rmd128", S(kMd5, "  t"), 2, false, ChecksumLineKind::Entry, "t", S(kMd5), 2},
+    {"40 digits with -a rmd160", S(kSha1, "  t"), 3, false, ChecksumLineKind::Entry, "t", S(kSha1), 3},
+    {"length not that of -a", S(kMd5, "  t"), 5, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"unknown length", S(std::string(31, 'a'), "  t"), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    // The tag form.
+    {"tag", S("SHA256 (abc.txt) = ", kSha256), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kSha256), 5},
+    {"tag without blanks around =", S("SHA256 (abc.txt)=", kSha256), -1, false, ChecksumLineKind::Entry, "abc.txt",
+     S(kSha256), 5},
+    {"rhash padding and lower case tag", S("md5   (abc.txt) = ", kMd5), -1, false, ChecksumLineKind::Entry, "abc.txt",
+     S(kMd5), 1},
+    {"rhash RMD160", S("RMD160 (x) = ", kSha1), -1, false, ChecksumLineKind::Entry, "x", S(kSha1), 3},
+    {"RIPEMD-128 with hyphen", S("RIPEMD-128 (x) = ", kMd5), -1, false, ChecksumLineKind::Entry, "x", S(kMd5), 2},
+    {"tag beats -a", S("MD5 (x) = ", kMd5), 5, false, ChecksumLineKind::Entry, "x", S(kMd5), 1},
+    {"name holding ') = '", S("SHA1 (a) = b) = ", kSha1), -1, false, ChecksumLineKind::Entry, "a) = b", S(kSha1), 4},
+    {"escaped tag line", S("\\SHA1 (n\\nl) = ", kSha1), -1, false, ChecksumLineKind::Entry, "n\nl", S(kSha1), 4},
+    {"tag with the wrong length", S("SHA256 (x) = ", kMd5), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"tag we do not compute", S("WHIRLPOOL (x) = ", kMd5), -1, false, ChecksumLineKind::UnknownAlgorithm, "", "", -1},
+    {"tag with an empty name", S("MD5 () = ", kMd5), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    // SFV.
+    {"SFV", "abc.txt 352441C2", -1, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", 0},
+    {"SFV name with blanks", "a b.txt   352441c2", -1, false, ChecksumLineKind::Entry, "a b.txt", "352441c2", 0},
+    {"SFV with CR LF", "abc.txt 352441C2\r", -1, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", 0},
+    {"hex name read as a sum line", "deadbeef 352441C2", -1, false, ChecksumLineKind::Entry, "352441C2", "deadbeef", 0},
+    {"hex name in an .sfv file", "deadbeef 352441C2", -1, true, ChecksumLineKind::Entry, "deadbeef", "352441C2", 0},
+    {"SFV with a longer digest", S("x.iso ", kSha256), -1, true, ChecksumLineKind::Entry, "x.iso", S(kSha256), 5},
+    {"longer digest outside an .sfv file", S("x.iso ", kSha256), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    // Lines that are not entries.
+    {"empty", "", -1, false, ChecksumLineKind::Ignored, "", "", -1},
+    {"blank", " \t", -1, false, ChecksumLineKind::Ignored, "", "", -1},
+    {"CR alone", "\r", -1, false, ChecksumLineKind::Ignored, "", "", -1},
+    {"SFV comment", "; Generated by something", -1, false, ChecksumLineKind::Ignored, "", "", -1},
+    {"hash comment", "# made by hand", -1, false, ChecksumLineKind::Ignored, "", "", -1},
+    {"words", "hello world", -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"digest alone", S(kMd5), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"digest and blanks", S(kMd5, "  "), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"digest and a mark only", S(kMd5, " *"), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"NUL in the name", S(kMd5, "  a", std::string(1, '\0')), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"half a tag", "SHA256 (abc.txt", -1, false, ChecksumLineKind::Malformed, "", "", -1},
+};
+
+TEST(ChecksumLine, EveryFormAndEveryWayItGoesWrong)
+{
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.what);
+        ChecksumParseOptions options;
+        options.givenAlgorithm = c.given;
+        options.sfvFirst = c.sfvFirst;
+        const ChecksumLine parsed = ParseChecksumLine(c.line, options);
+        EXPECT_EQ(parsed.kind, c.kind);
+        if (c.kind != ChecksumLineKind::Entry) continue;
+        EXPECT_EQ(parsed.entry.name, c.name);
+        EXPECT_EQ(parsed.entry.digest, c.digest);
+        EXPECT_EQ(parsed.entry.algorithm, c.algorithm);
+    }
+}
+
+// Our own lines read back to what was written, for every algorithm and
+// names that need escaping.
+TEST(ChecksumLine, SumAndTagLinesReadBack)
+{
+    const std::string names[] = {"plain.txt", "a\\b", "n\nl", "c\rr", " lead", "日本語", "caf\xE9", "x) = y"};
+    for (int algorithm = 0; algorithm < 9; ++algorithm) {
+        const std::string digest(DigestLength(algorithm), 'A');
+        for (const std::string& name : names) {
+            for (bool tag : {false, true}) {
+                std::string line = tag ? TagLine(algorithm, digest, name) : SumLine(digest, name);
+                SCOPED_TRACE(line);
+                ASSERT_EQ(line.back(), '\n');
+                line.pop_back();
+                ChecksumParseOptions options;
+                // RIPEMD has no length of its own: the sum form needs -a.
+                if (!tag) options.givenAlgorithm = algorithm;
+                const ChecksumLine parsed = ParseChecksumLine(line, options);
+                ASSERT_EQ(parsed.kind, ChecksumLineKind::Entry);
+                EXPECT_EQ(parsed.entry.name, name);
+                EXPECT_EQ(parsed.entry.digest, digest);
+                EXPECT_EQ(parsed.entry.algorithm, algorithm);
+            }
+        }
+    }
+}
+
+TEST(ChecksumText, ByteOrderMarkLineNumbersAndCounts)
+{
+    const std::string text = "\xEF\xBB\xBF" + S(kMd5, "  first\r\n") +  // 1
+                             "; comment\r\n" +                        // 2
+                             "garbage\r\n" +                          // 3
+                             "\r\n" +                                 // 4
+                             S("BLAKE2b (x) = ", kMd5, "\r\n") +       // 5
+                             "second 352441C2";                       // 6, no line end
+    const ChecksumList list = ParseChecksumText(text, {});
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].name, "first");
+    EXPECT_EQ(list.entries[0].line, 1u);
+    EXPECT_EQ(list.entries[1].name, "second");
+    EXPECT_EQ(list.entries[1].line, 6u);
+    EXPECT_EQ(list.malformedLines, std::vector<size_t>{3});
+    EXPECT_EQ(list.unknownAlgorithmLines, std::vector<size_t>{5});
+}
+
+// Whatever bytes come in, parsing ends and every line lands somewhere.
+TEST(ChecksumText, ArbitraryBytesNeverBreakIt)
+{
+    uint32_t x = 12345;
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const size_t n = x % 300;
+        for (size_t i = 0; i < n; ++i) {
+            x = x * 1103515245u + 12345u;
+            static constexpr char kAlphabet[] = "0123456789abcdefABCDEF ()=*\\\n\r;#\t\xE9\0SHAMD";
+            text += kAlphabet[(x >> 16) % (sizeof kAlphabet - 1)];
+        }
+        const ChecksumList list = ParseChecksumText(text, {});
+        size_t lines = std::count(text.begin(), text.end(), '\n') + (text.empty() || text.back() == '\n' ? 0 : 1);
+        EXPECT_LE(list.entries.size() + list.malformedLines.size() + list.unknownAlgorithmLines.size(), lines);
+        for (const ChecksumEntry& e : list.entries) {
+            EXPECT_FALSE(e.name.empty());
+            EXPECT_EQ(e.digest.size(), DigestLength(e.algorithm));
+        }
+    }
+}
+
+TEST(ChecksumText, SfvFileNames)
+{
+    EXPECT_TRUE(IsSfvFileName("release.sfv"));
+    EXPECT_TRUE(IsSfvFileName("dir/RELEASE.SFV"));
+    EXPECT_FALSE(IsSfvFileName("SHA256SUMS"));
+    EXPECT_FALSE(IsSfvFileName("sfv"));
+}
+
+TEST(ChecksumText, ListedNamesAreTakenFromTheChecksumFilesFolder)
+{
+    EXPECT_EQ(ListedFilePath("SUMS", "a.txt"), "a.txt");
+    EXPECT_EQ(ListedFilePath("./SUMS", "a.txt"), "a.txt");
+    EXPECT_EQ(ListedFilePath("sub/SUMS", "a.txt"), "sub/a.txt");
+    EXPECT_EQ(ListedFilePath("/data/sums/SUMS", "x/a.txt"), "/data/sums/x/a.txt");
+    EXPECT_EQ(ListedFilePath("/SUMS", "a.txt"), "/a.txt");
+    EXPECT_EQ(ListedFilePath("sub/SUMS", "/abs/a.txt"), "/abs/a.txt");
+    EXPECT_EQ(ListedFilePath("-", "a.txt"), "a.txt");
+}
+
+}  // namespace
+}  // namespace kelvash

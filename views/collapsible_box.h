@@ -1,0 +1,27 @@
+// A group box whose contents fold away under its caption and come back
+// with a click on it.
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace kelvash::views {
+
+class TCollapsibleBox : public QWidget {
+    Q_OBJECT
+public:
+    TCollapsibleBox(const QString& caption, QWidget* parent = nullptr);
+
+    // What the box holds; give it a layout.
+    QWidget* Body() const { return body_; }
+    QToolButton* Header() const { return header_; }
+    bool Expanded() const;
+    void SetExpanded(bool expanded);
+
+private:
+    QToolButton* header_;
+    QWidget* body_;
+};
+
+}  // namespace kelvash::views

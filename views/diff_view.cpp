@@ -1,0 +1,151 @@
+#include "views/diff_view.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/display_string.h"
+#include "app/image_lists.h"
+#include "core/file_list.h"
+#include "platform/qt/file_type.h"
+#include "platform/qt/fonts.h"
+
+namespace kelvash::views {
+
+namespace {
+
+constexpr int kIconSize = 36;
+
+QLineEdit* Field(QWidget* parent, const char* hint, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto* field = new QLineEdit(parent);
+    field->setToolTip(QString::fromUtf8(hint));
+    field->setAlignment(alignment | Qt::AlignVCenter);
+    return field;
+}
+
+QPlainTextEdit* Memo(QWidget* parent, const char* hint)
+{
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setToolTip(QString::fromUtf8(hint));
+    // Digests have no blanks to break at.
+    memo->setWordWrapMode(QTextOption::WrapAnywhere);
+    return memo;
+}
+
+QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
+
+}  // namespace
+
+TDiffView::TDiffView(const ComparisonRecord& record, QWidget* parent) : QDialog(parent)
+{
+    BuildWindow();
+    FormCreate(record);
+}
+
+void TDiffView::BuildWindow()
+{
+    setWindowTitle(QStringLiteral("比較結果"));
+    // Only the window menu (and its close) in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(qt::WindowFont());
+    move(334, 213);
+    resize(300, 335);
+
+    auto* files = new QGroupBox(QStringLiteral("比較ファイル名"), this);
+    auto* filesLayout = new QGridLayout(files);
+    filesLayout->setContentsMargins(6, 4, 6, 6);
+    filesLayout->setHorizontalSpacing(4);
+    filesLayout->setVerticalSpacing(3);
+    Edit1 = Field(files, "比較元のファイル名");
+    Edit2 = Field(files, "比較先のファイル名");
+    filesLayout->addWidget(Caption(files, "比較元："), 0, 0);
+    filesLayout->addWidget(Edit1, 0, 1, 1, 2);
+    filesLayout->addWidget(Caption(files, "比較先："), 1, 0);
+    filesLayout->addWidget(Edit2, 1, 1, 1, 2);
+
+    img1 = new QLabel(files);
+    img1->setFixedSize(kIconSize, kIconSize);
+    img1->setAlignment(Qt::AlignCenter);
+    Edit3 = Field(files, "比較元のファイルサイズ", Qt::AlignRight);
+    Edit4 = Field(files, "比較先のファイルサイズ", Qt::AlignRight);
+    Edit5 = Field(files, "比較元のファイルタイプ");
+    Edit6 = Field(files, "比較先のファイルタイプ");
+    auto* pairs = new QGridLayout;
+    pairs->setSpacing(3);
+    pairs->addWidget(Edit3, 0, 0);
+    pairs->addWidget(Edit4, 0, 1);
+    pairs->addWidget(Edit5, 1, 0);
+    pairs->addWidget(Edit6, 1, 1);
+    filesLayout->addWidget(img1, 2, 0, Qt::AlignCenter);
+    filesLayout->addLayout(pairs, 2, 1, 1, 2);
+    filesLayout->setColumnStretch(1, 1);
+
+    auto* digests = new QGroupBox(QStringLiteral("ハッシュ比較"), this);
+    auto* digestLayout = new QGridLayout(digests);
+    digestLayout->setContentsMargins(6, 4, 6, 6);
+    digestLayout->setSpacing(3);
+    Memo1 = Memo(digests, "比較元のハッシュ値");
+    Memo2 = Memo(digests, "比較先のハッシュ値");
+    digestLayout->addWidget(Caption(digests, "比較元："), 0, 0, Qt::AlignTop);
+    digestLayout->addWidget(Memo1, 0, 1);
+    digestLayout->addWidget(Caption(digests, "比較先："), 1, 0, Qt::AlignTop);
+    digestLayout->addWidget(Memo2, 1, 1);
+    auto* note = Caption(digests, "※ラベルのないところはカーソルを重ねるとガイドが表示されます。");
+    note->setWordWrap(true);
+    digestLayout->addWidget(note, 2, 0, 1, 2);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    DBtn1 = new QPushButton(QStringLiteral("閉じる"), this);
+    connect(DBtn1, &QPushButton::clicked, this, &TDiffView::DBtn1Click);
+    bottom->addWidget(DBtn1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(files);
+    layout->addWidget(digests, 1);
+    layout->addLayout(bottom);
+}
+
+void TDiffView::FormCreate(const ComparisonRecord& record)
+{
+    Edit1->setText(app::DisplayString(record.SourcePath));
+    Memo1->setPlainText(app::DisplayString(record.SourceDigest));
+    Edit2->setText(record.TargetPasted ? QStringLiteral("貼り付けた値") : app::DisplayString(record.TargetPath));
+    Memo2->setPlainText(app::DisplayString(record.TargetDigest));
+
+    // Sizes and types as they are now; a path that is gone leaves its
+    // fields empty.
+    if (!record.SourcePath.empty()) {
+        const FileInfo source = QueryFileInfo(record.SourcePath);
+        if (source.exists) {
+            Edit3->setText(QString::number(source.size));
+            Edit5->setText(qt::FileTypeName(record.SourcePath));
+            if (qt::IsProgramFile(record.SourcePath)) {
+                const QIcon icon = qt::FileTypeIcon(record.SourcePath, app::ImgList2().Icon(12));
+                img1->setPixmap(icon.pixmap(32, 32));
+            }
+        }
+    }
+    if (!record.TargetPasted && !record.TargetPath.empty()) {
+        const FileInfo target = QueryFileInfo(record.TargetPath);
+        if (target.exists) {
+            Edit4->setText(QString::number(target.size));
+            Edit6->setText(qt::FileTypeName(record.TargetPath));
+        }
+    }
+    // Long texts show their beginning.
+    for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) field->setCursorPosition(0);
+}
+
+void TDiffView::DBtn1Click() { close(); }
+
+}  // namespace kelvash::views

@@ -1,0 +1,40 @@
+// The comparison window TDiffView ("比較結果"): the listed file (比較元) and
+// the compared file or pasted digest (比較先) side by side, from the last
+// comparison's record, with sizes and type names read when it opens.
+#pragma once
+
+#include <QDialog>
+
+#include "core/comparison.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kelvash::views {
+
+class TDiffView : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDiffView(const ComparisonRecord& record, QWidget* parent = nullptr);
+
+    QLineEdit* Edit1 = nullptr;       // source path
+    QLineEdit* Edit2 = nullptr;       // target path
+    QLineEdit* Edit3 = nullptr;       // source size
+    QLineEdit* Edit4 = nullptr;       // target size
+    QLineEdit* Edit5 = nullptr;       // source type
+    QLineEdit* Edit6 = nullptr;       // target type
+    QPlainTextEdit* Memo1 = nullptr;  // source digest
+    QPlainTextEdit* Memo2 = nullptr;  // target digest
+    QLabel* img1 = nullptr;           // the source's large icon when it is a program
+    QPushButton* DBtn1 = nullptr;     // 閉じる
+
+    void DBtn1Click();
+
+private:
+    void BuildWindow();
+    void FormCreate(const ComparisonRecord& record);
+};
+
+}  // namespace kelvash::views

@@ -1,0 +1,124 @@
+#include "views/view_form.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/display_string.h"
+#include "app/image_lists.h"
+#include "core/file_list.h"
+#include "platform/qt/file_type.h"
+#include "platform/qt/fonts.h"
+#include "views/collapsible_box.h"
+
+namespace kelvash::views {
+
+namespace {
+
+// A read-only field that keeps its text unselected when it takes the focus.
+class TReadOnlyField : public QLineEdit {
+public:
+    TReadOnlyField(Qt::Alignment alignment, QWidget* parent) : QLineEdit(parent)
+    {
+        setReadOnly(true);
+        setAlignment(alignment | Qt::AlignVCenter);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        deselect();
+    }
+};
+
+// Read-only controls are drawn on the 3-D light colour.
+void OnLightColour(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+TViewForm::TViewForm(const DetailSource& row, QWidget* parent) : QDialog(parent)
+{
+    BuildWindow();
+    FormCreate(row);
+}
+
+void TViewForm::BuildWindow()
+{
+    setWindowTitle(QStringLiteral("詳細"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(qt::WindowFont());
+    move(402, 224);
+    resize(274, 295);
+
+    FileBox = new TCollapsibleBox(QStringLiteral("ファイル"), this);
+    auto* fileLayout = new QGridLayout(FileBox->Body());
+    fileLayout->setContentsMargins(6, 4, 6, 6);
+    fileLayout->setVerticalSpacing(2);
+    FNameEdit1 = new TReadOnlyField(Qt::AlignLeft, FileBox->Body());
+    FSizeEdit1 = new TReadOnlyField(Qt::AlignRight, FileBox->Body());
+    FTypeEdit = new TReadOnlyField(Qt::AlignLeft, FileBox->Body());
+    fileLayout->addWidget(new QLabel(QStringLiteral("ファイル名："), FileBox->Body()), 0, 0, 1, 2);
+    fileLayout->addWidget(FNameEdit1, 1, 0, 1, 2);
+    fileLayout->addWidget(new QLabel(QStringLiteral("ファイルサイズ："), FileBox->Body()), 2, 0);
+    fileLayout->addWidget(new QLabel(QStringLiteral("ファイル タイプ"), FileBox->Body()), 2, 1);
+    fileLayout->addWidget(FSizeEdit1, 3, 0);
+    fileLayout->addWidget(FTypeEdit, 3, 1);
+
+    HashBox = new TCollapsibleBox(QStringLiteral("ハッシュ"), this);
+    auto* hashLayout = new QVBoxLayout(HashBox->Body());
+    hashLayout->setContentsMargins(6, 4, 6, 6);
+    Memo1 = new QPlainTextEdit(HashBox->Body());
+    Memo1->setReadOnly(true);
+    Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
+    hashLayout->addWidget(Memo1);
+
+    for (QWidget* w : {static_cast<QWidget*>(FNameEdit1), static_cast<QWidget*>(FSizeEdit1),
+                       static_cast<QWidget*>(FTypeEdit), static_cast<QWidget*>(Memo1)})
+        OnLightColour(w);
+
+    btn2 = new QToolButton(this);
+    btn2->setAutoRaise(true);
+    btn2->setIcon(app::ImgList1().Icon(app::img1::Clipboard));
+    btn1 = new QPushButton(QStringLiteral("閉じる"), this);
+    connect(btn1, &QPushButton::clicked, this, &TViewForm::btn1Click);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btn2);
+    bottom->addStretch(1);
+    bottom->addWidget(btn1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(FileBox);
+    layout->addWidget(HashBox, 1);
+    layout->addStretch(0);
+    layout->addLayout(bottom);
+}
+
+void TViewForm::FormCreate(const DetailSource& row)
+{
+    FNameEdit1->setText(app::DisplayString(row.path));
+    FSizeEdit1->setText(QString::fromStdString(row.size));
+    Memo1->setPlainText(QString::fromStdString(row.digest));
+    // Only the type is read anew; it stays empty for a file that is gone.
+    if (QueryFileInfo(row.path).exists) FTypeEdit->setText(qt::FileTypeName(row.path));
+    // Long texts show their beginning.
+    for (QLineEdit* field : {FNameEdit1, FSizeEdit1, FTypeEdit}) field->setCursorPosition(0);
+}
+
+void TViewForm::btn1Click() { close(); }
+
+}  // namespace kelvash::views

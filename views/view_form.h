@@ -1,0 +1,45 @@
+// The detail window TViewForm ("詳細"): one listed file's full path, size
+// and digest as the list has them, and its type name read when it opens.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace kelvash::views {
+
+class TCollapsibleBox;
+
+// What the window shows of one row.
+struct DetailSource {
+    std::string path;    // the row's StorList entry
+    std::string size;    // its size cell
+    std::string digest;  // its digest cell
+};
+
+class TViewForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TViewForm(const DetailSource& row, QWidget* parent = nullptr);
+
+    TCollapsibleBox* FileBox = nullptr;    // ファイル
+    TCollapsibleBox* HashBox = nullptr;    // ハッシュ
+    QLineEdit* FNameEdit1 = nullptr;       // full path
+    QLineEdit* FSizeEdit1 = nullptr;       // size in bytes
+    QLineEdit* FTypeEdit = nullptr;        // type name, empty when the file is gone
+    QPlainTextEdit* Memo1 = nullptr;       // digest
+    QToolButton* btn2 = nullptr;           // clipboard picture; no command
+    QPushButton* btn1 = nullptr;           // 閉じる
+
+    void btn1Click();
+
+private:
+    void BuildWindow();
+    void FormCreate(const DetailSource& row);
+};
+
+}  // namespace kelvash::views
