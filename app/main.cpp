@@ -37,6 +37,12 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) setup.arguments.emplace_back(argv[i]);
 
     kelvash::app::TMainForm form(std::move(setup));
+    // A signal during start-up (a long fill of the named files) ends the
+    // program before the window shows.
+    kelvash::qt::SetTerminationHandler([&form] { form.EndOnSignal(); });
+    if (kelvash::qt::TerminationRequested()) return 0;
     form.show();
-    return application.exec();
+    const int status = application.exec();
+    kelvash::qt::SetTerminationHandler(nullptr);
+    return status;
 }

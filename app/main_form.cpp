@@ -71,7 +71,7 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget* parent)
     FormCreate(setup.arguments);
 }
 
-TMainForm::~TMainForm() { FlushSettings(); }
+TMainForm::~TMainForm() { WriteSettingsAtEnd(); }
 
 void TMainForm::BuildWindow()
 {
@@ -233,20 +233,23 @@ void TMainForm::SetButtonEnabled(QAbstractButton* button, bool enabled)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    // The window manager does not say whether its close button, Alt+F4 or
-    // its window menu asked: each runs the quit command.
-    bool close = false;
-    Run([&, this] { close = QuitCommand(); });
-    if (close) {
+    if (!closing_) {
+        // The window manager does not say whether its close button, Alt+F4
+        // or its window menu asked: each runs the quit command.
+        bool close = false;
+        Run([&, this] { close = QuitCommand(); });
+        if (!close) {
+            event->ignore();
+            return;
+        }
         closing_ = true;
-        event->accept();
-    } else {
-        event->ignore();
     }
+    // Closing the window ends the program. The file is written while the
+    // window still stands and the message loop runs, so a failure is shown
+    // over the window: once the loop has ended, a box can be gone before
+    // anyone sees it.
+    WriteSettingsAtEnd();
+    event->accept();
 }
 
 }  // namespace kelvash::app

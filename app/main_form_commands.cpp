@@ -1,10 +1,12 @@
 // TMainForm's start-up, quit and list commands.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QStringList>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 
 #include "app/display_string.h"
@@ -17,6 +19,7 @@
 #include "platform/qt/topmost.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"
+#include "translations/translate.h"
 
 namespace kelvash::app {
 
@@ -112,6 +115,25 @@ void TMainForm::qExitClick()
 }
 
 void TMainForm::FlushSettings() { FlushOrReport(IniSet1, *dialogs_); }
+
+void TMainForm::WriteSettingsAtEnd()
+{
+    if (settingsWritten_) return;
+    settingsWritten_ = true;
+    FlushSettings();
+}
+
+void TMainForm::EndOnSignal()
+{
+    if (settingsWritten_) return;
+    settingsWritten_ = true;
+    std::string error;
+    if (IniSet1.Flush(&error)) return;
+    // The path as its bytes: the terminal or the journal shows it as it is.
+    const std::string text = tr("設定ファイルを書き込めません: %1: %2").toStdString();
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 texts::Format(text, {IniSet1.FileName(), error}).c_str());
+}
 
 void TMainForm::btn3Click()
 {
@@ -216,7 +238,7 @@ void TMainForm::HashGropClick()
 void TMainForm::NextGrid1CellClick(int, int row)
 {
     if (row >= 0 && row < static_cast<int>(files_.StorList.size()))
-        StaText1->SetText(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
+        StaText1->SetPath(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btn1, btn2, RzToolButton2, RzToolButton3})
         SetButtonEnabled(b, true);
 }

@@ -679,6 +679,10 @@ Overwrite it?</translation>
         <source>読めないフォルダーがあります: </source>
         <translation>Folders could not be read: </translation>
     </message>
+    <message>
+        <source>設定ファイルを書き込めません: %1: %2</source>
+        <translation>Cannot write the settings file: %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>kelvash::qt::TListChooser</name>
