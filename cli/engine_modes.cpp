@@ -9,6 +9,7 @@
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
@@ -32,11 +33,12 @@ int RunSelfTest(const Options& o)
         auto verdict = [](bool passed) { return passed ? std::string(" OK") : std::string(" FAILED"); };
         text += t.algorithm + ": " + t.portable + verdict(t.portablePassed);
         if (t.accelerated != t.portable) text += ", " + t.accelerated + verdict(t.acceleratedPassed);
-        if (!t.pathsAgree) text += ", paths disagree on a long message";
+        if (!t.pathsAgree) text += texts::Translate("cli", "、長いメッセージで二つの経路の結果が違います");
         text += '\n';
         allPassed = allPassed && t.Passed();
     }
-    text += allPassed ? "All self tests passed.\n" : "A self test FAILED.\n";
+    text += allPassed ? texts::Translate("cli", "すべての自己テストに合格しました。\n")
+                      : texts::Translate("cli", "自己テストに失敗しました。\n");
     Output out(o.outputFile);
     out.Write(text);
     return out.Finish() && allPassed ? 0 : 1;

@@ -17,6 +17,8 @@ packages+=(rhash)
 packages+=(openbox)
 # The sanitizer builds and the fuzz targets (scripts/sanitizers.sh, tests/fuzz).
 packages+=(clang libclang-rt-dev)
+# The English interface: lrelease builds its catalogue, lupdate collects texts.
+packages+=(qt6-l10n-tools)
 bash scripts/ensure_packages.sh "${packages[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -67,41 +67,52 @@ int WaitEnd(pid_t pid, std::chrono::seconds limit)
 }
 
 // A logout sends SIGTERM and waits: with a settings file that cannot be
-// written the program must still end, and say why on standard error.
+// written the program must still end, and say why on standard error, in
+// the language of the locale (this runs the program as a user starts it).
 TEST(TerminationSignals, TheProgramEndsAtOnceWhenItsSettingsCannotBeWritten)
 {
-    testing::TempDir dir;
-    const std::filesystem::path program = dir.Path() / "kelvash";
-    std::filesystem::copy_file(KELVASH_APP_PATH, program);
-    std::filesystem::create_directory(dir.Path() / "kelvash.ini");
-    const std::string err = (dir.Path() / "stderr").string();
+    const std::pair<const char*, const char*> languages[] = {
+        {"LANG=ja_JP.UTF-8", "設定ファイルを書き込めません: "},
+        {"LANG=en_US.UTF-8", "Cannot write the settings file: "},
+    };
+    for (const auto& [lang, text] : languages) {
+        SCOPED_TRACE(lang);
+        testing::TempDir dir;
+        const std::filesystem::path program = dir.Path() / "kelvash";
+        std::filesystem::copy_file(KELVASH_APP_PATH, program);
+        std::filesystem::create_directory(dir.Path() / "kelvash.ini");
+        const std::string err = (dir.Path() / "stderr").string();
 
-    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e; ++e) {
-        if (std::string_view(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.emplace_back(*e);
+        std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", lang};
+        for (char** e = environ; *e; ++e) {
+            const std::string_view v(*e);
+            bool ours = false;
+            for (const char* name : {"QT_QPA_PLATFORM=", "LANG=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="})
+                ours = ours || v.rfind(name, 0) == 0;
+            if (!ours) env.emplace_back(*e);
+        }
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string programText = program.string();
+        char* argv[] = {programText.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!CatchesSigterm(pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(WaitEnd(pid, std::chrono::seconds(30)), 0) << "the program did not end by itself";
+        EXPECT_NE(ReadFile(err).find(text + (dir.Path() / "kelvash.ini").string()), std::string::npos)
+            << ReadFile(err);
     }
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string programText = program.string();
-    char* argv[] = {programText.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!CatchesSigterm(pid) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ::kill(pid, SIGTERM);
-    EXPECT_EQ(WaitEnd(pid, std::chrono::seconds(30)), 0) << "the program did not end by itself";
-    EXPECT_NE(ReadFile(err).find("設定ファイルを書き込めません: " + (dir.Path() / "kelvash.ini").string()),
-              std::string::npos)
-        << ReadFile(err);
 }
 
 }  // namespace
