@@ -3,14 +3,11 @@
 // thread of its own as far as the page cache holds it, the registers
 // combined at the end.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
-#include <sys/uio.h>
-#include <unistd.h>
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
@@ -35,18 +32,18 @@ uint8_t* CrcBuffer()
 }
 
 [[noreturn]] void ThrowError(int err) { throw EInOutError::FromErrno(err); }
-[[noreturn]] void ThrowLastError() { ThrowError(errno); }
+[[noreturn]] void ThrowLastError() { ThrowError(platform::LastFileError()); }
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { ::close(fd_); }
+    explicit FileDescriptor(platform::FileHandle fd) : fd_(fd) {}
+    ~FileDescriptor() { platform::CloseFile(fd_); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
+    platform::FileHandle get() const { return fd_; }
 
 private:
-    int fd_;
+    platform::FileHandle fd_;
 };
 
 // A stretch of the file through a register of its own.
@@ -59,20 +56,20 @@ struct Run {
 // The bytes from offset on, read with pread into buffer (kCrcBufferSize
 // bytes), up to limit bytes or the first empty read, through a register
 // that starts at start.
-Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, uint32_t start = 0xFFFFFFFFu)
+Run CrcFrom(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint8_t* buffer, uint32_t start = 0xFFFFFFFFu)
 {
     Run run;
     run.crc = start;
     while (run.length < limit) {
         const size_t ask = static_cast<size_t>(std::min<uint64_t>(kCrcBufferSize, limit - run.length));
-        const ssize_t got = ::pread(fd, buffer, ask, static_cast<off_t>(offset + run.length));
+        const int64_t got = platform::ReadFileAt(fd, buffer, ask, offset + run.length);
         if (got > 0) {
             run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
             run.length += static_cast<uint64_t>(got);
         } else if (got == 0) {
             break;
-        } else if (errno != EINTR) {
-            run.error = errno;
+        } else {
+            run.error = platform::LastFileError();
             break;
         }
     }
@@ -82,19 +79,18 @@ Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, uint32_t s
 // The second half as far as the page cache holds it (RWF_NOWAIT): a disk is
 // never read at two places at once, the first read that would wait ends
 // the stretch, and whoever reads on from there meets any error itself.
-Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, bool& reachedEnd)
+Run CachedFrom(platform::FileHandle fd, uint64_t offset, uint8_t* buffer, bool& reachedEnd)
 {
     Run run;
     for (;;) {
-        iovec piece{buffer, kCrcBufferSize};
-        const ssize_t got = ::preadv2(fd, &piece, 1, static_cast<off_t>(offset + run.length), RWF_NOWAIT);
+        const int64_t got = platform::ReadCachedAt(fd, buffer, kCrcBufferSize, offset + run.length);
         if (got > 0) {
             run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
             run.length += static_cast<uint64_t>(got);
         } else if (got == 0) {
             reachedEnd = true;
             return run;
-        } else if (errno != EINTR) {
+        } else {
             return run;
         }
     }
@@ -102,7 +98,7 @@ Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, bool& reachedEnd)
 
 // Both halves at once; false when no second thread could be started (the
 // caller then reads the file in one piece).
-bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
+bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, uint32_t& result)
 {
     // The first half ends on a whole block, so its reads are all full.
     const uint64_t half = (size / 2 + kCrcBufferSize - 1) / kCrcBufferSize * kCrcBufferSize;
@@ -139,21 +135,23 @@ bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
 uint32_t FileCrc32(const std::string& path)
 {
     uint64_t size = 0;
-    const int fd = OpenRegularFileForReading(path, &size);
-    if (fd < 0) ThrowLastError();
+    const platform::FileHandle fd = OpenRegularFileForReading(path, &size);
+    if (fd == platform::kNoFile) ThrowLastError();
     const FileDescriptor file(fd);
 
     uint32_t split = 0;
-    if (size >= kCrcSplitFrom && SplitFileCrc32(file.get(), size, split)) return split;
+    // Where only cached bytes cannot be told apart (Windows), in order on
+    // one thread: never at two places of a disk.
+    if (size >= kCrcSplitFrom && platform::CanReadCachedOnly() && SplitFileCrc32(file.get(), size, split)) return split;
     uint8_t* const buffer = CrcBuffer();
     uint32_t crc = 0xFFFFFFFFu;
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, kCrcBufferSize);
+        const int64_t got = platform::ReadFile(file.get(), buffer, kCrcBufferSize);
         if (got > 0) {
             crc = Crc32Update(crc, buffer, static_cast<size_t>(got));
         } else if (got == 0) {
             break;
-        } else if (errno != EINTR) {
+        } else {
             ThrowLastError();
         }
     }

@@ -1,10 +1,8 @@
 #include "digest/io/file_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 #include "digest/io/open_file.h"
 #include "digest/wipe.h"
@@ -24,21 +22,21 @@ bool TFileStream::Open(const std::string& path)
     Close();
     atEnd_ = false;
     fd_ = OpenRegularFileForReading(path, &size_);
-    error_ = fd_ < 0 ? errno : 0;
+    error_ = fd_ == platform::kNoFile ? platform::LastFileError() : 0;
     // Sized to the file, so a small file costs one read() and a small
     // allocation; the buffer itself comes with the first read. A file whose
     // size reads 0 gets none: its pieces are read straight into the caller's.
-    capacity_ = fd_ < 0 ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
-    if (fd_ >= 0 && size_ >= TReadAhead::kFrom) worker_.Begin(fd_);
-    return fd_ >= 0;
+    capacity_ = fd_ == platform::kNoFile ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
+    if (fd_ != platform::kNoFile && size_ >= TReadAhead::kFrom) worker_.Begin(fd_);
+    return fd_ != platform::kNoFile;
 }
 
 void TFileStream::Close()
 {
     // The worker may be reading the descriptor: it is let go first.
     worker_.End();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    platform::CloseFile(fd_);
+    fd_ = platform::kNoFile;
     if (ahead_) SecureWipe(ahead_.get(), capacity_);
     ahead_.reset();
     capacity_ = begin_ = end_ = 0;
@@ -77,7 +75,7 @@ bool TFileStream::RefillOwnBuffer()
 {
     if (!ahead_) ahead_.reset(static_cast<uint8_t*>(::operator new[](capacity_, kAheadAlignment)));
     for (;;) {
-        const ssize_t got = ::read(fd_, ahead_.get(), capacity_);
+        const int64_t got = platform::ReadFile(fd_, ahead_.get(), capacity_);
         if (got > 0) {
             block_ = ahead_.get();
             begin_ = 0;
@@ -85,8 +83,7 @@ bool TFileStream::RefillOwnBuffer()
             atEnd_ = false;
             return true;
         }
-        if (got < 0 && errno == EINTR) continue;
-        return Ended(got < 0 ? errno : 0);
+        return Ended(got < 0 ? platform::LastFileError() : 0);
     }
 }
 
@@ -94,14 +91,12 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
 {
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t got = ::read(fd_, buffer + done, count - done);
+        const int64_t got = platform::ReadFile(fd_, buffer + done, count - done);
         if (got > 0) {
             done += static_cast<uint32_t>(got);
             atEnd_ = false;
-        } else if (got < 0 && errno == EINTR) {
-            continue;
         } else {
-            Ended(got < 0 ? errno : 0);
+            Ended(got < 0 ? platform::LastFileError() : 0);
             break;
         }
     }
@@ -110,7 +105,7 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
 
 uint32_t TFileStream::Read(void* buffer, uint32_t count)
 {
-    if (fd_ < 0 || error_ != 0) return 0;
+    if (fd_ == platform::kNoFile || error_ != 0) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -130,7 +125,7 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
 
 const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
 {
-    if (fd_ < 0 || count >= BlockCapacity()) return nullptr;
+    if (fd_ == platform::kNoFile || count >= BlockCapacity()) return nullptr;
     if (error_ != 0 || (begin_ == end_ && !Refill())) {
         static constexpr uint8_t kNothing = 0;
         got = 0;  // the end, or a failed read: nothing to feed

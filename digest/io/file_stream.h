@@ -10,6 +10,7 @@
 
 #include "digest/hash_component.h"
 #include "digest/io/read_ahead.h"
+#include "platform/file_handle.h"
 
 namespace kelvash {
 
@@ -24,7 +25,7 @@ public:
     // cannot be opened (LastError() then holds the errno).
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ != platform::kNoFile; }
     // The errno of the failed open, or of the first read that failed; 0 while
     // none has. After a failed read the stream delivers nothing more (until
     // the next Open): the bytes before it are not the file, and whoever
@@ -58,7 +59,7 @@ private:
     // A read that gave no bytes: the end of the data (err 0) or a failure.
     bool Ended(int err);
 
-    int fd_ = -1;
+    platform::FileHandle fd_ = platform::kNoFile;
     int error_ = 0;
     bool atEnd_ = false;
     uint64_t size_ = 0;
