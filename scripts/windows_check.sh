@@ -19,7 +19,8 @@ log="$PWD/$build/wine.log"
 # its standard streams open: started here with their output in a file, and
 # with the server kept running, they never hold a pipe of ctest's.
 mkdir -p "$WINEPREFIX"
-wineserver -p >"$log" 2>&1
+# (A server already running for this prefix is kept.)
+wineserver -p >"$log" 2>&1 || true
 wineboot -i >>"$log" 2>&1 || { echo "wineboot failed (see $log)" >&2; exit 1; }
 stop_wine() { wineserver -k >>"$log" 2>&1 || true; }
 trap stop_wine EXIT

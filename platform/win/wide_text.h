@@ -11,6 +11,10 @@ std::wstring Wide(std::string_view utf8);
 // UTF-8 of UTF-16 text; a lone surrogate becomes U+FFFD.
 std::string Utf8(std::wstring_view utf16);
 
+// GetFullPathNameW: path joined to the current folder, "." and ".."
+// taken out (links are not resolved); "" when it fails.
+std::wstring FullPath(const std::wstring& path);
+
 // A path as CreateFileW and its kin take it for any length: from MAX_PATH
 // characters on, made absolute and given the \\?\ (or \\?\UNC\) prefix,
 // which lifts the limit; shorter paths are left as they are.

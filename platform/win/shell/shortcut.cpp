@@ -48,6 +48,15 @@ private:
     T* p_ = nullptr;
 };
 
+// A new shell link object and its file side.
+HRESULT MakeShellLink(ComPtr<IShellLinkW>& shellLink, ComPtr<IPersistFile>& file)
+{
+    const HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                          reinterpret_cast<void**>(shellLink.Out()));
+    if (FAILED(hr)) return hr;
+    return shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()));
+}
+
 // A text of the link through one of IShellLinkW's getters.
 template <typename Get>
 std::string LinkText(Get get)
@@ -64,8 +73,8 @@ long WriteShortcut(const std::string& link, const Shortcut& shortcut)
     const ComScope com;
     if (!com.Usable()) return com.Result();
     ComPtr<IShellLinkW> shellLink;
-    HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                    reinterpret_cast<void**>(shellLink.Out()));
+    ComPtr<IPersistFile> file;
+    HRESULT hr = MakeShellLink(shellLink, file);
     if (FAILED(hr)) return hr;
     if (FAILED(hr = shellLink->SetPath(Wide(shortcut.target).c_str()))) return hr;
     if (FAILED(hr = shellLink->SetArguments(Wide(shortcut.arguments).c_str()))) return hr;
@@ -74,8 +83,6 @@ long WriteShortcut(const std::string& link, const Shortcut& shortcut)
     if (!shortcut.iconPath.empty() &&
         FAILED(hr = shellLink->SetIconLocation(Wide(shortcut.iconPath).c_str(), shortcut.iconIndex)))
         return hr;
-    ComPtr<IPersistFile> file;
-    if (FAILED(hr = shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())))) return hr;
     return file->Save(Wide(link).c_str(), TRUE);
 }
 
@@ -84,11 +91,9 @@ long ReadShortcut(const std::string& link, Shortcut& shortcut)
     const ComScope com;
     if (!com.Usable()) return com.Result();
     ComPtr<IShellLinkW> shellLink;
-    HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                    reinterpret_cast<void**>(shellLink.Out()));
-    if (FAILED(hr)) return hr;
     ComPtr<IPersistFile> file;
-    if (FAILED(hr = shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())))) return hr;
+    HRESULT hr = MakeShellLink(shellLink, file);
+    if (FAILED(hr)) return hr;
     if (FAILED(hr = file->Load(Wide(link).c_str(), STGM_READ))) return hr;
     shortcut = {};
     shortcut.target = LinkText([&](wchar_t* b, int n) { return shellLink->GetPath(b, n, nullptr, 0); });
