@@ -146,9 +146,11 @@ uint32_t ShiftFactor(uint64_t bytes)
 
 }  // namespace
 
+uint32_t Crc32UpdateZeros(uint32_t crc, uint64_t count) { return MultiplyModP(ShiftFactor(count), crc); }
+
 uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB)
 {
-    return MultiplyModP(ShiftFactor(lengthB), crcA) ^ crcB;
+    return Crc32UpdateZeros(crcA, lengthB) ^ crcB;
 }
 
 std::span<const EngineVariant<Crc32Fn>> Crc32Variants() { return kVariants; }
