@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "digest/io/read_ahead.h"
+
 namespace kelvash {
 
 enum class ReadWay { OwnThread, Helper };
@@ -29,9 +31,8 @@ public:
     static constexpr uint64_t kTurn = uint64_t{4} << 20;
     static constexpr int kTurnsEach = 4;
     static constexpr uint64_t kTrialFrom = kWarmUp + 2 * kTurnsEach * kTurn + (uint64_t{4} << 20);
-    // A helper thread pays from this size on (measured before the trials
-    // existed, where the hand-over was cheap).
-    static constexpr uint64_t kHelperFrom = uint64_t{4} << 20;
+    // Smaller files are always read on the hashing thread.
+    static constexpr uint64_t kHelperFrom = TReadAhead::kFrom;
 
     TReadWayTrial() = default;
     ~TReadWayTrial() { End(); }
