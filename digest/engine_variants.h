@@ -23,12 +23,12 @@ struct EngineVariant {
 inline bool AlwaysRuns(const cpu::Features&) { return true; }
 
 // Which variant is fastest depends on the processor, not only on its flags
-// (Tiger's bmi1 ran slower than its portable form on a Zen 4), so it is
-// measured: every variant this processor can run runs a few microseconds
-// on the same input, in turns with the others, several rounds, and the
-// shortest time wins (within 3 % the one the flags prefer, the last, stays).
-// run(i) runs variant i once; the index of the fastest comes back (0 when
-// only the portable one runs).
+// (Tiger's bmi1 form ran 12 % slower than the portable one on a Xeon with
+// AVX-512), so it is measured: every variant this processor can run runs a
+// few microseconds on the same input, in turns with the others, several
+// rounds, and the shortest time wins (within 3 % the one the flags prefer,
+// the last, stays). run(i) runs variant i once; the index of the fastest
+// comes back (0 when only the portable one runs).
 size_t FastestVariantIndex(size_t count, const std::function<bool(size_t)>& runnable,
                            const std::function<void(size_t)>& run);
 
