@@ -131,8 +131,12 @@ DigestResult DigestEngines::FileDigest(const std::string& path, int index)
 std::string DigestEngines::ComponentFileDigest(THC_hash& component, int digestBytes,
                                                const std::string& path, int* openError, int* readError)
 {
+    // The engine's index keys how its large files are read (read_way.h).
+    int engine = -1;
+    for (int i = 1; i < kAlgorithmCount; ++i)
+        if (ComponentFor(i) == &component) engine = i;
     TFileStream stream;
-    if (!stream.Open(path)) {
+    if (!stream.Open(path, engine)) {
         if (openError) *openError = stream.LastError();
         return {};
     }

@@ -19,8 +19,18 @@ inline constexpr FileHandle kNoFile = -1;
 // refused with FolderError(), anything else that is not a regular file
 // (FIFO, pipe, socket, device) with NotRegularFileError(), without a byte
 // being read. Other programs may keep the file open, also for writing.
-// kNoFile on failure, LastFileError() saying why.
-FileHandle OpenFileForReading(const std::string& path, uint64_t* size);
+// kNoFile on failure, LastFileError() saying why. *sparse (when asked)
+// tells whether a large file may have holes (FindStretch finds them).
+FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse = nullptr);
+
+// Moves the current offset to offset; false on failure.
+bool SeekFile(FileHandle file, uint64_t offset);
+
+// What lies from offset on: data or a hole (stored as nothing, read as
+// zeros), and the first byte past it. False when the system cannot tell or
+// offset is at or past the end it knows. POSIX: SEEK_HOLE / SEEK_DATA,
+// which move the offset; Windows cannot tell (false).
+bool FindStretch(FileHandle file, uint64_t offset, bool& hole, uint64_t& end);
 
 // Up to count bytes at the current offset: the number read, 0 at the end
 // of the data, -1 on a failure (LastFileError()). Interrupted reads are

@@ -36,7 +36,7 @@ for kind in "$@"; do
       # The tests find their data relative to the folder they run in.
       (cd build-tsan/tests &&
         ./digest_tests --gtest_brief=1 \
-          --gtest_filter='ReadAhead*:ReadAheadStream*:FileStream*:FileCrc32*:Crc32Combine*' &&
+          --gtest_filter='ReadAhead*:ReadAheadStream*:FileStream*:FileCrc32*:Crc32Combine*:ReadWays.*:SparseFile.*' &&
         ./core_tests --gtest_brief=1 --gtest_filter='DigestFilesInOrder*:ParallelFill*')
       ;;
     *) echo "unknown: $kind (asan or tsan)" >&2; exit 2 ;;

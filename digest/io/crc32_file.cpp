@@ -1,7 +1,8 @@
 // FileCrc32: the whole file through the register, read in blocks into the
-// reading thread's buffer; a large file in two halves at once, the second on a
-// thread of its own as far as the page cache holds it, the registers
-// combined at the end.
+// reading thread's buffer; the holes of a sparse file through the register
+// without reading them; a large file, where the process may use two CPUs,
+// in two halves at once, the second on a thread of its own as far as the
+// page cache holds it, the registers combined at the end.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -11,8 +12,10 @@
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
+#include "digest/io/file_holes.h"
 #include "digest/io/io_error.h"
 #include "digest/io/open_file.h"
+#include "digest/io/usable_cpus.h"
 
 namespace kelvash {
 
@@ -130,32 +133,56 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, uint32_t& result)
     return true;
 }
 
+// A sparse file from the start to the end of its data: the data read in
+// blocks, each hole run through the register as zeros (Crc32UpdateZeros),
+// which costs no read and no page of the cache.
+uint32_t SparseFileCrc32(platform::FileHandle fd, uint8_t* buffer)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    uint64_t offset = 0;
+    for (;;) {
+        FileStretch stretch;
+        if (!StretchAt(fd, offset, stretch)) {
+            // Where the file system cannot tell (or at the end it knows),
+            // the rest is read as it comes.
+            const Run rest = CrcFrom(fd, offset, UINT64_MAX, buffer, crc);
+            if (rest.error != 0) ThrowError(rest.error);
+            return ~rest.crc;
+        }
+        const uint64_t length = stretch.end - offset;
+        if (stretch.hole) {
+            crc = Crc32UpdateZeros(crc, length);
+        } else {
+            const Run data = CrcFrom(fd, offset, length, buffer, crc);
+            if (data.error != 0) ThrowError(data.error);
+            crc = data.crc;
+            // Cut short since it was looked at: the end is found as a
+            // reader from the start would have found it.
+            if (data.length < length) return ~crc;
+        }
+        offset = stretch.end;
+    }
+}
+
 }  // namespace
 
 uint32_t FileCrc32(const std::string& path)
 {
     uint64_t size = 0;
-    const platform::FileHandle fd = OpenRegularFileForReading(path, &size);
+    bool sparse = false;
+    const platform::FileHandle fd = OpenRegularFileForReading(path, &size, &sparse);
     if (fd == platform::kNoFile) ThrowLastError();
     const FileDescriptor file(fd);
 
-    uint32_t split = 0;
-    // Where only cached bytes cannot be told apart (Windows), in order on
+    if (sparse) return SparseFileCrc32(file.get(), CrcBuffer());
+    // Held to one CPU, a second thread would only take turns with this one;
+    // where only cached bytes cannot be told apart (Windows), in order on
     // one thread: never at two places of a disk.
-    if (size >= kCrcSplitFrom && platform::CanReadCachedOnly() && SplitFileCrc32(file.get(), size, split)) return split;
-    uint8_t* const buffer = CrcBuffer();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (;;) {
-        const int64_t got = platform::ReadFile(file.get(), buffer, kCrcBufferSize);
-        if (got > 0) {
-            crc = Crc32Update(crc, buffer, static_cast<size_t>(got));
-        } else if (got == 0) {
-            break;
-        } else {
-            ThrowLastError();
-        }
-    }
-    return ~crc;
+    uint32_t split = 0;
+    if (size >= kCrcSplitFrom && UsableCpus() > 1 && platform::CanReadCachedOnly() && SplitFileCrc32(file.get(), size, split)) return split;
+    const Run whole = CrcFrom(file.get(), 0, UINT64_MAX, CrcBuffer());
+    if (whole.error != 0) ThrowError(whole.error);
+    return ~whole.crc;
 }
 
 }  // namespace kelvash

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "digest/io/file_holes.h"
 #include "digest/io/open_file.h"
 #include "digest/wipe.h"
 
@@ -13,28 +14,35 @@ namespace {
 // The kernel copies into a buffer that starts on a cache line measurably
 // faster than into one that malloc merely aligns to 16 bytes.
 constexpr std::align_val_t kAheadAlignment{64};
+
+// What a hole is served from.
+alignas(64) const uint8_t kZeros[TFileStream::kReadAhead] = {};
 }  // namespace
 
 TFileStream::~TFileStream() { Close(); }
 
-bool TFileStream::Open(const std::string& path)
+bool TFileStream::Open(const std::string& path, int engine)
 {
     Close();
     atEnd_ = false;
-    fd_ = OpenRegularFileForReading(path, &size_);
+    offset_ = dataEnd_ = holeLeft_ = 0;
+    fd_ = OpenRegularFileForReading(path, &size_, &sparse_);
     error_ = fd_ == platform::kNoFile ? platform::LastFileError() : 0;
     // Sized to the file, so a small file costs one read() and a small
     // allocation; the buffer itself comes with the first read. A file whose
     // size reads 0 gets none: its pieces are read straight into the caller's.
     capacity_ = fd_ == platform::kNoFile ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
-    if (fd_ != platform::kNoFile && size_ >= TReadAhead::kFrom) worker_.Begin(fd_);
+    // A sparse file's holes cost no reading, so the helper has nothing to
+    // hide there.
+    if (fd_ != platform::kNoFile && !sparse_) way_.Begin(engine, size_);
     return fd_ != platform::kNoFile;
 }
 
 void TFileStream::Close()
 {
-    // The worker may be reading the descriptor: it is let go first.
+    // The helper may be reading the descriptor: it is let go first.
     worker_.End();
+    way_.End();
     platform::CloseFile(fd_);
     fd_ = platform::kNoFile;
     if (ahead_) SecureWipe(ahead_.get(), capacity_);
@@ -52,34 +60,81 @@ bool TFileStream::Ended(int err)
     return false;
 }
 
-bool TFileStream::Refill()
+bool TFileStream::UseHelper(bool on)
 {
-    if (worker_.Active()) {
-        size_t got = 0;
-        if (worker_.Next(block_, got)) {
-            begin_ = 0;
-            end_ = got;
-            atEnd_ = false;
-            return true;
-        }
-        // The end or a failed read: the worker has let the file go at the
-        // next byte to serve, and any later request reads it here.
-        block_ = nullptr;
-        begin_ = end_ = 0;
-        return Ended(worker_.Error());
+    if (on == worker_.Active()) return true;
+    if (!on) {
+        // Blocks the helper read beyond offset_ are dropped; reading goes on
+        // from offset_ here.
+        worker_.End();
+        return true;
     }
-    return RefillOwnBuffer();
+    return platform::SeekFile(fd_, offset_) && worker_.Begin(fd_);
 }
 
-bool TFileStream::RefillOwnBuffer()
+bool TFileStream::Refill()
 {
+    // One block at a time: the way to get it, then the block.
+    const bool helper = way_.Next(offset_) == ReadWay::Helper;
+    if (helper && UseHelper(true)) return RefillFromHelper();
+    UseHelper(false);
+    return RefillOwnBlock();
+}
+
+bool TFileStream::RefillFromHelper()
+{
+    size_t got = 0;
+    if (worker_.Next(block_, got)) {
+        begin_ = 0;
+        end_ = got;
+        offset_ += got;
+        atEnd_ = false;
+        return true;
+    }
+    // The end or a failed read: the helper has let the file go, and any
+    // later request reads it here from offset_.
+    block_ = nullptr;
+    begin_ = end_ = 0;
+    return Ended(worker_.Error());
+}
+
+size_t TFileStream::DataAhead(size_t count)
+{
+    holeLeft_ = 0;
+    if (!sparse_) return count;
+    if (offset_ >= dataEnd_) {
+        // Past the end the file system knows, or where it cannot tell: a
+        // plain read finds the end, bytes appended since, or the error.
+        FileStretch stretch;
+        if (!StretchAt(fd_, offset_, stretch)) return count;
+        if (stretch.hole) {
+            holeLeft_ = stretch.end - offset_;
+            return 0;
+        }
+        dataEnd_ = stretch.end;
+    }
+    return static_cast<size_t>(std::min<uint64_t>(count, dataEnd_ - offset_));
+}
+
+bool TFileStream::RefillOwnBlock()
+{
+    const size_t ask = DataAhead(capacity_);
+    if (holeLeft_ > 0) {
+        block_ = kZeros;
+        begin_ = 0;
+        end_ = static_cast<size_t>(std::min<uint64_t>(holeLeft_, sizeof kZeros));
+        offset_ += end_;
+        atEnd_ = false;
+        return true;
+    }
     if (!ahead_) ahead_.reset(static_cast<uint8_t*>(::operator new[](capacity_, kAheadAlignment)));
     for (;;) {
-        const int64_t got = platform::ReadFile(fd_, ahead_.get(), capacity_);
+        const int64_t got = platform::ReadFileAt(fd_, ahead_.get(), ask, offset_);
         if (got > 0) {
             block_ = ahead_.get();
             begin_ = 0;
             end_ = static_cast<size_t>(got);
+            offset_ += end_;
             atEnd_ = false;
             return true;
         }
@@ -91,9 +146,18 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
 {
     uint32_t done = 0;
     while (done < count) {
-        const int64_t got = platform::ReadFile(fd_, buffer + done, count - done);
+        const size_t ask = DataAhead(count - done);
+        if (holeLeft_ > 0) {
+            const size_t zeros = static_cast<size_t>(std::min<uint64_t>(holeLeft_, count - done));
+            std::memset(buffer + done, 0, zeros);
+            done += static_cast<uint32_t>(zeros);
+            offset_ += zeros;
+            continue;
+        }
+        const int64_t got = platform::ReadFileAt(fd_, buffer + done, ask, offset_);
         if (got > 0) {
             done += static_cast<uint32_t>(got);
+            offset_ += static_cast<uint64_t>(got);
             atEnd_ = false;
         } else {
             Ended(got < 0 ? platform::LastFileError() : 0);
@@ -111,7 +175,7 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
     while (done < count) {
         if (begin_ == end_) {
             // A request the buffer could not hold gains nothing from it
-            // (unless the worker owns the file's offset).
+            // (unless the helper owns the file's offset).
             if (!worker_.Active() && count - done >= capacity_) return done + ReadDirect(out + done, count - done);
             if (!Refill()) break;
         }

@@ -2,9 +2,9 @@
 
 namespace kelvash {
 
-platform::FileHandle OpenRegularFileForReading(const std::string& path, uint64_t* size)
+platform::FileHandle OpenRegularFileForReading(const std::string& path, uint64_t* size, bool* sparse)
 {
-    return platform::OpenFileForReading(path, size);
+    return platform::OpenFileForReading(path, size, sparse);
 }
 
 }  // namespace kelvash

@@ -12,8 +12,9 @@ namespace kelvash::platform {
 
 namespace {
 
-// Files larger than this get sequential read-ahead advice.
-constexpr off_t kSequentialAdviceFrom = 1 << 20;
+// Files larger than this get sequential read-ahead advice, and are looked
+// at for holes.
+constexpr off_t kLargeFileFrom = 1 << 20;
 
 int Fd(FileHandle file) { return static_cast<int>(file); }
 
@@ -27,7 +28,7 @@ FileHandle Refuse(int fd, int err)
 
 }  // namespace
 
-FileHandle OpenFileForReading(const std::string& path, uint64_t* size)
+FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse)
 {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
     // descriptor is refused right after unless it is a regular file.
@@ -41,9 +42,44 @@ FileHandle OpenFileForReading(const std::string& path, uint64_t* size)
     if (::fcntl(fd, F_SETFL, 0) != 0) return Refuse(fd, errno);
     // Small files fit the kernel's default read-ahead; the advice only pays
     // (and costs a system call) for large ones.
-    if (st.st_size > kSequentialAdviceFrom) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (st.st_size > kLargeFileFrom) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (size) *size = static_cast<uint64_t>(st.st_size);
+    // Small files are not worth a search for holes (and a file stored in
+    // its inode has no blocks at all).
+    if (sparse) *sparse = st.st_size > kLargeFileFrom && st.st_blocks * 512 < st.st_size;
     return fd;
+}
+
+bool SeekFile(FileHandle file, uint64_t offset)
+{
+    return ::lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+bool FindStretch(FileHandle file, uint64_t offset, bool& isHole, uint64_t& end)
+{
+    const int fd = Fd(file);
+    const off_t at = static_cast<off_t>(offset);
+    const off_t hole = ::lseek(fd, at, SEEK_HOLE);
+    if (hole < 0) return false;
+    if (hole > at) {
+        isHole = false;
+        end = static_cast<uint64_t>(hole);
+        return true;
+    }
+    const off_t data = ::lseek(fd, at, SEEK_DATA);
+    if (data > at) {
+        isHole = true;
+        end = static_cast<uint64_t>(data);
+        return true;
+    }
+    // No data after offset: the hole runs to the end of the file.
+    struct stat st {};
+    if (data < 0 && errno == ENXIO && ::fstat(fd, &st) == 0 && st.st_size > at) {
+        isHole = true;
+        end = static_cast<uint64_t>(st.st_size);
+        return true;
+    }
+    return false;
 }
 
 int64_t ReadFile(FileHandle file, void* buffer, size_t count)

@@ -34,7 +34,7 @@ int64_t Finished(BOOL ok, DWORD got)
 
 }  // namespace
 
-FileHandle OpenFileForReading(const std::string& path, uint64_t* size)
+FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse)
 {
     // Full sharing: a file another program writes, renames or deletes is
     // still read, as on Linux. A folder is refused by CreateFileW itself
@@ -49,8 +49,19 @@ FileHandle OpenFileForReading(const std::string& path, uint64_t* size)
     if (!::GetFileInformationByHandle(h, &info)) return Refuse(h, ::GetLastError());
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Refuse(h, static_cast<DWORD>(FolderError()));
     if (size) *size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    // Holes cannot be found here (FindStretch): the file is read through.
+    if (sparse) *sparse = false;
     return reinterpret_cast<FileHandle>(h);
 }
+
+bool SeekFile(FileHandle file, uint64_t offset)
+{
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return ::SetFilePointerEx(Handle(file), to, nullptr, FILE_BEGIN) != 0;
+}
+
+bool FindStretch(FileHandle, uint64_t, bool&, uint64_t&) { return false; }
 
 int64_t ReadFile(FileHandle file, void* buffer, size_t count)
 {
