@@ -57,6 +57,16 @@ HRESULT MakeShellLink(ComPtr<IShellLinkW>& shellLink, ComPtr<IPersistFile>& file
     return shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()));
 }
 
+// COM, a new shell link object and its file side, for one call; result
+// says whether all of them came.
+struct LinkObject {
+    ComScope com;
+    ComPtr<IShellLinkW> link;
+    ComPtr<IPersistFile> file;
+    HRESULT result;
+    LinkObject() : result(com.Usable() ? MakeShellLink(link, file) : com.Result()) {}
+};
+
 // A text of the link through one of IShellLinkW's getters.
 template <typename Get>
 std::string LinkText(Get get)
@@ -70,12 +80,11 @@ std::string LinkText(Get get)
 
 long WriteShortcut(const std::string& link, const Shortcut& shortcut)
 {
-    const ComScope com;
-    if (!com.Usable()) return com.Result();
-    ComPtr<IShellLinkW> shellLink;
-    ComPtr<IPersistFile> file;
-    HRESULT hr = MakeShellLink(shellLink, file);
+    LinkObject object;
+    HRESULT hr = object.result;
     if (FAILED(hr)) return hr;
+    ComPtr<IShellLinkW>& shellLink = object.link;
+    ComPtr<IPersistFile>& file = object.file;
     if (FAILED(hr = shellLink->SetPath(Wide(shortcut.target).c_str()))) return hr;
     if (FAILED(hr = shellLink->SetArguments(Wide(shortcut.arguments).c_str()))) return hr;
     if (FAILED(hr = shellLink->SetWorkingDirectory(Wide(shortcut.workingFolder).c_str()))) return hr;
@@ -88,12 +97,11 @@ long WriteShortcut(const std::string& link, const Shortcut& shortcut)
 
 long ReadShortcut(const std::string& link, Shortcut& shortcut)
 {
-    const ComScope com;
-    if (!com.Usable()) return com.Result();
-    ComPtr<IShellLinkW> shellLink;
-    ComPtr<IPersistFile> file;
-    HRESULT hr = MakeShellLink(shellLink, file);
+    LinkObject object;
+    HRESULT hr = object.result;
     if (FAILED(hr)) return hr;
+    ComPtr<IShellLinkW>& shellLink = object.link;
+    ComPtr<IPersistFile>& file = object.file;
     if (FAILED(hr = file->Load(Wide(link).c_str(), STGM_READ))) return hr;
     shortcut = {};
     shortcut.target = LinkText([&](wchar_t* b, int n) { return shellLink->GetPath(b, n, nullptr, 0); });
