@@ -37,9 +37,17 @@ public:
     // A click on a column's header: sorts the rows and StorList together.
     void SortByColumnClick(int column);
 
+    // Shows row r as the table has it now (a fill has just written it).
+    void RowChanged(int r);
+    // While locked (a fill writes the rows) the rows are not sorted,
+    // checked or deleted: each of those does nothing.
+    void SetLocked(bool locked) { locked_ = locked; }
+    bool Locked() const { return locked_; }
+
 private:
     FileTable& table_;
     int shown_ = 0;  // the rows the views know of
+    bool locked_ = false;
 };
 
 }  // namespace kelvash::app

@@ -96,6 +96,7 @@ void TMainForm::ShowCompareScope(bool all)
 
 bool TMainForm::QuitCommand()
 {
+    StopDigests();  // a running fill or comparison ends before the question
     IniSet1.SavePlacement(kFormSection, kFormPrefix, qt::PlacementOf(*this));
     IniSet1.WriteBool(kMainSection, "LOSTATS", chk1->isChecked());
     IniSet1.WriteInteger(kMainSection, "HASHSTAS", AlgorithmIndex());
@@ -153,45 +154,9 @@ void TMainForm::ShowUnreadableFolders()
     StaText1->setToolTip(paths.join(QLatin1Char('\n')));
 }
 
-void TMainForm::FillList()
-{
-    // The message box of a file that cannot be opened runs events: nothing
-    // may start a second fill under this one.
-    if (filling_) return;
-    filling_ = true;
-    Prog1->SetPercent(0);
-    // The view learns of the new rows when the fill ends, however it ends,
-    // and before a message box lets it paint in the middle.
-    struct EndFill {
-        TMainForm* form;
-        ~EndFill()
-        {
-            form->NextGrid1Model->Reload();
-            form->filling_ = false;
-            if (form->unreadableToShow_) form->ShowUnreadableFolders();
-            form->unreadableToShow_ = false;
-        }
-    } endFill{this};
-
-    FillCallbacks callbacks;
-    callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
-    callbacks.hashWidth = [this](int width) {
-        if (NextGrid1->columnWidth(clHash) != width) NextGrid1->setColumnWidth(clHash, width);
-    };
-    callbacks.cannotOpen = [this](const std::string& path, int) {
-        NextGrid1Model->Reload();
-        dialogs_->Message(this, DisplayString(CannotOpenText(path)));
-    };
-    callbacks.cannotRead = [this](const std::string& path, int error) {
-        NextGrid1Model->Reload();
-        dialogs_->Message(this, DisplayString(CannotReadText(path, error)));
-    };
-    kelvash::FillList(files_, engines_, AlgorithmIndex(), callbacks);
-}
-
 void TMainForm::Drop1Drop(const std::vector<std::string>& paths)
 {
-    if (filling_) return;
+    if (Busy()) return;
     ResetCompareField();
     NextGrid1Model->ClearRows();
     ExpandNames(paths);
@@ -200,6 +165,7 @@ void TMainForm::Drop1Drop(const std::vector<std::string>& paths)
 
 void TMainForm::L2Click()
 {
+    if (Busy()) return;
     const auto paths = dialogs_->OpenFiles(this);
     if (!paths) return;
     NextGrid1Model->ClearRows();
@@ -209,6 +175,8 @@ void TMainForm::L2Click()
 
 void TMainForm::HashGropClick()
 {
+    // HashGrop is disabled while digests run; a choice from code waits too.
+    if (Busy()) return;
     NextGrid1Model->ClearRows();
     FillList();
 }
@@ -223,7 +191,7 @@ void TMainForm::NextGrid1CellClick(int, int row)
 
 void TMainForm::NextGrid1DblClick()
 {
-    if (files_.StorList.empty()) return;
+    if (Busy() || files_.StorList.empty()) return;
     const int r = NextGrid1->SelectedRow();
     if (r < 0 || r >= NextGrid1Model->rowCount()) return;
     NextGrid1Model->ToggleCheck(r);
@@ -231,12 +199,13 @@ void TMainForm::NextGrid1DblClick()
 
 void TMainForm::RzToolButton2Click()
 {
-    if (files_.StorList.empty()) return;
+    if (Busy() || files_.StorList.empty()) return;
     NextGrid1Model->DeleteRow(NextGrid1->SelectedRow());
 }
 
 void TMainForm::BitBtn1Click()
 {
+    if (Busy()) return;
     ResetCompareField();
     NextGrid1Model->ClearRows();
     files_.sList.clear();
@@ -245,6 +214,7 @@ void TMainForm::BitBtn1Click()
 
 void TMainForm::btn4Click()
 {
+    if (Busy()) return;
     NextGrid1Model->SetAllChecked(true);
     SetButtonEnabled(btn5, true);
     SetButtonEnabled(btn4, false);
@@ -252,6 +222,7 @@ void TMainForm::btn4Click()
 
 void TMainForm::btn5Click()
 {
+    if (Busy()) return;
     NextGrid1Model->SetAllChecked(false);
     SetButtonEnabled(btn5, false);
     SetButtonEnabled(btn4, true);

@@ -112,6 +112,7 @@ void TNextGrid::TakeCurrentAsSelected()
 
 void TNextGrid::HeaderClicked(int column)
 {
+    if (model_->Locked()) return;
     model_->SortByColumnClick(column);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(

@@ -39,9 +39,10 @@ unsigned UsableCpus()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-DigestFunction DefaultDigest()
+DigestFunction DefaultDigest(TReadControl* control)
 {
     auto engines = std::make_shared<DigestEngines>();
+    engines->SetReadControl(control);
     return [engines](const std::string& path, int index) { return engines->FileDigest(path, index); };
 }
 
@@ -93,7 +94,7 @@ private:
         }
     }
 
-    DigestFunction MakeDigest() const { return options_.makeDigest ? options_.makeDigest() : DefaultDigest(); }
+    DigestFunction MakeDigest() const { return options_.makeDigest ? options_.makeDigest() : DefaultDigest(options_.control); }
 
     void Work()
     {
@@ -265,25 +266,31 @@ void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmInde
 void FillListInParallel(FileTable& table, int algorithmIndex, const FillCallbacks& callbacks,
                         const ParallelDigestOptions& options)
 {
-    const int n = BeginFill(table, callbacks);
+    BeginFill(table, callbacks);
     std::exception_ptr error;
     DigestFilesInOrder(
         table.StorList, algorithmIndex,
         [&](size_t index, FileDigestOutcome& outcome) {
-            const int i = static_cast<int>(index);
-            if (callbacks.progress) callbacks.progress(FillPercent(i, n));
-            FileRow& row = table.Row(i);
-            const std::string& path = table.StorList[index];
-            row.name = FileNamePart(path);
-            if (outcome.error) {
-                error = outcome.error;
-                return false;
-            }
-            FinishRow(row, path, outcome.info, outcome.result, callbacks);
-            return true;
+            return ApplyFillOutcome(table, index, outcome, callbacks, error);
         },
         options);
     if (error) std::rethrow_exception(error);
+}
+
+bool ApplyFillOutcome(FileTable& table, size_t index, FileDigestOutcome& outcome, const FillCallbacks& callbacks,
+                      std::exception_ptr& error)
+{
+    const int i = static_cast<int>(index);
+    if (callbacks.progress) callbacks.progress(FillPercent(i, table.RowCount()));
+    FileRow& row = table.Row(i);
+    const std::string& path = table.StorList[index];
+    row.name = FileNamePart(path);
+    if (outcome.error) {
+        error = outcome.error;
+        return false;
+    }
+    FinishRow(row, path, outcome.info, outcome.result, callbacks);
+    return true;
 }
 
 }  // namespace kelvash

@@ -115,7 +115,7 @@ DigestResult DigestEngines::FileDigest(const std::string& path, int index)
     r.hasRow = true;
     r.width = info->hashColumnWidth;
     if (index == 0) {
-        r.text = Crc32Text(FileCrc32(path));
+        r.text = Crc32Text(FileCrc32(path, control_));
     } else {
         r.text = ComponentFileDigest(*ComponentFor(index), info->digestBytes, path, &r.openError, &r.readError);
         r.readFailed = r.readError != 0;
@@ -128,7 +128,7 @@ std::string DigestEngines::ComponentFileDigest(THC_hash& component, int digestBy
                                                const std::string& path, int* openError, int* readError)
 {
     TFileStream stream;
-    if (!stream.Open(path)) {
+    if (!stream.Open(path, control_)) {
         if (openError) *openError = stream.LastError();
         return {};
     }

@@ -59,14 +59,20 @@ struct Run {
 // The bytes from offset on, read with pread into buffer (kCrcBufferSize
 // bytes), up to limit bytes or the first empty read, through a register
 // that starts at start.
-Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, uint32_t start = 0xFFFFFFFFu)
+Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, TReadControl* control,
+            uint32_t start = 0xFFFFFFFFu)
 {
     Run run;
     run.crc = start;
     while (run.length < limit) {
+        if (StopAsked(control)) {
+            run.error = ECANCELED;
+            break;
+        }
         const size_t ask = static_cast<size_t>(std::min<uint64_t>(kCrcBufferSize, limit - run.length));
         const ssize_t got = ::pread(fd, buffer, ask, static_cast<off_t>(offset + run.length));
         if (got > 0) {
+            CountRead(control, static_cast<size_t>(got));
             run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
             run.length += static_cast<uint64_t>(got);
         } else if (got == 0) {
@@ -81,14 +87,17 @@ Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, uint32_t s
 
 // The second half as far as the page cache holds it (RWF_NOWAIT): a disk is
 // never read at two places at once, the first read that would wait ends
-// the stretch, and whoever reads on from there meets any error itself.
-Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, bool& reachedEnd)
+// the stretch, and whoever reads on from there meets any error itself (a
+// stop too).
+Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, TReadControl* control, bool& reachedEnd)
 {
     Run run;
     for (;;) {
+        if (StopAsked(control)) return run;
         iovec piece{buffer, kCrcBufferSize};
         const ssize_t got = ::preadv2(fd, &piece, 1, static_cast<off_t>(offset + run.length), RWF_NOWAIT);
         if (got > 0) {
+            CountRead(control, static_cast<size_t>(got));
             run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
             run.length += static_cast<uint64_t>(got);
         } else if (got == 0) {
@@ -102,7 +111,7 @@ Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, bool& reachedEnd)
 
 // Both halves at once; false when no second thread could be started (the
 // caller then reads the file in one piece).
-bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
+bool SplitFileCrc32(int fd, uint64_t size, TReadControl* control, uint32_t& result)
 {
     // The first half ends on a whole block, so its reads are all full.
     const uint64_t half = (size / 2 + kCrcBufferSize - 1) / kCrcBufferSize * kCrcBufferSize;
@@ -110,11 +119,11 @@ bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
     bool secondReachedEnd = false;
     std::thread worker;
     try {
-        worker = std::thread([&] { second = CachedFrom(fd, half, CrcBuffer(), secondReachedEnd); });
+        worker = std::thread([&] { second = CachedFrom(fd, half, CrcBuffer(), control, secondReachedEnd); });
     } catch (const std::system_error&) {
         return false;
     }
-    const Run first = CrcFrom(fd, 0, half, CrcBuffer());
+    const Run first = CrcFrom(fd, 0, half, CrcBuffer(), control);
     worker.join();
     if (first.error != 0) ThrowError(first.error);
     // Shorter than when it was measured: the file ends inside the first
@@ -127,7 +136,7 @@ bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
     if (!secondReachedEnd) {
         // What the cache did not hold, read on from where the second half
         // stopped, in order, through the joined register.
-        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, CrcBuffer(), ~result);
+        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, CrcBuffer(), control, ~result);
         if (rest.error != 0) ThrowError(rest.error);
         result = ~rest.crc;
     }
@@ -136,7 +145,7 @@ bool SplitFileCrc32(int fd, uint64_t size, uint32_t& result)
 
 }  // namespace
 
-uint32_t FileCrc32(const std::string& path)
+uint32_t FileCrc32(const std::string& path, TReadControl* control)
 {
     uint64_t size = 0;
     const int fd = OpenRegularFileForReading(path, &size);
@@ -144,12 +153,14 @@ uint32_t FileCrc32(const std::string& path)
     const FileDescriptor file(fd);
 
     uint32_t split = 0;
-    if (size >= kCrcSplitFrom && SplitFileCrc32(file.get(), size, split)) return split;
+    if (size >= kCrcSplitFrom && SplitFileCrc32(file.get(), size, control, split)) return split;
     uint8_t* const buffer = CrcBuffer();
     uint32_t crc = 0xFFFFFFFFu;
     for (;;) {
+        if (StopAsked(control)) ThrowError(ECANCELED);
         const ssize_t got = ::read(file.get(), buffer, kCrcBufferSize);
         if (got > 0) {
+            CountRead(control, static_cast<size_t>(got));
             crc = Crc32Update(crc, buffer, static_cast<size_t>(got));
         } else if (got == 0) {
             break;

@@ -19,10 +19,11 @@ constexpr std::align_val_t kAheadAlignment{64};
 
 TFileStream::~TFileStream() { Close(); }
 
-bool TFileStream::Open(const std::string& path)
+bool TFileStream::Open(const std::string& path, TReadControl* control)
 {
     Close();
     atEnd_ = false;
+    control_ = control;
     fd_ = OpenRegularFileForReading(path, &size_);
     error_ = fd_ < 0 ? errno : 0;
     // Sized to the file, so a small file costs one read() and a small
@@ -56,9 +57,11 @@ bool TFileStream::Ended(int err)
 
 bool TFileStream::Refill()
 {
+    if (StopAsked(control_)) return Ended(ECANCELED);
     if (worker_.Active()) {
         size_t got = 0;
         if (worker_.Next(block_, got)) {
+            CountRead(control_, got);
             begin_ = 0;
             end_ = got;
             atEnd_ = false;
@@ -79,6 +82,7 @@ bool TFileStream::RefillOwnBuffer()
     for (;;) {
         const ssize_t got = ::read(fd_, ahead_.get(), capacity_);
         if (got > 0) {
+            CountRead(control_, static_cast<size_t>(got));
             block_ = ahead_.get();
             begin_ = 0;
             end_ = static_cast<size_t>(got);
@@ -94,8 +98,13 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
 {
     uint32_t done = 0;
     while (done < count) {
+        if (StopAsked(control_)) {
+            Ended(ECANCELED);
+            break;
+        }
         const ssize_t got = ::read(fd_, buffer + done, count - done);
         if (got > 0) {
+            CountRead(control_, static_cast<size_t>(got));
             done += static_cast<uint32_t>(got);
             atEnd_ = false;
         } else if (got < 0 && errno == EINTR) {

@@ -10,6 +10,7 @@
 
 #include "digest/hash_component.h"
 #include "digest/io/read_ahead.h"
+#include "digest/io/read_control.h"
 
 namespace kelvash {
 
@@ -21,8 +22,10 @@ public:
     TFileStream& operator=(const TFileStream&) = delete;
 
     // Opens a regular file as OpenRegularFileForReading does; false when it
-    // cannot be opened (LastError() then holds the errno).
-    bool Open(const std::string& path);
+    // cannot be opened (LastError() then holds the errno). control, when
+    // given, is checked before every block (a stop ends the file with
+    // ECANCELED) and counts the bytes read.
+    bool Open(const std::string& path, TReadControl* control = nullptr);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     // The errno of the failed open, or of the first read that failed; 0 while
@@ -60,6 +63,7 @@ private:
 
     int fd_ = -1;
     int error_ = 0;
+    TReadControl* control_ = nullptr;
     bool atEnd_ = false;
     uint64_t size_ = 0;
     // File bytes read ahead of the caller, block_[begin_, end_) not yet
