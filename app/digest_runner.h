@@ -40,6 +40,8 @@ public:
     // second while one runs is Stopped at once.
     Ending Run(std::vector<std::string> paths, int algorithmIndex, const Apply& apply);
     bool Running() const { return static_cast<bool>(digest_); }
+    // Files are being read for a run (false once a stop has been waited for).
+    bool Reading() const { return digest_ && !digest_->Ended(); }
     // Asks a running run to stop: the files being read end within a block,
     // nothing more is applied, and Run returns once the threads are done.
     void Stop();

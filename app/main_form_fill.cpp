@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include "app/compare_drop.h"
 #include "app/digest_runner.h"
 #include "app/display_string.h"
 #include "app/file_list_model.h"
@@ -43,6 +44,7 @@ void TMainForm::DigestsStarted()
     // The algorithm may not change under the digests.
     HashGrop->setEnabled(false);
     NextGrid1Model->SetLocked(true);
+    Drop2->SetRefused(true);
 }
 
 void TMainForm::DigestsFinished()
@@ -50,6 +52,7 @@ void TMainForm::DigestsFinished()
     AbortBtn->setEnabled(false);
     HashGrop->setEnabled(true);
     NextGrid1Model->SetLocked(false);
+    Drop2->SetRefused(false);
     // A run too short to show its progress left the pane alone.
     if (progressShown_) StaText1->SetText(statusBeforeDigests_);
     progressShown_ = false;

@@ -31,6 +31,12 @@ void BackgroundDigest::Wait()
     if (thread_.joinable()) thread_.join();
 }
 
+bool BackgroundDigest::Ended()
+{
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
 bool BackgroundDigest::Take(std::vector<Delivered>& out)
 {
     std::lock_guard lock(mutex_);

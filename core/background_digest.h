@@ -48,6 +48,8 @@ public:
     bool Take(std::vector<Delivered>& out);
     // Blocks until the threads have ended.
     void Wait();
+    // The threads have ended (or are about to: nothing more is read).
+    bool Ended();
 
     // Files handed over, bytes read, totals (the bytes once the sizes are
     // known).

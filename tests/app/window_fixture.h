@@ -99,9 +99,12 @@ public:
         if (whileMessageShows) whileMessageShows();
     }
     void Error(QWidget*, const QString& text) override { shown.push_back({"error", {}, text}); }
+    // Runs inside a question, before it is answered.
+    std::function<void()> whileQuestionShows;
     bool AskYesNo(QWidget*, const QString& title, const QString& text) override
     {
         shown.push_back({"question", title, text});
+        if (whileQuestionShows) whileQuestionShows();
         return answerYes;
     }
     std::optional<std::vector<std::string>> OpenFiles(QWidget*) override
