@@ -90,7 +90,9 @@ void TDigestRunner::Stop()
 void TDigestRunner::StopAndWait()
 {
     Stop();
-    if (digest_) digest_->Wait();
+    if (!digest_) return;
+    digest_->Wait();
+    ticks_.stop();
 }
 
 ProgressFigures TDigestRunner::Figures() const
@@ -101,14 +103,15 @@ ProgressFigures TDigestRunner::Figures() const
 
 QString ProgressText(const ProgressFigures& f)
 {
-    QString text = QStringLiteral("%1 / %2 ファイル").arg(f.filesDone).arg(f.filesTotal);
+    // Short: the pane is narrow in the window's first size.
+    QString text = QStringLiteral("%1/%2").arg(f.filesDone).arg(f.filesTotal);
     if (f.bytesTotal) {
-        text += QStringLiteral("  %1 / %2")
+        text += QStringLiteral(" %1/%2")
                     .arg(QString::fromStdString(ByteCountText(f.bytesDone)),
                          QString::fromStdString(ByteCountText(f.bytesTotal)));
     }
-    text += QStringLiteral("  %1 MB/s").arg(f.bytesPerSecond / 1e6, 0, 'f', 1);
-    if (f.secondsLeft >= 0) text += QStringLiteral("  残り %1").arg(QString::fromStdString(DurationText(f.secondsLeft)));
+    text += QStringLiteral(" %1 MB/s").arg(f.bytesPerSecond / 1e6, 0, 'f', 0);
+    if (f.secondsLeft >= 0) text += QStringLiteral(" 残り%1").arg(QString::fromStdString(DurationText(f.secondsLeft)));
     return text;
 }
 

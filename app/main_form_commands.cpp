@@ -50,14 +50,6 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     NextGrid1Model->ClearRows();
     files_.sList.clear();
     files_.StorList.clear();
-    if (!arguments.empty()) {
-        // A failing fill is shown and start-up goes on, so the window still
-        // opens with its settings.
-        Run([&, this] {
-            ExpandNames(arguments);
-            FillList();
-        });
-    }
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btn1, btn2, RzToolButton3, RzToolButton2, btn5})
         b->setEnabled(false);
 
@@ -72,9 +64,18 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     QuitNoConfirm = IniSet1.ReadBool(kSubSection, "QUITCHK", false);
     CompareAllRows = IniSet1.ReadBool(kSubSection, "COMPCHK", QuitNoConfirm);
     ShowCompareScope(CompareAllRows);
-    // Folders of the arguments that could not be read are a failure to
-    // report: their warning keeps the pane, not the scope.
-    if (!unreadable_.empty()) ShowUnreadableFolders();
+    if (!arguments.empty()) {
+        // The names of the command line are listed last, with the algorithm
+        // already restored, in the window as it opens: the user sees the
+        // rows come and can stop them. A failing fill is shown in the error
+        // box; the window stays. Folders of the arguments that could not be
+        // read are counted in the pane when the fill ends, over the scope.
+        show();
+        Run([&, this] {
+            ExpandNames(arguments);
+            FillList();
+        });
+    }
 }
 
 int TMainForm::AlgorithmIndex() const { return HashGropItems->checkedId(); }

@@ -35,7 +35,13 @@ void TMainForm::BuildDigestRunner()
     });
 }
 
-void TMainForm::StopDigests() { digests_->StopAndWait(); }
+void TMainForm::StopDigests()
+{
+    digests_->StopAndWait();
+    // The run itself ends when the window thread comes back to it (after a
+    // question of the quit command, say): until then nothing is read.
+    AbortBtn->setEnabled(false);
+}
 
 void TMainForm::DigestsStarted()
 {
