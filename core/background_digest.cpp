@@ -1,8 +1,28 @@
 #include "core/background_digest.h"
 
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "platform/posix/file_system.h"
 
 namespace kelvash {
+
+namespace {
+
+// Lowers the calling thread's priority by nicer steps; threads it starts
+// afterwards inherit it. Where it fails the thread keeps its priority.
+void RunNicer(int nicer)
+{
+    const id_t self = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, self);
+    if (errno == 0) ::setpriority(PRIO_PROCESS, self, now + nicer);
+}
+
+}  // namespace
 
 BackgroundDigest::BackgroundDigest(std::vector<std::string> paths, int algorithmIndex, std::function<void()> notify,
                                    ParallelDigestOptions options)
@@ -11,6 +31,11 @@ BackgroundDigest::BackgroundDigest(std::vector<std::string> paths, int algorithm
     options_.control = &progress_.reading;
     progress_.filesTotal = paths_.size();
     thread_ = std::thread([this, algorithmIndex] { RunAll(algorithmIndex); });
+    try {
+        counter_ = std::thread([this] { CountBytes(); });
+    } catch (const std::system_error&) {
+        // No thread: the progress goes without the byte total.
+    }
 }
 
 BackgroundDigest::~BackgroundDigest()
@@ -24,11 +49,31 @@ void BackgroundDigest::Stop()
     progress_.reading.stop = true;
     std::lock_guard lock(mutex_);
     room_.notify_all();
+    endedOrStopped_.notify_all();
 }
 
 void BackgroundDigest::Wait()
 {
     if (thread_.joinable()) thread_.join();
+    if (counter_.joinable()) counter_.join();
+}
+
+void BackgroundDigest::CountBytes()
+{
+    {
+        std::unique_lock lock(mutex_);
+        if (endedOrStopped_.wait_for(lock, std::chrono::milliseconds(kCountBytesAfterMs),
+                                     [this] { return ended_ || StopAsked(); }))
+            return;
+    }
+    RunNicer(kNicer);
+    uint64_t total = 0;
+    for (const std::string& path : paths_) {
+        if (StopAsked() || Ended()) return;
+        const posix::PathStatus status = posix::StatPath(path);
+        if (status.kind == posix::EntryKind::File) total += status.size;
+    }
+    progress_.bytesTotal = total;
 }
 
 bool BackgroundDigest::Ended()
@@ -48,27 +93,18 @@ bool BackgroundDigest::Take(std::vector<Delivered>& out)
 
 void BackgroundDigest::RunAll(int algorithmIndex)
 {
+    RunNicer(kNicer);  // and so the threads DigestFilesInOrder starts
     try {
-        // The sizes first (a stat each), so the progress can tell the bytes
-        // and the time left.
-        uint64_t total = 0;
-        for (const std::string& path : paths_) {
-            if (StopAsked()) break;
-            const posix::PathStatus status = posix::StatPath(path);
-            if (status.kind == posix::EntryKind::File) total += status.size;
-        }
-        progress_.bytesTotal = total;
-        if (!StopAsked()) {
-            DigestFilesInOrder(
-                paths_, algorithmIndex, [this](size_t i, FileDigestOutcome& outcome) { return Hand(i, outcome); },
-                options_);
-        }
+        DigestFilesInOrder(
+            paths_, algorithmIndex, [this](size_t i, FileDigestOutcome& outcome) { return Hand(i, outcome); },
+            options_);
     } catch (...) {
         // No memory or no thread: the run ends with what was handed over.
     }
     {
         std::lock_guard lock(mutex_);
         ended_ = true;
+        endedOrStopped_.notify_all();
     }
     notify_();
 }

@@ -57,9 +57,17 @@ public:
 
     // Outcomes held at most before the digests wait for the taker.
     static constexpr size_t kMostWaiting = 4096;
+    // The byte total is counted (a stat a file) only by a run still going
+    // after this long: a quick run of many small files is spared the stats,
+    // a long one is told its total in time for the first progress shown.
+    static constexpr int kCountBytesAfterMs = 200;
+    // The digesting threads run this much nicer than the thread that made
+    // the run, so the window's thread wins the processor when it has work.
+    static constexpr int kNicer = 5;
 
 private:
     void RunAll(int algorithmIndex);
+    void CountBytes();
     bool Hand(size_t index, FileDigestOutcome& outcome);
 
     const std::vector<std::string> paths_;
@@ -69,9 +77,12 @@ private:
 
     std::mutex mutex_;  // guards waiting_ and ended_
     std::condition_variable room_;
+    std::condition_variable endedOrStopped_;
     std::deque<Delivered> waiting_;
     bool ended_ = false;
-    std::thread thread_;  // last: it starts when everything else is there
+    // Last: they start when everything else is there.
+    std::thread thread_;
+    std::thread counter_;  // CountBytes
 };
 
 }  // namespace kelvash

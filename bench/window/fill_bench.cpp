@@ -73,11 +73,14 @@ void LargeFile(kelvash::app::TMainForm& form, const std::string& path, int algor
     // Stopped after 3 seconds (or at the end); the stop is timed.
     double stopMs = -1;
     Clock::time_point stoppedAt{};
-    QTimer::singleShot(3000, [&] {
+    QTimer stopper;  // gone with this call, also when the fill ends first
+    stopper.setSingleShot(true);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
         stoppedAt = Clock::now();
         form.StopDigests();
         stopMs = Ms(Clock::now() - stoppedAt);
     });
+    stopper.start(3000);
     const TickGaps gaps;
     const Clock::time_point start = Clock::now();
     form.FillList();
@@ -151,14 +154,20 @@ int main(int argc, char** argv)
         form.show();
         QApplication::processEvents();
 
+        const bool onlyMany = argc > 2 && std::string(argv[2]) == "many";
+        if (!onlyMany) {
         const std::string large = (dir / "large.bin").string();
         std::ofstream(large, std::ios::binary).close();
         fs::resize_file(large, uint64_t{4} << 30);
         std::printf("a file of 4 GiB (a hole), stopped after 3 s\n");
-        LargeFile(form, large, 0, "CRC-32");
+        // The first pass fills the page cache with the file (a hole reads
+        // as pages of zeros made on the way); the others read it from there.
         LargeFile(form, large, 5, "SHA256");
+        LargeFile(form, large, 0, "CRC-32");
         LargeFile(form, large, 7, "SHA512");
+        LargeFile(form, large, 5, "SHA256");
         std::printf("\n");
+        }
         ManySmallFiles(form, dir / "small", argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000);
     }
     fs::remove_all(dir);

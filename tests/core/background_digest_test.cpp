@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -84,12 +85,14 @@ TEST(BackgroundDigest, OutcomesComeInOrderAsTheOneThreadFillGivesThem)
     const DigestProgress& p = run.Progress();
     EXPECT_EQ(p.filesTotal.load(), expected.StorList.size());
     EXPECT_EQ(p.filesDone.load(), expected.StorList.size());
-    EXPECT_EQ(p.bytesTotal.load(), bytes);
+    // Counted only by a run that takes a while; this one may be over sooner.
+    EXPECT_TRUE(p.bytesTotal.load() == 0 || p.bytesTotal.load() == bytes) << p.bytesTotal.load();
     EXPECT_EQ(p.reading.bytesRead.load(), bytes);
 }
 
 // A stop while a large file is read: the run ends soon, that file and the
-// ones after it are never handed over.
+// ones after it are never handed over. A run that long is told its byte
+// total first.
 TEST(BackgroundDigest, AStopEndsTheRunWithoutTheFileBeingRead)
 {
     const TempTree t;
@@ -100,9 +103,15 @@ TEST(BackgroundDigest, AStopEndsTheRunWithoutTheFileBeingRead)
 
     Taker taker;
     BackgroundDigest run({small, large, after}, 7, taker.Notify());
+    uint64_t total = 0;
     const auto got = taker.TakeAll(run, [&](size_t taken) {
-        if (taken >= 1) run.Stop();
+        if (taken < 1 || run.StopAsked()) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((total = run.Progress().bytesTotal.load()) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        run.Stop();
     });
+    EXPECT_EQ(total, (uint64_t{16} << 30) + 6);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].index, 0u);
     EXPECT_TRUE(run.StopAsked());
