@@ -21,7 +21,7 @@
 #include "app/next_grid.h"
 #include "app/status_panes.h"
 #include "core/file_list.h"
-#include "platform/qt/user_dialogs.h"
+#include "bench/window/silent_dialogs.h"
 
 namespace {
 
@@ -30,15 +30,7 @@ namespace fs = std::filesystem;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-class SilentDialogs : public kelvash::qt::IUserDialogs {
-public:
-    void Message(QWidget*, const QString&) override {}
-    void Error(QWidget*, const QString&) override {}
-    bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    std::optional<std::string> SaveFile(QWidget*, const std::string&) override { return std::nullopt; }
-    std::optional<size_t> ChooseFile(QWidget*, const QString&, const std::vector<std::string>&) override { return std::nullopt; }
-    std::optional<std::vector<std::string>> OpenFiles(QWidget*) override { return std::nullopt; }
-};
+using kelvash::bench::SilentDialogs;
 
 // The gaps between the ticks of a 10 ms timer on the window thread.
 class TickGaps {
