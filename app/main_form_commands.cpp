@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <initializer_list>
@@ -65,15 +66,17 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     CompareAllRows = IniSet1.ReadBool(kSubSection, "COMPCHK", QuitNoConfirm);
     ShowCompareScope(CompareAllRows);
     if (!arguments.empty()) {
-        // The names of the command line are listed last, with the algorithm
-        // already restored, in the window as it opens: the user sees the
-        // rows come and can stop them. A failing fill is shown in the error
-        // box; the window stays. Folders of the arguments that could not be
-        // read are counted in the pane when the fill ends, over the scope.
-        show();
-        Run([&, this] {
-            ExpandNames(arguments);
-            FillList();
+        // The names of the command line are listed once the window is shown
+        // and its event loop runs, with the algorithm already restored: the
+        // user sees the rows come and can stop them or close the window. A
+        // failing fill is shown in the error box; the window stays. Folders
+        // of the arguments that could not be read are counted in the pane
+        // when the fill ends, over the scope.
+        QTimer::singleShot(0, this, [this, arguments] {
+            Run([&, this] {
+                ExpandNames(arguments);
+                FillList();
+            });
         });
     }
 }

@@ -181,6 +181,8 @@ protected:
         setup.arguments = std::move(arguments);
         setup.dialogs = &dialogs_;
         form_ = std::make_unique<app::TMainForm>(std::move(setup));
+        // The names of the command line are listed from the event loop.
+        QApplication::processEvents();
         return *form_;
     }
 
