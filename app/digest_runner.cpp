@@ -1,5 +1,6 @@
 #include "app/digest_runner.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
 
@@ -103,16 +104,17 @@ ProgressFigures TDigestRunner::Figures() const
 
 QString ProgressText(const ProgressFigures& f)
 {
-    // Short: the pane is narrow in the window's first size.
-    QString text = QStringLiteral("%1/%2").arg(f.filesDone).arg(f.filesTotal);
-    if (f.bytesTotal) {
-        text += QStringLiteral(" %1/%2")
-                    .arg(QString::fromStdString(ByteCountText(f.bytesDone)),
-                         QString::fromStdString(ByteCountText(f.bytesTotal)));
+    // Short: the pane is narrow in the window's first size. Whole texts, so
+    // a translation can order them.
+    const QString files = QString::number(f.filesDone) + QLatin1Char('/') + QString::number(f.filesTotal);
+    const QString speed = QString::number(f.bytesPerSecond / 1e6, 'f', 0);
+    if (!f.bytesTotal || f.secondsLeft < 0) {
+        return QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2 MB/s").arg(files, speed);
     }
-    text += QStringLiteral(" %1 MB/s").arg(f.bytesPerSecond / 1e6, 0, 'f', 0);
-    if (f.secondsLeft >= 0) text += QStringLiteral(" 残り%1").arg(QString::fromStdString(DurationText(f.secondsLeft)));
-    return text;
+    return QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2/%3 %4 MB/s 残り%5")
+        .arg(files, QString::fromStdString(ByteCountText(f.bytesDone)),
+             QString::fromStdString(ByteCountText(f.bytesTotal)), speed,
+             QString::fromStdString(DurationText(f.secondsLeft)));
 }
 
 }  // namespace kelvash::app

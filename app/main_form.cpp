@@ -218,8 +218,8 @@ void TMainForm::BuildStatusBar()
     bar->addWidget(StaText1);
     bar->addWidget(Prog1, 1);
     AbortBtn = new QToolButton(bar);
-    AbortBtn->setText(QStringLiteral("中止"));
-    AbortBtn->setToolTip(QStringLiteral("計算を中止します。(Esc)"));
+    AbortBtn->setText(tr("中止"));
+    AbortBtn->setToolTip(tr("計算を中止します。(Esc)"));
     bar->addWidget(AbortBtn);
     bar->addPermanentWidget(Grf1);
     BuildDigestRunner();

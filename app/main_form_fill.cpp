@@ -110,7 +110,7 @@ void TMainForm::FillList()
     if (ending == TDigestRunner::Ending::Stopped) {
         // The rows not reached show their names, without digest or size.
         for (int i = applied; i < n; ++i) files_.Row(i).name = FileNamePart(files_.StorList[static_cast<size_t>(i)]);
-        StaText1->SetText(QStringLiteral("中止しました: %1 / %2 ファイル").arg(applied).arg(n));
+        StaText1->SetText(tr("中止しました: %1 / %2 ファイル").arg(applied).arg(n));
         unreadableToShow_ = false;  // the stop is what the pane tells now
     }
     // A CRC-32 I/O error ends the fill at its row, for the error box.
