@@ -91,6 +91,15 @@ void TFileListModel::Reload()
     endResetModel();
 }
 
+void TFileListModel::Refresh()
+{
+    if (shown_ != table_.RowCount()) {
+        Reload();
+        return;
+    }
+    if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, kColumnCount - 1));
+}
+
 void TFileListModel::ShowMarks()
 {
     if (shown_ > 0) emit dataChanged(index(0, ColImage1), index(shown_ - 1, clName));

@@ -26,6 +26,9 @@ public:
     // Shows the table as it is now, after it was changed behind the model's
     // back (a fill).
     void Reload();
+    // The same without a reset when the number of rows is the one shown
+    // (a fill has ended): the user's place and selection stay.
+    void Refresh();
     // Shows the comparison marks (icons, name cells) set in the table.
     void ShowMarks();
     // Removes all rows (StorList is left alone).

@@ -74,7 +74,7 @@ void TMainForm::FillList()
         TMainForm* form;
         ~EndFill()
         {
-            form->NextGrid1Model->Reload();
+            form->NextGrid1Model->Refresh();
             form->filling_ = false;
             if (form->unreadableToShow_) form->ShowUnreadableFolders();
             form->unreadableToShow_ = false;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -109,6 +110,32 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     form.chk1->setChecked(true);
     DropFiles({c});
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72"}));
+}
+
+// The rows fill in where the user looks: a row selected and the list
+// scrolled during the fill stay so when it ends (here, stopped).
+TEST_F(FillRunTest, ThePlaceInTheListStaysThroughTheFill)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 200; ++i) paths.push_back(Write("f" + std::to_string(1000 + i) + ".txt", "abc"));
+    paths.push_back(Sparse("zz_big.bin", uint64_t{1} << 30));
+    app::TMainForm& form = Open();
+    Show();
+    int scrolledTo = -1;
+    WhenReady scroll([&] { return form.Files().RowCount() == 201 && !form.Files().Row(150).hash.empty(); },
+                     [&] {
+                         ClickCell(150, clName);
+                         form.NextGrid1->scrollTo(form.NextGrid1Model->index(150, clName));
+                         scrolledTo = form.NextGrid1->verticalScrollBar()->value();
+                         form.AbortBtn->click();
+                     });
+    DropFiles(paths);
+    ASSERT_TRUE(scroll.ran);
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_EQ(form.NextGrid1->verticalScrollBar()->value(), scrolledTo);
+    EXPECT_EQ(form.NextGrid1->SelectedRow(), 150);
+    EXPECT_TRUE(form.NextGrid1->selectionModel()->isRowSelected(150, {}));
+    EXPECT_EQ(Column(clName)[200], "zz_big.bin");
 }
 
 // The fill on threads gives what the one-thread fill of the core gives,
