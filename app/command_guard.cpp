@@ -1,5 +1,6 @@
 #include "app/command_guard.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "platform/qt/application_texts.h"
@@ -15,7 +16,7 @@ void ShowFailure(qt::IUserDialogs& dialogs, QWidget* parent, std::exception_ptr 
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
-        text = QStringLiteral("不明なエラーが発生しました");
+        text = QCoreApplication::translate("kelvash::app::TMainForm", "不明なエラーが発生しました");
     }
     try {
         dialogs.Error(parent, qt::ErrorBoxText(text));

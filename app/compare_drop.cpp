@@ -76,11 +76,11 @@ bool TCompareDrop::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ContextMenu: {
         // Qt's own menu would speak the session's language: this one is ours.
         auto menu = std::make_unique<QMenu>();
-        QAction* copy = menu->addAction(QStringLiteral("コピー (&C)"), field_, &QLineEdit::copy);
+        QAction* copy = menu->addAction(tr("コピー (&C)"), field_, &QLineEdit::copy);
         copy->setEnabled(field_->hasSelectedText());
-        menu->addAction(QStringLiteral("すべて選択 (&A)"), field_, &QLineEdit::selectAll);
+        menu->addAction(tr("すべて選択 (&A)"), field_, &QLineEdit::selectAll);
         menu->addSeparator();
-        QAction* paste = menu->addAction(QStringLiteral("貼り付けて比較"));
+        QAction* paste = menu->addAction(tr("貼り付けて比較"));
         paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
         connect(paste, &QAction::triggered, this, &TCompareDrop::PasteClipboard);
         menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());

@@ -73,8 +73,8 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
     if (section < 0 || section >= kColumnCount) return {};
     switch (role) {
     case Qt::DisplayRole:
-        return section == ColImage1 ? QString() : QString::fromUtf8(kColumnCaptions[section]);
-    case Qt::ToolTipRole: return QString::fromUtf8(kColumnCaptions[section]);
+        return section == ColImage1 ? QString() : QString::fromUtf8(ColumnCaption(section));
+    case Qt::ToolTipRole: return QString::fromUtf8(ColumnCaption(section));
     case Qt::DecorationRole:
         if (section == ColImage1) return ImgList1().Icon(img1::PictureColumn);
         return {};

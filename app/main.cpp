@@ -1,14 +1,13 @@
 // Program entry: the application object, the main window, the message loop.
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocale>
 #include <QToolTip>
 
 #include "app/main_form.h"
 #include "platform/posix/settings_location.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/qt_translations.h"
+#include "platform/qt/interface_language.h"
 #include "platform/qt/termination_signals.h"
 #include "platform/qt/user_dialogs.h"
 
@@ -17,14 +16,15 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Lets the desktop match the window with the menu entry kelvash.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvash"));
-    kelvash::qt::InstallQtTranslations();
-    // The interface is Japanese whatever the session's language: type names
-    // from the MIME database come in it too.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // Japanese for a Japanese locale, English for every other.
+    const kelvash::texts::Language language = kelvash::qt::LanguageOfSession();
+    kelvash::qt::UseInterfaceLanguage(language);
     kelvash::qt::QuitOnTerminationSignals();
-    kelvash::qt::InstallFontSubstitutes();
-    QApplication::setFont(kelvash::qt::WindowFont());
-    QToolTip::setFont(kelvash::qt::WindowFont());
+    if (language == kelvash::texts::Language::Japanese) {
+        kelvash::qt::InstallFontSubstitutes();
+        QApplication::setFont(kelvash::qt::WindowFont());
+        QToolTip::setFont(kelvash::qt::WindowFont());
+    }
 
     const std::string program = kelvash::posix::ProgramFilePath();
     const QString programName = QFileInfo(QFile::decodeName(program.empty() ? argv[0] : program.c_str())).fileName();
@@ -37,6 +37,12 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) setup.arguments.emplace_back(argv[i]);
 
     kelvash::app::TMainForm form(std::move(setup));
+    // A signal during start-up (a long fill of the named files) ends the
+    // program before the window shows.
+    kelvash::qt::SetTerminationHandler([&form] { form.EndOnSignal(); });
+    if (kelvash::qt::TerminationRequested()) return 0;
     form.show();
-    return application.exec();
+    const int status = application.exec();
+    kelvash::qt::SetTerminationHandler(nullptr);
+    return status;
 }

@@ -37,21 +37,21 @@ QToolButton* FlatButton(QWidget* parent, int picture, const char* hint)
     b->setFixedSize(20, 20);
     b->setIconSize(QSize(16, 16));
     b->setIcon(ImgList1().Icon(picture));
-    b->setToolTip(QString::fromUtf8(hint));
+    b->setToolTip(TMainForm::tr(hint));
     return b;
 }
 
 QGroupBox* RadioGroup(QWidget* parent, const char* caption, const char* hint,
                       std::initializer_list<const char*> items, QButtonGroup*& group)
 {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
-    box->setToolTip(QString::fromUtf8(hint));
+    auto* box = new QGroupBox(TMainForm::tr(caption), parent);
+    box->setToolTip(TMainForm::tr(hint));
     auto* layout = new QVBoxLayout(box);
     layout->setSpacing(0);
     group = new QButtonGroup(box);
     int id = 0;
     for (const char* item : items) {
-        auto* radio = new QRadioButton(QString::fromUtf8(item), box);
+        auto* radio = new QRadioButton(TMainForm::tr(item), box);
         group->addButton(radio, id++);
         layout->addWidget(radio);
     }
@@ -72,7 +72,7 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget* parent)
     FormCreate(setup.arguments);
 }
 
-TMainForm::~TMainForm() { FlushSettings(); }
+TMainForm::~TMainForm() { WriteSettingsAtEnd(); }
 
 void TMainForm::BuildWindow()
 {
@@ -101,19 +101,20 @@ QWidget* TMainForm::BuildLeftPane()
 
     std::initializer_list<const char*> captions = {"CRC-32", "MD-5",   "RMD128", "RMD160", "SHA-1",
                                                    "SHA256", "SHA384", "SHA512", "TIGER"};
-    HashGrop = RadioGroup(pane, "ハッシュ リスト", "調べたいハッシュを選択します。", captions, HashGropItems);
+    HashGrop = RadioGroup(pane, QT_TR_NOOP("ハッシュ リスト"), QT_TR_NOOP("調べたいハッシュを選択します。"), captions,
+                          HashGropItems);
     HashGrop->setFont(qt::UiGothicFont());
     auto* inner = static_cast<QVBoxLayout*>(HashGrop->layout());
     inner->addStretch(1);
-    btn3 = new QPushButton(QStringLiteral("前面表示"), HashGrop);
+    btn3 = new QPushButton(tr("前面表示"), HashGrop);
     btn3->setFlat(true);
     btn3->setFixedSize(78, 19);
-    btn3->setToolTip(QStringLiteral("最前面表示の切り替えを行います。"));
+    btn3->setToolTip(tr("最前面表示の切り替えを行います。"));
     inner->addWidget(btn3, 0, Qt::AlignHCenter);
     inner->setContentsMargins(2, 4, 2, 2);
     layout->addWidget(HashGrop, 1);
 
-    chk1 = new QCheckBox(QStringLiteral("新規取得"), pane);
+    chk1 = new QCheckBox(tr("新規取得"), pane);
     chk1->setChecked(true);
     chk1->setFixedHeight(20);
     layout->addWidget(chk1);
@@ -153,8 +154,8 @@ QWidget* TMainForm::BuildBottomStrip()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
-    OutGp1 = RadioGroup(strip, "チェックの出力先", "チェックした項目の出力先を選択します。",
-                        {"クリップボード", "ファイル"}, OutGpItems);
+    OutGp1 = RadioGroup(strip, QT_TR_NOOP("チェックの出力先"), QT_TR_NOOP("チェックした項目の出力先を選択します。"),
+                        {QT_TR_NOOP("クリップボード"), QT_TR_NOOP("ファイル")}, OutGpItems);
     OutGp1->layout()->setContentsMargins(6, 0, 6, 2);
     layout->addWidget(OutGp1);
 
@@ -168,7 +169,7 @@ QWidget* TMainForm::BuildBottomStrip()
     DiffEdit = new QLineEdit(strip);
     DiffEdit->setReadOnly(true);
     DiffEdit->setFixedHeight(20);
-    DiffEdit->setText(QStringLiteral(" ここに比較するファイルをドロップ"));
+    DiffEdit->setText(tr(" ここに比較するファイルをドロップ"));
     QPalette light = DiffEdit->palette();
     light.setColor(QPalette::Base, light.color(QPalette::Midlight));
     DiffEdit->setPalette(light);
@@ -185,15 +186,15 @@ QWidget* TMainForm::BuildBottomStrip()
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(2, 1, 2, 1);
     boxLayout->setSpacing(1);
-    btn1 = FlatButton(box, img1::Clipboard, "現在の選択をクリップボードへ");
-    btn2 = FlatButton(box, img1::SaveFile, "現在の選択をファイルに印刷");
-    btn4 = FlatButton(box, img1::CheckAll, "リストの全てにチェックを入れます。");
-    btn5 = FlatButton(box, img1::UncheckAll, "リスト中の全てのチェックを解除します。");
+    btn1 = FlatButton(box, img1::Clipboard, QT_TR_NOOP("現在の選択をクリップボードへ"));
+    btn2 = FlatButton(box, img1::SaveFile, QT_TR_NOOP("現在の選択をファイルに印刷"));
+    btn4 = FlatButton(box, img1::CheckAll, QT_TR_NOOP("リストの全てにチェックを入れます。"));
+    btn5 = FlatButton(box, img1::UncheckAll, QT_TR_NOOP("リスト中の全てのチェックを解除します。"));
     for (QToolButton* b : {btn1, btn2, btn4, btn5}) boxLayout->addWidget(b);
     buttonRow->addWidget(box);
     buttonRow->addStretch(1);
-    BitBtn1 = new QPushButton(ImgList1().Icon(img1::ClearList), QStringLiteral("全消去"), strip);
-    BitBtn1->setToolTip(QStringLiteral("リストを消去します。"));
+    BitBtn1 = new QPushButton(ImgList1().Icon(img1::ClearList), tr("全消去"), strip);
+    BitBtn1->setToolTip(tr("リストを消去します。"));
     BitBtn1->setFixedHeight(24);
     buttonRow->addWidget(BitBtn1);
     right->addLayout(buttonRow);
@@ -238,20 +239,23 @@ void TMainForm::SetButtonEnabled(QAbstractButton* button, bool enabled)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    // The window manager does not say whether its close button, Alt+F4 or
-    // its window menu asked: each runs the quit command.
-    bool close = false;
-    Run([&, this] { close = QuitCommand(); });
-    if (close) {
+    if (!closing_) {
+        // The window manager does not say whether its close button, Alt+F4
+        // or its window menu asked: each runs the quit command.
+        bool close = false;
+        Run([&, this] { close = QuitCommand(); });
+        if (!close) {
+            event->ignore();
+            return;
+        }
         closing_ = true;
-        event->accept();
-    } else {
-        event->ignore();
     }
+    // Closing the window ends the program. The file is written while the
+    // window still stands and the message loop runs, so a failure is shown
+    // over the window: once the loop has ended, a box can be gone before
+    // anyone sees it.
+    WriteSettingsAtEnd();
+    event->accept();
 }
 
 }  // namespace kelvash::app

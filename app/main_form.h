@@ -53,8 +53,12 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(MainFormSetup setup, QWidget* parent = nullptr);
-    // Writes the settings file, however the window was closed.
+    // Writes the settings file unless the window's closing wrote it.
     ~TMainForm() override;
+    // The program ends on a termination signal: writes the settings file
+    // now and reports a failure on standard error, never in a box (no one
+    // may be there to answer it, and the session waits for us).
+    void EndOnSignal();
 
     // The in-memory settings file; loaded before the window is built.
     TIniSettings IniSet1;
@@ -185,6 +189,9 @@ private:
     bool BeginComparison();
     void FinishComparison(const std::string& target, const QString& name, DigestMatch match);
     void FlushSettings();
+    // Writes the settings file at program end, once; a failure goes to the
+    // error box.
+    void WriteSettingsAtEnd();
     // Connects a button to its command; only connected buttons are ever enabled.
     void Wire(QAbstractButton* button, void (TMainForm::*command)());
     void SetButtonEnabled(QAbstractButton* button, bool enabled);
@@ -208,6 +215,7 @@ private:
     bool progressShown_ = false;    // StaText1 shows the progress
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
+    bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal
     bool filling_ = false;  // a FillList runs
     // The folders the last ExpandNames could not read; shown when its fill
     // ends (unreadableToShow_).

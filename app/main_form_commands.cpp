@@ -1,11 +1,13 @@
 // TMainForm's start-up, quit and list commands.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 
 #include "app/display_string.h"
@@ -18,6 +20,7 @@
 #include "platform/qt/topmost.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"
+#include "translations/translate.h"
 
 namespace kelvash::app {
 
@@ -95,7 +98,7 @@ void TMainForm::SelectAlgorithm(int index)
 void TMainForm::ShowCompareScope(bool all)
 {
     Grf1->SetPicture(all ? 16 : 17);
-    StaText1->SetText(all ? QStringLiteral("全データが比較対象です") : QStringLiteral("チェック データが比較対象です"));
+    StaText1->SetText(all ? tr("全データが比較対象です") : tr("チェック データが比較対象です"));
 }
 
 bool TMainForm::QuitCommand()
@@ -106,7 +109,7 @@ bool TMainForm::QuitCommand()
     IniSet1.WriteInteger(kMainSection, "HASHSTAS", AlgorithmIndex());
     IniSet1.WriteInteger(kMainSection, "CHKOUT", OutGpItems->checkedId());
     if (QuitNoConfirm) return true;
-    return dialogs_->AskYesNo(this, QStringLiteral("終了処理"), QStringLiteral("アプリケーションを終了していいですか?"));
+    return dialogs_->AskYesNo(this, tr("終了処理"), tr("アプリケーションを終了していいですか?"));
 }
 
 void TMainForm::qExitClick()
@@ -118,11 +121,30 @@ void TMainForm::qExitClick()
 
 void TMainForm::FlushSettings() { FlushOrReport(IniSet1, *dialogs_); }
 
+void TMainForm::WriteSettingsAtEnd()
+{
+    if (settingsWritten_) return;
+    settingsWritten_ = true;
+    FlushSettings();
+}
+
+void TMainForm::EndOnSignal()
+{
+    if (settingsWritten_) return;
+    settingsWritten_ = true;
+    std::string error;
+    if (IniSet1.Flush(&error)) return;
+    // The path as its bytes: the terminal or the journal shows it as it is.
+    const std::string text = tr("設定ファイルを書き込めません: %1: %2").toStdString();
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 texts::Format(text, {IniSet1.FileName(), error}).c_str());
+}
+
 void TMainForm::btn3Click()
 {
     const bool on = !qt::IsTopmost(*this);
     qt::SetTopmost(*this, on);
-    StaText1->SetText(on ? QStringLiteral(" 最前面に表示します。") : QStringLiteral(" 最前面表示を解除しました。"));
+    StaText1->SetText(on ? tr(" 最前面に表示します。") : tr(" 最前面表示を解除しました。"));
 }
 
 void TMainForm::Topmost1Click() { qt::SetTopmost(*this, !qt::IsTopmost(*this)); }
@@ -143,7 +165,7 @@ void TMainForm::ExpandNames(const std::vector<std::string>& names)
 
 void TMainForm::ShowUnreadableFolders()
 {
-    static const QString kWarning = QStringLiteral("読めないフォルダーがあります: ");
+    const QString kWarning = tr("読めないフォルダーがあります: ");
     if (unreadable_.empty()) {
         if (StaText1->Text().startsWith(kWarning)) StaText1->SetText({});
         StaText1->setToolTip({});
@@ -188,7 +210,7 @@ void TMainForm::HashGropClick()
 void TMainForm::NextGrid1CellClick(int, int row)
 {
     if (row >= 0 && row < static_cast<int>(files_.StorList.size()))
-        StaText1->SetText(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
+        StaText1->SetPath(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btn1, btn2, RzToolButton2, RzToolButton3})
         SetButtonEnabled(b, true);
 }

@@ -64,7 +64,7 @@ bool TMainForm::BeginComparison()
     SetFieldColor(DiffEdit, QPalette::Text, kFieldBlack);
     if (files_.RowCount() > 0) return true;
 
-    const QString text = QStringLiteral("比較元ファイルが読み込まれていません");
+    const QString text = tr("比較元ファイルが読み込まれていません");
     StaText1->SetBlinking(true);
     StaText1->SetText(text);
     struct StopBlinking {
@@ -99,7 +99,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
     if (paths.size() >= 2) {
         // DiffList1: the chooser of one of the dropped files.
         const std::optional<size_t> chosen =
-            dialogs_->ChooseFile(this, QStringLiteral("比較ファイルを選択"), paths);
+            dialogs_->ChooseFile(this, tr("比較ファイルを選択"), paths);
         if (!chosen || *chosen >= paths.size()) {
             StaText1->SetText(QString());
             DiffEdit->clear();
@@ -111,7 +111,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
         target = paths.front();
     } else {
         StaText1->SetTextColor(kStatusOrange);
-        StaText1->SetText(QStringLiteral("ファイルが未選択です。"));
+        StaText1->SetText(tr("ファイルが未選択です。"));
         return;
     }
     DiffEdit->setText(DisplayString(target));
@@ -121,7 +121,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
     if (!info.exists) return;
     if (info.isFolder) {
         DiffEdit->clear();
-        StaText1->SetText(QStringLiteral("フォルダは受け付けられません"));
+        StaText1->SetText(tr("フォルダは受け付けられません"));
         return;
     }
     const QString name = DisplayString(FileNamePart(target));
@@ -162,7 +162,7 @@ void TMainForm::DiffEditPaste(const QString& text)
     RunningFlag busy(comparing_);
     if (!BeginComparison()) return;
     Comparison.TargetPasted = true;
-    const QString name = QStringLiteral("貼り付けた値");
+    const QString name = tr("貼り付けた値");
     SetFieldColor(DiffEdit, QPalette::Text, kFieldBlue);
     DiffEdit->setText(name);
     FinishComparison(pasted.digest, name, DigestMatch::IgnoreCase);

@@ -27,43 +27,43 @@ struct MenuEntry {
 constexpr MenuEntry kSeparator{nullptr, -1, nullptr};
 
 const MenuEntry kFileMenu[] = {
-    {"ファイルの読込み (&L)", img1::OpenFilesHot, &TMainForm::L2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルの読込み (&L)"), img1::OpenFilesHot, &TMainForm::L2Click},
     kSeparator,
-    {"リストをテキスト形式で保存", img1::SaveFile, &TMainForm::N7Click},
-    {"リストをHTML形式で保存 (&S)", img1::Details, &TMainForm::HTMLS1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをテキスト形式で保存"), img1::SaveFile, &TMainForm::N7Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをHTML形式で保存 (&S)"), img1::Details, &TMainForm::HTMLS1Click},
     kSeparator,
-    {"終了 (&X)", img1::Quit, &TMainForm::qExitClick},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), img1::Quit, &TMainForm::qExitClick},
 };
 
 const MenuEntry kProcessMenu[] = {
-    {"選択を消去 (&D)", img1::DeleteRow, &TMainForm::RzToolButton2Click},
-    {"リストを消去 (&E)", img1::ClearList, &TMainForm::BitBtn1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択を消去 (&D)"), img1::DeleteRow, &TMainForm::RzToolButton2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストを消去 (&E)"), img1::ClearList, &TMainForm::BitBtn1Click},
     kSeparator,
-    {"選択をクリップボードへ", img1::Clipboard, &TMainForm::C1Click},
-    {"選択をファイルへ保存", img1::SaveFile, &TMainForm::btn2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をクリップボードへ"), img1::Clipboard, &TMainForm::C1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をファイルへ保存"), img1::SaveFile, &TMainForm::btn2Click},
     kSeparator,
-    {"チェックした項目を出力する", img1::OutputChecked, &TMainForm::N3Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックした項目を出力する"), img1::OutputChecked, &TMainForm::N3Click},
     kSeparator,
-    {"詳細を表示する (&V)", img1::Details, &TMainForm::RzToolButton3Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細を表示する (&V)"), img1::Details, &TMainForm::RzToolButton3Click},
 };
 
 const MenuEntry kOtherMenu[] = {
-    {"設定 (&S)", img1::Settings, &TMainForm::Config1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "設定 (&S)"), img1::Settings, &TMainForm::Config1Click},
     kSeparator,
-    {"バージョン情報 (&V)", img1::Version, &TMainForm::About1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン情報 (&V)"), img1::Version, &TMainForm::About1Click},
 };
 
 const MenuEntry kPopupMenu[] = {
-    {"消去 (&D)", -1, &TMainForm::RzToolButton2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "消去 (&D)"), -1, &TMainForm::RzToolButton2Click},
     kSeparator,
-    {"選択をクリップボードへ (&C)", -1, &TMainForm::C1Click},
-    {"選択をファイルへ保存(&S)", -1, &TMainForm::btn2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をクリップボードへ (&C)"), -1, &TMainForm::C1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をファイルへ保存(&S)"), -1, &TMainForm::btn2Click},
     kSeparator,
-    {"チェックした項目を出力する", -1, &TMainForm::N3Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックした項目を出力する"), -1, &TMainForm::N3Click},
     kSeparator,
-    {"詳細表示 (&L)", -1, &TMainForm::RzToolButton3Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細表示 (&L)"), -1, &TMainForm::RzToolButton3Click},
     kSeparator,
-    {"終了 (&X)", -1, &TMainForm::qExitClick},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), -1, &TMainForm::qExitClick},
 };
 
 struct ToolEntry {
@@ -76,15 +76,18 @@ struct ToolEntry {
 };
 
 const ToolEntry kToolBar[] = {
-    {&TMainForm::RzToolButton1, "ファイル", "ファイルを読み込みます。", img1::OpenFiles, &TMainForm::L2Click, false},
-    {&TMainForm::RzToolButton3, "詳細", "現在選択しているデータの詳細を表示", img1::Details,
-     &TMainForm::RzToolButton3Click, false},
-    {&TMainForm::RzToolButton2, "消去", "選択している項目を削除します。", img1::DeleteRow,
-     &TMainForm::RzToolButton2Click, false},
-    {&TMainForm::Config1, "設定", "各種設定を行います。", img1::Settings, &TMainForm::Config1Click, false},
-    {&TMainForm::About1, "バージョン", "バージョン情報を表示します。", img1::Version, &TMainForm::About1Click,
-     true},
-    {&TMainForm::qExit, "終了", "アプリケーションを終了します。", img1::Quit, &TMainForm::qExitClick, false},
+    {&TMainForm::RzToolButton1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイル"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルを読み込みます。"), img1::OpenFiles, &TMainForm::L2Click, false},
+    {&TMainForm::RzToolButton3, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "現在選択しているデータの詳細を表示"), img1::Details, &TMainForm::RzToolButton3Click, false},
+    {&TMainForm::RzToolButton2, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "消去"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択している項目を削除します。"), img1::DeleteRow, &TMainForm::RzToolButton2Click, false},
+    {&TMainForm::Config1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "設定"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "各種設定を行います。"), img1::Settings, &TMainForm::Config1Click, false},
+    {&TMainForm::About1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン情報を表示します。"), img1::Version, &TMainForm::About1Click, true},
+    {&TMainForm::qExit, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "アプリケーションを終了します。"), img1::Quit, &TMainForm::qExitClick, false},
 };
 
 // Fills menu with the built entries of a table, without doubled, leading
@@ -101,7 +104,7 @@ void AddEntries(TMainForm* form, QMenu* menu, const MenuEntry (&entries)[N])
         if (!e.command) continue;
         if (separatorDue) menu->addSeparator();
         separatorDue = false;
-        QAction* action = menu->addAction(QString::fromUtf8(e.caption));
+        QAction* action = menu->addAction(TMainForm::tr(e.caption));
         if (e.picture >= 0) action->setIcon(ImgList1().Icon(e.picture));
         const Command command = e.command;
         QObject::connect(action, &QAction::triggered, form,
@@ -122,8 +125,8 @@ void TMainForm::BuildToolBar()
     for (const ToolEntry& e : kToolBar) {
         if (e.spacerBefore) ToolBar1->addSeparator();
         auto* button = new QToolButton(ToolBar1);
-        button->setText(QString::fromUtf8(e.caption));
-        button->setToolTip(QString::fromUtf8(e.hint));
+        button->setText(tr(e.caption));
+        button->setToolTip(tr(e.hint));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setMinimumWidth(60);
@@ -150,17 +153,17 @@ void TMainForm::BuildMenus()
 {
     QMenuBar* bar = menuBar();
     auto addMenu = [&](const char* title, const auto& entries) {
-        auto* menu = new TBarMenu(QString::fromUtf8(title), bar);
+        auto* menu = new TBarMenu(tr(title), bar);
         AddEntries(this, menu, entries);
         if (menu->isEmpty())
             delete menu;
         else
             bar->addMenu(menu);
     };
-    addMenu("ファイル (&F)", kFileMenu);
-    addMenu("処理 (&R)", kProcessMenu);
-    addMenu("その他 (&A)", kOtherMenu);
-    QAction* quit = bar->addAction(QStringLiteral("終了 (&X)"));
+    addMenu(QT_TR_NOOP("ファイル (&F)"), kFileMenu);
+    addMenu(QT_TR_NOOP("処理 (&R)"), kProcessMenu);
+    addMenu(QT_TR_NOOP("その他 (&A)"), kOtherMenu);
+    QAction* quit = bar->addAction(tr("終了 (&X)"));
     connect(quit, &QAction::triggered, this, [this] { Run([this] { qExitClick(); }); });
 
     Pmenu1 = new TBarMenu(QString(), this);
@@ -169,7 +172,7 @@ void TMainForm::BuildMenus()
     connect(NextGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { Pmenu1->popup(NextGrid1->viewport()->mapToGlobal(pos)); });
 
-    Topmost1 = new QAction(QStringLiteral("最前面に表示"), this);
+    Topmost1 = new QAction(tr("最前面に表示"), this);
     Topmost1->setCheckable(true);
     Topmost1->setIcon(ImgList1().Icon(img1::StayOnTop));
     connect(Topmost1, &QAction::triggered, this, [this] { Run([this] { Topmost1Click(); }); });

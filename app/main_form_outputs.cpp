@@ -51,8 +51,8 @@ std::optional<std::string> TMainForm::AskSaveName()
     if (!path || path->empty()) return std::nullopt;
     dlgSave1FileName_ = *path;
     if (posix::StatPath(*path).kind != posix::EntryKind::Missing &&
-        !dialogs_->AskYesNo(this, QStringLiteral("上書きの確認"),
-                            QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(DisplayString(*path))))
+        !dialogs_->AskYesNo(this, tr("上書きの確認"),
+                            tr("%1 は既に存在します。\n上書きしますか?").arg(DisplayString(*path))))
         return std::nullopt;
     return path;
 }

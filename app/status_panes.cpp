@@ -1,5 +1,6 @@
 #include "app/status_panes.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QStyle>
 #include <algorithm>
@@ -33,9 +34,16 @@ TStatusText::TStatusText(QWidget* parent) : QFrame(parent)
     });
 }
 
+void TStatusText::SetPath(const QString& path)
+{
+    SetText(path);
+    isPath_ = true;
+}
+
 void TStatusText::SetText(const QString& text)
 {
     text_ = text;
+    isPath_ = false;
     setToolTip(text);
     update();
 }
@@ -68,9 +76,25 @@ void TStatusText::paintEvent(QPaintEvent* event)
     if (text_.isEmpty()) return;
     QPainter p(this);
     p.setPen(ShownColor());
-    const QRect r = contentsRect().adjusted(3, 0, -3, 0);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-               fontMetrics().elidedText(text_, Qt::ElideRight, r.width()));
+    p.drawText(TextRect(), Qt::AlignLeft | Qt::AlignVCenter, ShownText());
+}
+
+QRect TStatusText::TextRect() const { return contentsRect().adjusted(3, 0, -3, 0); }
+
+QString TStatusText::ShownText() const
+{
+    const int width = TextRect().width();
+    const QFontMetrics metrics = fontMetrics();
+    if (!isPath_) return metrics.elidedText(text_, Qt::ElideRight, width);
+    if (metrics.horizontalAdvance(text_) <= width) return text_;
+    // The folders give way first, in their middle; a name that does not fit
+    // even alone loses its own middle.
+    const qsizetype slash = text_.lastIndexOf(u'/');
+    const QString name = text_.mid(slash + 1);
+    const int folderWidth = width - metrics.horizontalAdvance(name);
+    if (slash > 0 && folderWidth >= metrics.horizontalAdvance(QStringLiteral("/\u2026/")))
+        return metrics.elidedText(text_.left(slash + 1), Qt::ElideMiddle, folderWidth) + name;
+    return metrics.elidedText(text_, Qt::ElideMiddle, width);
 }
 
 TProgressPane::TProgressPane(QWidget* parent) : QFrame(parent)

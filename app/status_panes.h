@@ -16,7 +16,13 @@ public:
     explicit TStatusText(QWidget* parent = nullptr);
 
     QString Text() const { return text_; }
+    // A text too long for the pane loses its end.
     void SetText(const QString& text);
+    // A path too long for the pane loses the middle of its folders: its
+    // start and its file name (the part that tells which file) stay.
+    void SetPath(const QString& path);
+    // The text as the pane draws it at its present width.
+    QString ShownText() const;
     // The text's colour; an invalid colour is the palette's.
     void SetTextColor(const QColor& color);
     QColor TextColor() const;
@@ -31,7 +37,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect TextRect() const;
+
     QString text_;
+    bool isPath_ = false;
     QColor color_;
     QTimer timer_;
     bool red_ = false;  // the red half of a blink

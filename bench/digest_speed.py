@@ -53,11 +53,12 @@ TARGET_EMPTY = 1.0
 class Tool:
     """One command to time; failed tools are reported and not run again."""
 
-    def __init__(self, name, argv, ours=False, ceiling=False):
+    def __init__(self, name, argv, ours=False, ceiling=False, pinned=False):
         self.name = name
         self.argv = argv
         self.ours = ours
         self.ceiling = ceiling
+        self.pinned = pinned  # held to one CPU (taskset -c 0)
         self.times = []
         self.cpu_times = []  # user + system seconds of the command and its children
         self.failure = None
@@ -104,7 +105,9 @@ def parse_args():
     p.add_argument("--harness", required=True, help="peer harness binary")
     p.add_argument("--work", required=True, help="folder for the test data")
     p.add_argument("--rounds", type=int, default=9)
-    p.add_argument("--size-mib", type=int, default=1024, help="size of the large file")
+    p.add_argument("--size-mib", type=int, default=512, help="size of the large file")
+    p.add_argument("--sparse-mib", type=int, default=2048, help="size of the sparse file")
+    p.add_argument("--no-sparse", action="store_true", help="skip the sparse file")
     p.add_argument("--files", type=int, default=20000, help="number of small files")
     p.add_argument("--only", default="", help="comma-separated algorithms (crc32,sha256...)")
     p.add_argument("--no-small", action="store_true", help="skip the small-files test")
@@ -233,6 +236,7 @@ def cli_read_block(cli, work):
 
 
 def tools_for(alg, cli, harness, big, peer_block, ceiling_block):
+    """Every tool on the large file, each also held to one CPU."""
     f = str(big)
     tools = [Tool("kelvash-cli", [cli, "-a", alg, f], ours=True)]
     if alg in COREUTILS:
@@ -250,7 +254,15 @@ def tools_for(alg, cli, harness, big, peer_block, ceiling_block):
         tools.append(Tool("isa-l", [harness, "-b", str(peer_block), "isal", "crc32", f]))
         tools.append(Tool("read() %d KiB" % (ceiling_block // 1024),
                           [harness, "-b", str(ceiling_block), "read", "none", f], ceiling=True))
-    return tools
+    return with_one_cpu(tools)
+
+
+def with_one_cpu(tools):
+    """tools, each followed by the same command held to one CPU."""
+    both = []
+    for t in tools:
+        both += [t, Tool(t.name, ONE_CPU + t.argv, ours=t.ours, ceiling=t.ceiling, pinned=True)]
+    return both
 
 
 def digest_in(output, digits):
@@ -260,15 +272,14 @@ def digest_in(output, digits):
 
 def mark_mismatches(tools, digits):
     """A tool whose digest differs from what most tools print has failed."""
-    found = {t.name: digest_in(t.output, digits) for t in tools
-             if t.times and not t.ceiling}
+    found = {t: digest_in(t.output, digits) for t in tools if t.times and not t.ceiling}
     values = [v for v in found.values() if v]
     if not values:
         return
     agreed = max(set(values), key=values.count)
-    for t in tools:
-        if t.name in found and found[t.name] != agreed:
-            t.discard("wrong digest %s (others: %s)" % (found[t.name], agreed))
+    for t, value in found.items():
+        if value != agreed:
+            t.discard("wrong digest %s (others: %s)" % (value, agreed))
 
 
 def number(value):
@@ -328,29 +339,96 @@ def tool_lines(tools, amount, label_width):
     return lines
 
 
+def paired_lines(tools, amount, label_width):
+    """One line per tool: its rates on both CPUs, then held to one."""
+    lines = []
+    for t, p in zip(tools[0::2], tools[1::2]):
+        label = t.name + (" (ceiling)" if t.ceiling else "")
+        cells = []
+        for x in (t, p):
+            if x.failure:
+                cells += ["failed", "-"]
+            else:
+                cells += [number(rate(x, amount)), number(rate(x, amount, cpu=True))]
+        notes = "; ".join(x.failure for x in (t, p) if x.failure)
+        lines.append("  %-*s %9s %9s %11s %9s  %s" % ((label_width, label) + tuple(cells) + (notes,)))
+    return lines
+
+
+PAIRED_HEAD = "  %-26s %9s %9s %11s %9s"
+
+
+def compare_both_ways(shown, tools, amount, target, summary, what="fastest peer"):
+    """Ours against the fastest of the others, on both CPUs and on one."""
+    for pinned, suffix in ((False, ""), (True, " (one CPU)")):
+        group = [t for t in tools if t.pinned == pinned]
+        ours = next(t for t in group if t.ours)
+        others = [t for t in group if not t.ours and not t.ceiling]
+        c = Comparison(ours, others, amount, target)
+        print(c.line("%s (%s)%s" % (what, c.best_name, suffix)))
+        summary.append((shown + suffix, c))
+
+
 def report_large(results, size):
     amount = size / MB
     print()
     print("Large file: %d MiB from the page cache. MB/s = 10^6 bytes/s; wall: median of the"
           % (size >> 20))
     print("rounds by elapsed time (the measure), cpu: by user+system time (less hurt by a")
-    print("busy machine), then the range of the wall rates.")
+    print("busy machine); each tool on both CPUs, then held to one (taskset -c 0).")
     summary = []
     for _, shown, _, tools in results:
         print()
-        print("  %-26s %9s %9s  %s" % (shown, "wall", "cpu", "range"))
-        print("\n".join(tool_lines(tools, amount, 26)))
-        ours = next(t for t in tools if t.ours)
-        peers = [t for t in tools if not t.ours and not t.ceiling]
-        vs_peer = Comparison(ours, peers, amount, TARGET_PEER)
-        print(vs_peer.line("fastest peer (%s)" % vs_peer.best_name))
-        rows = [(shown, vs_peer)]
-        ceiling = [t for t in tools if t.ceiling]
+        print(PAIRED_HEAD % (shown, "wall", "cpu", "1 CPU wall", "cpu"))
+        print("\n".join(paired_lines(tools, amount, 26)))
+        compare_both_ways(shown, tools, amount, TARGET_PEER, summary)
+        ceiling = [t for t in tools if t.ceiling and not t.pinned]
         if ceiling:
+            ours = next(t for t in tools if t.ours and not t.pinned)
             vs_ceiling = Comparison(ours, ceiling, amount, TARGET_CEILING)
             print(vs_ceiling.line("read() ceiling"))
-            rows.append((shown + " / read() ceiling", vs_ceiling))
-        summary += rows
+            summary.append((shown + " / read() ceiling", vs_ceiling))
+    return summary
+
+
+def make_sparse_file(work, size):
+    """A file of size bytes with no data at all: one hole."""
+    path = work / "sparse.bin"
+    if not path.exists() or path.stat().st_size != size or path.stat().st_blocks:
+        if path.exists():
+            path.unlink()
+        subprocess.run(["truncate", "-s", str(size), str(path)], check=True)
+    return path
+
+
+def run_sparse(args, cli, work, rounds):
+    """A sparse file (truncate -s): what reading holes costs."""
+    size = args.sparse_mib << 20
+    path = str(make_sparse_file(work, size))
+    groups = []
+    for alg in ("crc32", "sha256"):
+        tools = [Tool("kelvash-cli", [cli, "-a", alg, path], ours=True),
+                 Tool("rhash", ["rhash", "--simple", RHASH[alg], path])]
+        if alg in OPENSSL:
+            tools.append(Tool("openssl", ["openssl", "dgst", "-r", OPENSSL[alg], path]))
+        groups.append((alg, with_one_cpu(tools)))
+    for r in range(rounds):
+        print("Sparse file, round %d of %d..." % (r + 1, rounds), flush=True)
+        for alg, tools in groups:
+            shift = r % len(tools)
+            for t in tools[shift:] + tools[:shift]:
+                t.run(work)
+            if r == 0:
+                mark_mismatches(tools, 8 if alg == "crc32" else 64)
+    amount = size / MB
+    print()
+    print("Sparse file: %d MiB, all of it a hole (truncate -s); MB/s, median" % (size >> 20))
+    summary = []
+    for alg, tools in groups:
+        print()
+        print(PAIRED_HEAD % ("sparse " + alg, "wall", "cpu", "1 CPU wall", "cpu"))
+        print("\n".join(paired_lines(tools, amount, 26)))
+        compare_both_ways("sparse " + alg, tools, amount, TARGET_PEER, summary)
     return summary
 
 
@@ -500,6 +578,7 @@ def main():
             if r == 0:
                 mark_mismatches(tools, digits)
     summary = report_large(results, size)
+    summary += [] if args.no_sparse else run_sparse(args, cli, work, args.rounds)
     small = [] if args.no_small else run_small(args, cli, work, args.rounds)
     small += [] if args.no_empty else run_empty(args, cli, work, args.rounds)
     report_summary(summary + small, {shown: "files/s" for shown, _ in small})

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Digest speed of kelvash-cli beside its peers: installs the peers when
 # missing, builds kelvash-cli (Release) and the peer harness into
-# build-bench/, then runs bench/digest_speed.py. Options are passed on
-# (--rounds N, --only crc32,sha256, --no-small, --no-empty, --size-mib N,
-# --files N, --empty-files N).
+# build-bench/, then runs bench/digest_speed.py: every tool on a large file
+# on both CPUs and held to one, a sparse file, small files and empty files.
+# Options are passed on (--rounds N, --only crc32,sha256, --no-sparse,
+# --no-small, --no-empty, --size-mib N, --sparse-mib N, --files N,
+# --empty-files N).
 # Needs root (or sudo) the first time, to install Debian packages.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"

@@ -14,6 +14,7 @@
 #include "core/checksum_check.h"
 #include "core/checksum_file.h"
 #include "platform/posix/whole_file.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
@@ -53,9 +54,9 @@ bool CheckOneFile(const Options& o, const std::string& file, Output& out)
     const ChecksumList list = ParseChecksumText(text, parse);
     if (o.warn) {
         for (size_t line : list.malformedLines)
-            ComplainAbout(file, std::to_string(line) + ": improperly formatted checksum line");
+            ComplainAbout(file, texts::Format(texts::Translate("cli", "%1: チェックサム行の形式が正しくありません"), {std::to_string(line)}));
         for (size_t line : list.unknownAlgorithmLines)
-            ComplainAbout(file, std::to_string(line) + ": unsupported algorithm");
+            ComplainAbout(file, texts::Format(texts::Translate("cli", "%1: 対応していないアルゴリズムです"), {std::to_string(line)}));
     }
 
     CheckRules rules;

@@ -13,6 +13,7 @@
 #include "core/file_list.h"
 #include "core/sum_lines.h"
 #include "platform/posix/file_system.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
@@ -35,7 +36,7 @@ int RunCompare(const Options& o)
 {
     const std::string& target = o.compareFile;
     if (target != "-" && posix::StatPath(target).kind == posix::EntryKind::Folder) {
-        ComplainAbout(target, "フォルダは受け付けられません");
+        ComplainAbout(target, texts::Translate("cli", "フォルダは受け付けられません"));
         return 1;
     }
     int listStatus = 0;  // unused: the verdict alone gives the exit status
@@ -60,7 +61,7 @@ int RunCompare(const Options& o)
         return true;
     });
     if (names.empty()) {
-        Complain("比較元ファイルが読み込まれていません");
+        Complain(texts::Translate("cli", "比較元ファイルが読み込まれていません"));
         return 1;
     }
     std::vector<ComparedRow> rows;

@@ -8,6 +8,7 @@
 #include "core/digest_outcome.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/whole_file.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
@@ -73,7 +74,7 @@ bool Output::Write(std::string_view text)
         ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
         err = errno;
     }
-    if (!ok) Fail(err, "standard output");
+    if (!ok) Fail(err, texts::Translate("cli", "標準出力"));
     return ok;
 }
 
@@ -92,7 +93,7 @@ bool Output::Finish()
         ok = std::fflush(stdout) == 0;
         err = errno;
     }
-    if (!ok) Fail(err, "standard output");
+    if (!ok) Fail(err, texts::Translate("cli", "標準出力"));
     return ok;
 }
 

@@ -3,28 +3,20 @@
 
 #include "cli/console.h"
 #include "cli/modes.h"
+
 #include "core/engine_self_test.h"
+#include "digest/engines_in_use.h"
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
 int PrintVersion(const Options& o)
 {
     std::string text = "Kelvash v2 2.0.0\n";
-    auto line = [&](const std::string& algorithm, std::string_view implementation) {
-        text += algorithm + ": " + std::string(implementation) + "\n";
-    };
-    line("CRC-32", Crc32ImplementationName());
-    line(THC_md5::GetAlgorithm(), THC_md5::ImplementationName());
-    line(THC_ripemd128::GetAlgorithm(), THC_ripemd128::ImplementationName());
-    line(THC_ripemd160::GetAlgorithm(), THC_ripemd160::ImplementationName());
-    line(THC_sha1::GetAlgorithm(), THC_sha1::ImplementationName());
-    line(THC_sha256::GetAlgorithm(), THC_sha256::ImplementationName());
-    line(THC_sha384::GetAlgorithm(), THC_sha384::ImplementationName());
-    line(THC_sha512::GetAlgorithm(), THC_sha512::ImplementationName());
-    line(THC_tiger::GetAlgorithm(), THC_tiger::ImplementationName());
+    for (const EngineInUse& e : EnginesInUse()) text += e.algorithm + ": " + std::string(e.implementation) + "\n";
     text += "CPU: " + cpu::FlagsText() + "\n";
     Output out(o.outputFile);
     out.Write(text);
@@ -41,11 +33,12 @@ int RunSelfTest(const Options& o)
         auto verdict = [](bool passed) { return passed ? std::string(" OK") : std::string(" FAILED"); };
         text += t.algorithm + ": " + t.portable + verdict(t.portablePassed);
         if (t.accelerated != t.portable) text += ", " + t.accelerated + verdict(t.acceleratedPassed);
-        if (!t.pathsAgree) text += ", paths disagree on a long message";
+        if (!t.pathsAgree) text += texts::Translate("cli", "、長いメッセージで二つの経路の結果が違います");
         text += '\n';
         allPassed = allPassed && t.Passed();
     }
-    text += allPassed ? "All self tests passed.\n" : "A self test FAILED.\n";
+    text += allPassed ? texts::Translate("cli", "すべての自己テストに合格しました。\n")
+                      : texts::Translate("cli", "自己テストに失敗しました。\n");
     Output out(o.outputFile);
     out.Write(text);
     return out.Finish() && allPassed ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "core/file_list.h"
 #include "digest/io/io_error.h"
 #include "platform/posix/file_system.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
@@ -22,7 +23,7 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
         if (!QueryFileInfo(name).exists) {
             // The window skips such a name silently; here it is an error.
             if (posix::StatPath(name).kind == posix::EntryKind::Folder) {
-                ComplainAbout(name, "the root folder is not searched");
+                ComplainAbout(name, texts::Translate("cli", "ルート フォルダーは検索しません"));
                 status = 1;
             } else {
                 jobs.push_back({name, algorithm, false});
@@ -33,7 +34,7 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
         // run fails, and the files that could be listed are still done.
         FileTable table;
         for (const UnreadableFolder& u : ExpandNames(table, {name}, false)) {
-            ComplainAbout(u.path, "cannot read folder: " + SystemErrorText(u.error));
+            ComplainAbout(u.path, texts::Format(texts::Translate("cli", "フォルダーを読めません: %1"), {SystemErrorText(u.error)}));
             status = 1;
         }
         for (std::string& path : table.StorList) jobs.push_back({std::move(path), algorithm, false});

@@ -3,68 +3,75 @@
 #include <getopt.h>
 
 #include "digest/file_digest.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
-const char* const kHelpText =
-    "Usage: kelvash-cli [OPTION]... [PATH]...\n"
-    "  or:  kelvash-cli -c [OPTION]... [CHECKSUM-FILE]...\n"
-    "  or:  kelvash-cli --compare FILE [OPTION]... PATH...\n"
-    "Print or check file digests: CRC-32, MD5, RIPEMD-128, RIPEMD-160, SHA-1,\n"
-    "SHA-256, SHA-384, SHA-512 and Tiger.\n"
-    "\n"
-    "A folder stands for every file below it, in the order the Kelvash window\n"
-    "lists them (hidden entries, special files and links to folders left out).\n"
-    "With no PATH, or when PATH is -, standard input is read.\n"
-    "\n"
-    "Digests:\n"
-    "  -a, --algorithm=NAME  crc32 (default), md5, rmd128, rmd160, sha1, sha256,\n"
-    "                        sha384, sha512 or tiger, in any case; the window's\n"
-    "                        captions (MD-5, SHA256, TIGER ...) work too\n"
-    "      --format=FORM     sum: DIGEST, two blanks, NAME (default; what\n"
-    "                          sha256sum writes and reads)\n"
-    "                        tag: ALGORITHM (NAME) = DIGEST (BSD style)\n"
-    "                        table: the window's checked-rows table, every row\n"
-    "                        csv: the window's text export (UTF-16, commas)\n"
-    "                        html: the window's HTML export\n"
-    "      --lower           print digests in lower case, as coreutils does\n"
-    "  -o, --output=FILE     write the output to FILE: the whole of it, or\n"
-    "                        nothing if anything goes wrong while writing\n"
-    "\n"
-    "Checking (-c):\n"
-    "  -c, --check           read digests from the CHECKSUM-FILEs and verify them\n"
-    "      --quiet           do not print OK for each file that checks out\n"
-    "      --status          print no results; the exit status tells\n"
-    "      --ignore-missing  say nothing about listed files that do not exist\n"
-    "      --strict          fail on badly formed checksum lines\n"
-    "  -w, --warn            name every badly formed checksum line\n"
-    "\n"
-    "Comparing:\n"
-    "      --compare=FILE    digest FILE and mark every listed file equal (=) or\n"
-    "                        different (x), as the window's comparison field does\n"
-    "\n"
-    "Other:\n"
-    "      --selftest        run every engine's self test on its portable path\n"
-    "                        and on the one this processor uses\n"
-    "  -h, --help            show this help\n"
-    "      --version         show the version and the engines in use\n"
-    "\n"
-    "Checksum files can be in the sum form (one or two blanks, * for binary),\n"
-    "the tag form, or SFV (NAME CRC32, ; comments); CR LF line ends, a byte-\n"
-    "order mark, escaped names (a line starting with a backslash) and digits\n"
-    "in either case are read. Names are taken from the checksum file's folder.\n"
-    "The algorithm comes from the tag, from -a, or else from the digest's\n"
-    "length: 8 CRC-32, 32 MD5, 40 SHA-1, 48 Tiger, 64 SHA-256, 96 SHA-384,\n"
-    "128 SHA-512 (RIPEMD only through a tag or -a).\n"
-    "\n"
-    "Exit status: 0 when all went well, 1 when a digest did not match or a\n"
-    "file could not be read, 2 on a usage error.\n"
-    "\n"
-    "Examples:\n"
-    "  kelvash-cli -a sha256 --lower *.iso > SHA256SUMS\n"
-    "  kelvash-cli -c SHA256SUMS\n"
-    "  kelvash-cli -c --quiet release.sfv\n"
-    "  kelvash-cli -a md5 --compare copy.bin originals/\n";
+const char* HelpText()
+{
+    return texts::Translate(
+        "cli",
+        "使い方: kelvash-cli [オプション]... [パス]...\n"
+        "  または: kelvash-cli -c [オプション]... [チェックサム ファイル]...\n"
+        "  または: kelvash-cli --compare ファイル [オプション]... パス...\n"
+        "ファイルのハッシュを表示または検査します: CRC-32、MD5、RIPEMD-128、RIPEMD-160、\n"
+        "SHA-1、SHA-256、SHA-384、SHA-512、Tiger。\n"
+        "\n"
+        "フォルダーはその下のすべてのファイルを表し、Kelvash のウィンドウと同じ順に\n"
+        "並びます (隠し項目、特殊ファイル、フォルダーへのリンクは除きます)。\n"
+        "パスがないとき、またはパスが - のときは標準入力を読みます。\n"
+        "\n"
+        "ハッシュ:\n"
+        "  -a, --algorithm=名前  crc32 (既定)、md5、rmd128、rmd160、sha1、sha256、\n"
+        "                        sha384、sha512、tiger (大文字小文字は問いません)。\n"
+        "                        ウィンドウの表記 (MD-5、SHA256、TIGER ...) も使えます\n"
+        "      --format=形式     sum: ハッシュ、空白 2 つ、名前 (既定。sha256sum が\n"
+        "                          書き、読む形式)\n"
+        "                        tag: アルゴリズム (名前) = ハッシュ (BSD 形式)\n"
+        "                        table: ウィンドウのチェック項目の表 (全行)\n"
+        "                        csv: ウィンドウのテキスト保存 (UTF-16、カンマ区切り)\n"
+        "                        html: ウィンドウの HTML 保存\n"
+        "      --lower           coreutils と同じくハッシュを小文字で表示します\n"
+        "  -o, --output=ファイル\n"
+        "                        出力をファイルに書きます: すべて書くか、書き込み中に\n"
+        "                        問題があれば何も書きません\n"
+        "\n"
+        "検査 (-c):\n"
+        "  -c, --check           チェックサム ファイルのハッシュを読んで検査します\n"
+        "      --quiet           一致したファイルごとの OK を表示しません\n"
+        "      --status          結果を表示しません。終了ステータスで示します\n"
+        "      --ignore-missing  存在しないファイルについては何も言いません\n"
+        "      --strict          形式の正しくないチェックサム行があれば失敗します\n"
+        "  -w, --warn            形式の正しくないチェックサム行をすべて示します\n"
+        "\n"
+        "比較:\n"
+        "      --compare=ファイル\n"
+        "                        ファイルのハッシュを求め、一覧の各ファイルに一致 (=)\n"
+        "                        か不一致 (x) の印を付けます (ウィンドウの比較欄と同じ)\n"
+        "\n"
+        "その他:\n"
+        "      --selftest        すべてのエンジンの自己テストを、移植版の経路と\n"
+        "                        このプロセッサーが使う経路で行います\n"
+        "  -h, --help            このヘルプを表示します\n"
+        "      --version         バージョンと使用中のエンジンを表示します\n"
+        "\n"
+        "チェックサム ファイルは sum 形式 (空白 1 つか 2 つ、* はバイナリ)、tag 形式、\n"
+        "SFV (名前 CRC32、; はコメント) が読めます。CR LF の行末、バイト順マーク、\n"
+        "エスケープした名前 (バックスラッシュで始まる行)、大文字小文字どちらの数字も\n"
+        "読めます。名前はチェックサム ファイルのフォルダーから探します。\n"
+        "アルゴリズムはタグ、-a、またはハッシュの長さで決まります: 8 は CRC-32、\n"
+        "32 は MD5、40 は SHA-1、48 は Tiger、64 は SHA-256、96 は SHA-384、\n"
+        "128 は SHA-512 (RIPEMD はタグか -a でのみ)。\n"
+        "\n"
+        "終了ステータス: すべて成功したとき 0、ハッシュが一致しないかファイルが\n"
+        "読めなかったとき 1、使い方の誤りのとき 2。\n"
+        "\n"
+        "例:\n"
+        "  kelvash-cli -a sha256 --lower *.iso > SHA256SUMS\n"
+        "  kelvash-cli -c SHA256SUMS\n"
+        "  kelvash-cli -c --quiet release.sfv\n"
+        "  kelvash-cli -a md5 --compare copy.bin originals/\n");
+}
 
 namespace {
 
@@ -113,31 +120,42 @@ bool FormatFromName(const std::string& name, OutputFormat& format)
     return false;
 }
 
+std::string OnlyWhenChecking(const char* option)
+{
+    return texts::Format(texts::Translate("cli", "%1 オプションはチェックサムの検査でだけ使えます"), {option});
+}
+
+std::string NotWhenChecking(const char* option)
+{
+    return texts::Format(texts::Translate("cli", "%1 オプションはチェックサムの検査では使えません"), {option});
+}
+
 // The options given that only make sense in another mode.
 std::string Conflicts(const Options& o)
 {
     if (!o.check) {
-        if (o.quiet) return "the --quiet option is meaningful only when verifying checksums";
-        if (o.status) return "the --status option is meaningful only when verifying checksums";
-        if (o.ignoreMissing) return "the --ignore-missing option is meaningful only when verifying checksums";
-        if (o.strict) return "the --strict option is meaningful only when verifying checksums";
-        if (o.warn) return "the --warn option is meaningful only when verifying checksums";
+        if (o.quiet) return OnlyWhenChecking("--quiet");
+        if (o.status) return OnlyWhenChecking("--status");
+        if (o.ignoreMissing) return OnlyWhenChecking("--ignore-missing");
+        if (o.strict) return OnlyWhenChecking("--strict");
+        if (o.warn) return OnlyWhenChecking("--warn");
     } else {
-        if (o.formatGiven) return "the --format option is meaningless when verifying checksums";
-        if (o.lower) return "the --lower option is meaningless when verifying checksums";
-        if (!o.compareFile.empty()) return "--check and --compare cannot be used together";
+        if (o.formatGiven) return NotWhenChecking("--format");
+        if (o.lower) return NotWhenChecking("--lower");
+        if (!o.compareFile.empty()) return texts::Translate("cli", "--check と --compare は同時に使えません");
     }
     if (!o.compareFile.empty() && (o.formatGiven || o.lower))
-        return "--compare prints its own rows: --format and --lower do not apply";
+        return texts::Translate("cli", "--compare は自分の行を出力します: --format と --lower は使えません");
     const bool listFormat =
         o.format == OutputFormat::Table || o.format == OutputFormat::Csv || o.format == OutputFormat::Html;
     if (listFormat && !o.check && o.compareFile.empty()) {
-        if (o.paths.empty()) return "--format=table, csv and html need the files to list";
+        if (o.paths.empty()) return texts::Translate("cli", "--format=table、csv、html には一覧にするファイルが必要です");
         for (const std::string& path : o.paths)
-            if (path == "-") return "--format=table, csv and html list files by name and size: not standard input";
+            if (path == "-") return texts::Translate(
+                    "cli", "--format=table、csv、html はファイルを名前とサイズで一覧にします: 標準入力は使えません");
     }
     if (o.selfTest && (o.check || !o.compareFile.empty() || !o.paths.empty()))
-        return "--selftest takes no paths and no other task";
+        return texts::Translate("cli", "--selftest にはパスも他の処理も指定できません");
     return {};
 }
 
@@ -161,14 +179,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
             o.algorithm = AlgorithmFromName(::optarg);
             o.algorithmGiven = true;
             if (o.algorithm < 0) {
-                parsed.error = "unknown algorithm '" + std::string(::optarg) + "'";
+                parsed.error = texts::Format(texts::Translate("cli", "不明なアルゴリズム '%1'"), {::optarg});
                 return parsed;
             }
             break;
         case kFormat:
             o.formatGiven = true;
             if (!FormatFromName(::optarg, o.format)) {
-                parsed.error = "unknown format '" + std::string(::optarg) + "' (sum, tag, table, csv or html)";
+                parsed.error = texts::Format(
+                    texts::Translate("cli", "不明な形式 '%1' (sum、tag、table、csv、html のいずれかです)"), {::optarg});
                 return parsed;
             }
             break;
@@ -176,7 +195,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
         case 'o':
             o.outputFile = ::optarg;
             if (o.outputFile.empty()) {
-                parsed.error = "the output file name is empty";
+                parsed.error = texts::Translate("cli", "出力ファイル名が空です");
                 return parsed;
             }
             break;
@@ -189,7 +208,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
         case kCompare:
             o.compareFile = ::optarg;
             if (o.compareFile.empty()) {
-                parsed.error = "the file to compare is empty";
+                parsed.error = texts::Translate("cli", "比較するファイル名が空です");
                 return parsed;
             }
             break;
@@ -197,12 +216,14 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
         case 'h': o.help = true; break;
         case kVersion: o.version = true; break;
         case ':':
-            parsed.error = longForm ? "option '" + given + "' requires an argument"
-                                    : "option requires an argument -- '" + std::string(1, static_cast<char>(::optopt)) + "'";
+            parsed.error = longForm ? texts::Format(texts::Translate("cli", "オプション '%1' には引数が必要です"), {given})
+                                    : texts::Format(texts::Translate("cli", "オプションには引数が必要です -- '%1'"),
+                                                    {std::string(1, static_cast<char>(::optopt))});
             return parsed;
         default:
-            parsed.error = longForm ? "unrecognized option '" + given + "'"
-                                    : "invalid option -- '" + std::string(1, static_cast<char>(::optopt)) + "'";
+            parsed.error = longForm ? texts::Format(texts::Translate("cli", "認識できないオプション '%1'"), {given})
+                                    : texts::Format(texts::Translate("cli", "無効なオプション -- '%1'"),
+                                                    {std::string(1, static_cast<char>(::optopt))});
             return parsed;
         }
     }

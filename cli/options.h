@@ -42,6 +42,6 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
 // The text of --help.
-extern const char* const kHelpText;
+const char* HelpText();
 
 }  // namespace kelvash::cli

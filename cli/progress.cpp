@@ -11,6 +11,7 @@
 
 #include "cli/console.h"
 #include "core/digest_progress.h"
+#include "translations/translate.h"
 
 namespace kelvash::cli {
 
@@ -95,17 +96,15 @@ void Progress::Draw(double seconds)
     const uint64_t bytes = BytesSoFar();
     const double rate = seconds > 0 ? static_cast<double>(bytes) / seconds : 0;
     std::string line = "\r";
-    line += std::to_string(filesDone_.load());
-    line += '/';
-    line += std::to_string(totalFiles_);
-    line += " files, ";
-    line += ByteCountText(bytes);
-    if (totalBytes_) line += " of " + ByteCountText(totalBytes_);
+    line += texts::Format(texts::Translate("cli", "%1/%2 ファイル, "),
+                          {std::to_string(filesDone_.load()), std::to_string(totalFiles_)});
+    line += totalBytes_ ? texts::Format(texts::Translate("cli", "%1 / %2"), {ByteCountText(bytes), ByteCountText(totalBytes_)})
+                        : ByteCountText(bytes);
     char speed[32];
     std::snprintf(speed, sizeof speed, ", %.1f MB/s", rate / 1e6);
     line += speed;
     if (totalBytes_ && rate > 0 && bytes <= totalBytes_)
-        line += ", " + DurationText(static_cast<double>(totalBytes_ - bytes) / rate) + " left";
+        line += texts::Format(texts::Translate("cli", ", 残り %1"), {DurationText(static_cast<double>(totalBytes_ - bytes) / rate)});
     line += "\033[K";
     ConsoleLock console;
     std::fwrite(line.data(), 1, line.size(), stderr);

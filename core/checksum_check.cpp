@@ -4,14 +4,16 @@
 #include <cctype>
 
 #include "core/sum_lines.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
 namespace {
 
-std::string Counted(size_t n, std::string_view one, std::string_view many)
+// The warning for one (a text with the 1 written in) or for n.
+std::string Counted(size_t n, const char* one, const char* many)
 {
-    return "WARNING: " + std::to_string(n) + " " + std::string(n == 1 ? one : many);
+    return n == 1 ? one : texts::Format(many, {std::to_string(n)});
 }
 
 }  // namespace
@@ -66,21 +68,24 @@ std::vector<std::string> CheckSummary(const CheckTally& tally, std::string_view 
 {
     std::vector<std::string> lines;
     if (tally.entries == 0) {
-        lines.push_back(std::string(checksumFile) + ": no properly formatted checksum lines found");
+        lines.push_back(texts::Format(texts::Translate("core", "%1: 正しい形式のチェックサム行がありません"), {checksumFile}));
         return lines;
     }
     if (rules.statusOnly) return lines;
     if (tally.malformed)
-        lines.push_back(Counted(tally.malformed, "line is improperly formatted", "lines are improperly formatted"));
+        lines.push_back(Counted(tally.malformed, texts::Translate("core", "警告: 形式の正しくない行が 1 行あります"),
+                                texts::Translate("core", "警告: 形式の正しくない行が %1 行あります")));
     if (tally.unknownAlgorithm)
-        lines.push_back(Counted(tally.unknownAlgorithm, "line names an unsupported algorithm",
-                                "lines name an unsupported algorithm"));
+        lines.push_back(Counted(tally.unknownAlgorithm, texts::Translate("core", "警告: 対応していないアルゴリズムの行が 1 行あります"),
+                                texts::Translate("core", "警告: 対応していないアルゴリズムの行が %1 行あります")));
     if (tally.unreadable)
-        lines.push_back(Counted(tally.unreadable, "listed file could not be read", "listed files could not be read"));
+        lines.push_back(Counted(tally.unreadable, texts::Translate("core", "警告: 読めなかったファイルが 1 つあります"),
+                                texts::Translate("core", "警告: 読めなかったファイルが %1 個あります")));
     if (tally.failed)
-        lines.push_back(Counted(tally.failed, "computed checksum did NOT match", "computed checksums did NOT match"));
+        lines.push_back(Counted(tally.failed, texts::Translate("core", "警告: 一致しなかったハッシュが 1 つあります"),
+                                texts::Translate("core", "警告: 一致しなかったハッシュが %1 個あります")));
     if (rules.ignoreMissing && tally.Verified() == 0)
-        lines.push_back(std::string(checksumFile) + ": no file was verified");
+        lines.push_back(texts::Format(texts::Translate("core", "%1: 検査したファイルがありません"), {checksumFile}));
     return lines;
 }
 

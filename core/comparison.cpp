@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "digest/file_digest.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
@@ -82,9 +83,9 @@ ComparisonResult CompareRows(const std::vector<ComparedRow>& rows, bool allRows,
 
 std::string VerdictText(const ComparisonResult& result, std::string_view name)
 {
-    if (result.matchSeen) return std::string(name) + "は一致しました。";
-    if (result.differenceSeen) return std::string(name) + "は一致しません。";
-    return "比較は行われませんでした。";
+    if (result.matchSeen) return texts::Format(texts::Translate("core", "%1は一致しました。"), {name});
+    if (result.differenceSeen) return texts::Format(texts::Translate("core", "%1は一致しません。"), {name});
+    return texts::Translate("core", "比較は行われませんでした。");
 }
 
 int MarkIcon(RowOutcome outcome)
@@ -147,21 +148,21 @@ PastedDigest ReadPastedDigest(std::string_view text, int algorithmIndex)
     pasted.digest = UnwrapPastedDigest(text);
     if (pasted.digest.empty()) {
         pasted.status = PasteStatus::NotADigest;
-        pasted.message = "貼り付けた文字列はハッシュ値ではありません";
+        pasted.message = texts::Translate("core", "貼り付けた文字列はハッシュ値ではありません");
         return pasted;
     }
     const AlgorithmInfo* algorithm = AlgorithmAt(algorithmIndex);
     if (!algorithm) {
         pasted.status = PasteStatus::NoAlgorithm;
-        pasted.message = "ハッシュの種類が選択されていません";
+        pasted.message = texts::Translate("core", "ハッシュの種類が選択されていません");
         return pasted;
     }
     const size_t digits = static_cast<size_t>(algorithm->digestBytes) * 2;
     if (pasted.digest.size() != digits) {
         pasted.status = PasteStatus::WrongLength;
         // The algorithm's length first: the status pane is narrow.
-        pasted.message = std::string(algorithm->caption) + " のハッシュ値は " + std::to_string(digits) +
-                         " 桁です。貼り付けた値は " + std::to_string(pasted.digest.size()) + " 桁です";
+        pasted.message = texts::Format(texts::Translate("core", "%1 のハッシュ値は %2 桁です。貼り付けた値は %3 桁です"),
+                                       {algorithm->caption, std::to_string(digits), std::to_string(pasted.digest.size())});
         return pasted;
     }
     pasted.status = PasteStatus::Ok;

@@ -1,6 +1,7 @@
 #include "core/desktop_entry.h"
 
 #include "core/display_text.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
@@ -76,16 +77,16 @@ std::optional<std::string> DesktopEntryText(const DesktopEntry& entry, std::stri
         if (error) *error = why;
         return std::nullopt;
     };
-    if (entry.name.empty()) return fail("名前がありません");
+    if (entry.name.empty()) return fail(texts::Translate("core", "名前がありません"));
     if (entry.command.empty() || entry.command.front().empty() || entry.command.front()[0] != '/')
-        return fail("プログラムのパスがフルパスではありません");
+        return fail(texts::Translate("core", "プログラムのパスがフルパスではありません"));
     std::vector<std::string_view> values = {entry.name, entry.comment, entry.workingFolder, entry.icon};
     for (const std::string& w : entry.command) values.push_back(w);
     for (const std::string& m : entry.mimeTypes) values.push_back(m);
     for (const std::string& c : entry.categories) values.push_back(c);
     for (std::string_view v : values) {
-        if (!IsValidUtf8(v)) return fail("UTF-8 でない文字は書けません");
-        if (HasBadControl(v)) return fail("制御文字は書けません");
+        if (!IsValidUtf8(v)) return fail(texts::Translate("core", "UTF-8 でない文字は書けません"));
+        if (HasBadControl(v)) return fail(texts::Translate("core", "制御文字は書けません"));
     }
 
     std::string exec;

@@ -140,11 +140,11 @@ std::string_view AlignName(CellAlign align)
 std::vector<ListColumn> ListColumns()
 {
     return {
-        {ColChk1, 21, kColumnCaptions[ColChk1], CellAlign::Center},
-        {ColImage1, 22, kColumnCaptions[ColImage1], CellAlign::Center},
-        {clName, 109, kColumnCaptions[clName], CellAlign::Left},
-        {clHash, 99, kColumnCaptions[clHash], CellAlign::Left},
-        {clSize, 63, kColumnCaptions[clSize], CellAlign::Right},
+        {ColChk1, 21, ColumnCaption(ColChk1), CellAlign::Center},
+        {ColImage1, 22, ColumnCaption(ColImage1), CellAlign::Center},
+        {clName, 109, ColumnCaption(clName), CellAlign::Left},
+        {clHash, 99, ColumnCaption(clHash), CellAlign::Left},
+        {clSize, 63, ColumnCaption(clSize), CellAlign::Right},
     };
 }
 

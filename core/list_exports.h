@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "core/file_rows.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
 enum class CellAlign { Left, Center, Right };
 
-// The columns' header captions by index.
-inline constexpr const char* kColumnCaptions[kColumnCount] = {"CH", "Ic", "ファイル名", "Hash", "サイズ"};
+// The columns' header captions by index, as source texts.
+inline constexpr const char* kColumnCaptions[kColumnCount] = {"CH", "Ic", TEXT_NOOP("core", "ファイル名"), "Hash",
+                                                              TEXT_NOOP("core", "サイズ")};
+
+// The caption of column index in the interface's language.
+inline const char* ColumnCaption(int index) { return texts::Translate("core", kColumnCaptions[index]); }
 
 // One column of the list as the HTML table shows it.
 struct ListColumn {

@@ -5,6 +5,7 @@
 #include "core/display_text.h"
 #include "digest/io/io_error.h"
 #include "platform/posix/whole_file.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
@@ -12,8 +13,8 @@ void WriteOutputFile(const std::string& path, std::string_view bytes)
 {
     const int err = posix::WriteFileAtomically(path, bytes);
     if (!err) return;
-    throw std::runtime_error("ファイル \"" + DisplayText(path) + "\" を作成できません: " +
-                             EInOutError::TextFor(EInOutError::CodeFromErrno(err)));
+    throw std::runtime_error(texts::Format(texts::Translate("core", "ファイル \"%1\" を作成できません: %2"),
+                                           {DisplayText(path), EInOutError::TextFor(EInOutError::CodeFromErrno(err))}));
 }
 
 }  // namespace kelvash

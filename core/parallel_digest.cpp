@@ -9,9 +9,9 @@
 #include <set>
 #include <system_error>
 #include <thread>
-#include <sched.h>
 
 #include "core/disk_turns.h"
+#include "digest/io/usable_cpus.h"
 #include "platform/posix/file_system.h"
 
 namespace kelvash {
@@ -30,14 +30,6 @@ constexpr size_t kAhead = 1024;
 // both sides. The next outcome waits no longer than kLatest for the rest.
 constexpr size_t kBatch = 32;
 constexpr std::chrono::milliseconds kLatest{10};
-
-unsigned UsableCpus()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 DigestFunction DefaultDigest(TReadControl* control)
 {

@@ -5,6 +5,7 @@
 
 #include "digest/io/io_error.h"
 #include "platform/posix/whole_file.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
@@ -252,7 +253,7 @@ bool TIniSettings::Flush(std::string* error) const
     if (path_.empty()) return fail(ENOENT, "");
     // A file that exists but could not be read is not replaced by what
     // little we know of it.
-    if (loadError_) return fail(loadError_, "読み込めなかったファイルは上書きしません: ");
+    if (loadError_) return fail(loadError_, texts::Translate("core", "読み込めなかったファイルは上書きしません: "));
     const int err = posix::WriteFileAtomically(path_, Text());
     return err ? fail(err, "") : true;
 }

@@ -11,6 +11,7 @@
 #include "platform/posix/file_system.h"
 #include "platform/posix/run_program.h"
 #include "platform/posix/whole_file.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
@@ -87,8 +88,8 @@ bool WriteShortcut(const std::string& linkPath, ShortcutPlace place, const Deskt
         if (error) *error = why;
         return false;
     };
-    if (linkPath.empty()) return fail("作成先のフォルダがわかりません");
-    if (linkPath.front() != '/') return fail("作成先はフルパスで指定してください");
+    if (linkPath.empty()) return fail(texts::Translate("core", "作成先のフォルダがわかりません"));
+    if (linkPath.front() != '/') return fail(texts::Translate("core", "作成先はフルパスで指定してください"));
     std::string why;
     const std::optional<std::string> text = DesktopEntryText(entry, &why);
     if (!text) return fail(why);

@@ -146,18 +146,42 @@ uint32_t ShiftFactor(uint64_t bytes)
 
 }  // namespace
 
+uint32_t Crc32UpdateZeros(uint32_t crc, uint64_t count) { return MultiplyModP(ShiftFactor(count), crc); }
+
 uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB)
 {
-    return MultiplyModP(ShiftFactor(lengthB), crcA) ^ crcB;
+    return Crc32UpdateZeros(crcA, lengthB) ^ crcB;
 }
 
 std::span<const EngineVariant<Crc32Fn>> Crc32Variants() { return kVariants; }
 
-std::string_view Crc32ImplementationName() { return PickVariant(Crc32Variants()).name; }
+namespace {
+
+// Where the measuring runs leave their register, so they are not optimised away.
+volatile uint32_t g_measured;
+
+// The fastest register update, measured on first use: the sample run
+// through several times, as the accelerated ones take only nanoseconds for
+// it once.
+size_t FastestCrc32()
+{
+    static const size_t fastest = FastestVariantIndex(
+        std::size(kVariants), [](size_t i) { return kVariants[i].runs(cpu::Detected()); },
+        [](size_t i) {
+            uint32_t crc = 0;
+            for (int k = 0; k < 8; ++k) crc = kVariants[i].fn(crc, MeasureSample(), kMeasureBytes);
+            g_measured = crc;
+        });
+    return fastest;
+}
+
+}  // namespace
+
+std::string_view Crc32ImplementationName() { return ChosenVariant(Crc32Variants(), FastestCrc32()).name; }
 
 uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length)
 {
-    return PickVariant(Crc32Variants()).fn(crc, static_cast<const uint8_t*>(buffer), length);
+    return ChosenVariant(Crc32Variants(), FastestCrc32()).fn(crc, static_cast<const uint8_t*>(buffer), length);
 }
 
 uint32_t UpdateCrc32(uint32_t crc, const void* buffer, uint16_t count)

@@ -24,6 +24,11 @@ uint32_t UpdateCrc32(uint32_t crc, const void* buffer, uint16_t count);
 // The same update over any length (what UpdateCrc32 and FileCrc32 run on).
 uint32_t Crc32Update(uint32_t crc, const void* buffer, size_t length);
 
+// The register after count zero bytes, without touching a byte: the
+// register times x^(8 * count) modulo the polynomial (the holes of a sparse
+// file cost no reading this way).
+uint32_t Crc32UpdateZeros(uint32_t crc, uint64_t count);
+
 // The CRC-32 of A followed by B, from the CRC-32 of A, the CRC-32 of B and
 // the length of B (both complemented CRCs, as FileCrc32 gives them).
 uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, uint64_t lengthB);

@@ -7,6 +7,7 @@
 #include "digest/io/crc32_file.h"
 #include "digest/io/file_stream.h"
 #include "digest/io/io_error.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
@@ -85,11 +86,14 @@ std::string Crc32Text(uint32_t crc)
     return HexUpper(be);
 }
 
-std::string CannotOpenText(const std::string& path) { return path + " を開けません"; }
+std::string CannotOpenText(const std::string& path)
+{
+    return texts::Format(texts::Translate("digest", "%1 を開けません"), {path});
+}
 
 std::string CannotReadText(const std::string& path, int err)
 {
-    return path + " を読み込めません\n" + EInOutError::TextForErrno(err);
+    return texts::Format(texts::Translate("digest", "%1 を読み込めません\n%2"), {path, EInOutError::TextForErrno(err)});
 }
 
 THC_hash* DigestEngines::ComponentFor(int index)
@@ -127,8 +131,12 @@ DigestResult DigestEngines::FileDigest(const std::string& path, int index)
 std::string DigestEngines::ComponentFileDigest(THC_hash& component, int digestBytes,
                                                const std::string& path, int* openError, int* readError)
 {
+    // The engine's index keys how its large files are read (read_way.h).
+    int engine = -1;
+    for (int i = 1; i < kAlgorithmCount; ++i)
+        if (ComponentFor(i) == &component) engine = i;
     TFileStream stream;
-    if (!stream.Open(path, control_)) {
+    if (!stream.Open(path, engine, control_)) {
         if (openError) *openError = stream.LastError();
         return {};
     }

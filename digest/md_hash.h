@@ -67,7 +67,7 @@ public:
     }
 
     // The implementation this processor runs now ("portable", "sha-ni" ...).
-    static std::string_view ImplementationName() { return PickVariant(Traits::Variants()).name; }
+    static std::string_view ImplementationName() { return ChosenVariant(Traits::Variants(), Fastest()).name; }
 
 protected:
     // Init of a leaf: a new message starting from its initial chaining words.
@@ -122,7 +122,13 @@ protected:
     std::array<uint8_t, kBlock> BlockBuf{};
 
 private:
-    static CompressFn ActiveCompress() { return PickVariant(Traits::Variants()).fn; }
+    static CompressFn ActiveCompress() { return ChosenVariant(Traits::Variants(), Fastest()).fn; }
+    // Measured on first use, once per process.
+    static size_t Fastest()
+    {
+        static const size_t fastest = FastestCompressor<Word>(Traits::Variants(), kBlock);
+        return fastest;
+    }
 
     void AddBits(uint32_t count)
     {

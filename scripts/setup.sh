@@ -13,6 +13,12 @@ packages+=(qt6-translations-l10n file desktop-file-utils appstream)
 packages+=(libicu-dev chromium)
 # kelvash-cli's tests check what rhash writes (SFV, BSD tags).
 packages+=(rhash)
+# The window tests under a real window manager (tests/window_manager).
+packages+=(openbox)
+# The sanitizer builds and the fuzz targets (scripts/sanitizers.sh, tests/fuzz).
+packages+=(clang libclang-rt-dev)
+# The English interface: lrelease builds its catalogue, lupdate collects texts.
+packages+=(qt6-l10n-tools)
 bash scripts/ensure_packages.sh "${packages[@]}"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up (packages, build) and runs every test headless.
+# Sets up (packages, build) and runs every test headless; then the tests
+# again under the sanitizers, and each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -7,3 +8,7 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
 # The Debian package: built, installed, checked and removed.
 bash scripts/check_package.sh
+
+# Sanitizers (build-asan, build-tsan) and fuzzing (build-fuzz).
+bash scripts/sanitizers.sh
+bash tests/fuzz/run.sh 30

@@ -51,7 +51,7 @@ QString EnginesText()
     for (const EngineInUse& e : EnginesInUse())
         parts << QString::fromStdString(e.algorithm) + QLatin1Char(' ') +
                      QString::fromUtf8(e.implementation.data(), static_cast<qsizetype>(e.implementation.size()));
-    return QStringLiteral("実装: ") + parts.join(QStringLiteral(", "));
+    return TAboutBox::tr("実装: ") + parts.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ std::function<std::string()> TAboutBox::DefaultOwnerName() { return posix::Curre
 
 TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(qt::WindowFont());
@@ -95,13 +95,13 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : 
     QFont title = qt::DigestFont(19);
     title.setBold(true);
     Label1->setFont(title);
-    ProductName = Label(Panel1, QStringLiteral("製品名"));
-    Version = Label(Panel1, QStringLiteral("バージョン   2.0.0"));
+    ProductName = Label(Panel1, tr("製品名"));
+    Version = Label(Panel1, tr("バージョン   2.0.0"));
     LUser = Label(Panel1, QString());
     LUser->setFrameStyle(QFrame::Box | QFrame::Plain);
     for (QLabel* l : {Label1, ProductName, Version, LUser}) texts->addWidget(l);
     for (int i = 0; i < 4; ++i) {
-        Credits[i] = Label(Panel1, QString::fromUtf8(kCredits[i]));
+        Credits[i] = Label(Panel1, tr(kCredits[i]));
         texts->addWidget(Credits[i]);
     }
     Engines = Label(Panel1, EnginesText());
@@ -117,7 +117,7 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : 
     strip->setFixedHeight(36);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    Btn1 = new QPushButton(QStringLiteral("閉じる"), strip);
+    Btn1 = new QPushButton(tr("閉じる"), strip);
     stripLayout->addStretch(1);
     stripLayout->addWidget(Btn1);
     stripLayout->addStretch(1);
@@ -131,7 +131,7 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : 
 
 void TAboutBox::FormCreate(const std::string& ownerName)
 {
-    LUser->setText(QStringLiteral("使用者名：") + app::DisplayString(ownerName));
+    LUser->setText(tr("使用者名：") + app::DisplayString(ownerName));
 }
 
 void TAboutBox::Btn1Click() { close(); }

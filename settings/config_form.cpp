@@ -21,6 +21,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"
+#include "settings/about_box.h"
 #include "settings/credits.h"
 
 namespace kelvash::settings {
@@ -28,8 +29,6 @@ namespace kelvash::settings {
 namespace {
 
 const char kSubSection[] = "SUBCONFIG";
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string Bytes(const QString& text)
 {
@@ -39,8 +38,8 @@ std::string Bytes(const QString& text)
 
 QPushButton* Button(QWidget* parent, const char* caption, const char* hint)
 {
-    auto* b = new QPushButton(Text(caption), parent);
-    b->setToolTip(Text(hint));
+    auto* b = new QPushButton(TConfigForm::tr(caption), parent);
+    b->setToolTip(TConfigForm::tr(hint));
     b->setAutoDefault(false);  // Enter in the fields presses nothing
     return b;
 }
@@ -71,7 +70,7 @@ void TConfigForm::Run(Handler&& handler)
 
 void TConfigForm::BuildWindow()
 {
-    setWindowTitle(Text("設定"));
+    setWindowTitle(tr("設定"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(qt::WindowFont());
     // Opens here every time: the stored placement is never read back.
@@ -87,9 +86,9 @@ void TConfigForm::BuildWindow()
     auto* options = new QFrame(this);
     options->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     auto* optionsLayout = new QVBoxLayout(options);
-    QuitChk1 = new QCheckBox(Text("終了確認を行わない。"), options);
-    QuitChk1->setToolTip(Text("チェックすると終了時に確認の問合せを行いません。"));
-    ComperChk = new QCheckBox(Text("比較は全データを対象"), options);
+    QuitChk1 = new QCheckBox(tr("終了確認を行わない。"), options);
+    QuitChk1->setToolTip(tr("チェックすると終了時に確認の問合せを行いません。"));
+    ComperChk = new QCheckBox(tr("比較は全データを対象"), options);
     optionsLayout->addWidget(QuitChk1);
     optionsLayout->addWidget(ComperChk);
     optionsLayout->addStretch(1);
@@ -104,8 +103,8 @@ void TConfigForm::BuildWindow()
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->addStretch(1);
-    btn4 = Button(strip, "更新", "変更内容を修正します。");
-    btn3 = Button(strip, "閉じる", "ウィンドウを閉じます。");
+    btn4 = Button(strip, QT_TR_NOOP("更新"), QT_TR_NOOP("変更内容を修正します。"));
+    btn3 = Button(strip, QT_TR_NOOP("閉じる"), QT_TR_NOOP("ウィンドウを閉じます。"));
     stripLayout->addWidget(btn4);
     stripLayout->addWidget(btn3);
     layout->addWidget(strip);
@@ -124,29 +123,29 @@ void TConfigForm::BuildWindow()
 
 QWidget* TConfigForm::BuildShortcutGroup()
 {
-    grp1 = new QGroupBox(Text("ショートカット"), this);
+    grp1 = new QGroupBox(tr("ショートカット"), this);
     grp1->setFixedHeight(122);
     auto* layout = new QHBoxLayout(grp1);
     layout->setContentsMargins(6, 2, 6, 4);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
-    tdLabel1 = new QLabel(Text("ショートカットの作成先"), grp1);
+    tdLabel1 = new QLabel(tr("ショートカットの作成先"), grp1);
     RunAsComb = new QComboBox(grp1);
     RunAsComb->setEditable(true);
     RunAsComb->setInsertPolicy(QComboBox::NoInsert);
-    RunAsComb->addItems({Text("規定値（送る）"), Text("ディスクトップ"), Text("スタート メニュー"), Text("スタート アップ")});
-    RunAsComb->setToolTip(Text("デフォルトで\"送る\"のフォルダへショートカットを作成します。"));
+    RunAsComb->addItems({tr("規定値（送る）"), tr("ディスクトップ"), tr("スタート メニュー"), tr("スタート アップ")});
+    RunAsComb->setToolTip(tr("デフォルトで\"送る\"のフォルダへショートカットを作成します。"));
     RunAsComb->setMinimumContentsLength(10);
     RunAsComb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Fq2 = new QLabel(Text("パラメーター"), grp1);
+    Fq2 = new QLabel(tr("パラメーター"), grp1);
     QFont bold = Fq2->font();
     bold.setBold(true);
     Fq2->setFont(bold);
     Edit1 = new QLineEdit(grp1);
     auto* buttons = new QHBoxLayout;
-    btn1 = Button(grp1, "作成", "ショートカットを作成します。");
-    btn2 = Button(grp1, "削除", "ショートカットを削除します。");
+    btn1 = Button(grp1, QT_TR_NOOP("作成"), QT_TR_NOOP("ショートカットを作成します。"));
+    btn2 = Button(grp1, QT_TR_NOOP("削除"), QT_TR_NOOP("ショートカットを削除します。"));
     buttons->addStretch(1);
     buttons->addWidget(btn1);
     buttons->addWidget(btn2);
@@ -154,11 +153,11 @@ QWidget* TConfigForm::BuildShortcutGroup()
     left->addLayout(buttons);
     layout->addLayout(left, 1);
 
-    sCut1 = new QGroupBox(Text("備考"), grp1);
+    sCut1 = new QGroupBox(tr("備考"), grp1);
     sCut1->setFixedWidth(170);
     auto* note = new QVBoxLayout(sCut1);
     note->setContentsMargins(4, 0, 4, 2);
-    URLLabel1 = new QLabel(Text("デフォルトではショートカットを'送る'に作成します。\n"
+    URLLabel1 = new QLabel(tr("デフォルトではショートカットを'送る'に作成します。\n"
                                 "作成ボタンが押せない状態の時は既に作成されています、"
                                 "その場合は削除ボタンでショートカットを削除できます。"),
                            sCut1);
@@ -219,17 +218,18 @@ void TConfigForm::btn1Click()
 {
     btn4->setEnabled(true);
     auto fail = [this](const std::string& why) {
-        StsText1->SetText(Text("ショートカットを作成できません: ") + app::DisplayString(why));
+        StsText1->SetText(tr("ショートカットを作成できません: ") + app::DisplayString(why));
     };
     const std::optional<std::vector<std::string>> words = SplitWords(Edit1->text().toStdString());
-    if (!words) return fail("パラメーターの引用符か \\ が閉じていません");
+    if (!words) return fail(tr("パラメーターの引用符か \\ が閉じていません").toStdString());
     const ShortcutPlace place = ShortcutPlaceOf(RunAsComb->currentIndex());
-    const DesktopEntry entry = ShortcutEntry(place, posix::ProgramFilePath(), *words, kCreditLine);
+    const DesktopEntry entry = ShortcutEntry(place, posix::ProgramFilePath(), *words,
+                                             TAboutBox::tr(kCreditLine).toStdString());
     InstallProgramIcon(env_, ProgramIconSvg());
     std::string why;
     if (!WriteShortcut(LinkPath(), place, entry, &why)) return fail(why);
     RefreshApplicationMenus(env_);
-    StsText1->SetText(Text("ショートカットを作成しました。"));
+    StsText1->SetText(tr("ショートカットを作成しました。"));
     btn1->setEnabled(false);
     btn2->setEnabled(true);
 }
@@ -238,13 +238,13 @@ void TConfigForm::btn2Click()
 {
     btn4->setEnabled(true);
     if (!DeleteShortcut(ShortcutPath(ShortcutPlace::SendTo, env_))) {
-        StsText1->SetText(Text("ファイルの削除に失敗しました。"));
+        StsText1->SetText(tr("ファイルの削除に失敗しました。"));
         return;
     }
     RefreshApplicationMenus(env_);
     btn1->setEnabled(true);
     btn2->setEnabled(false);
-    StsText1->SetText(Text("ショートカットを削除しました。"));
+    StsText1->SetText(tr("ショートカットを削除しました。"));
 }
 
 void TConfigForm::QuitChk1Click()
@@ -275,8 +275,8 @@ void TConfigForm::btn4Click()
 void TConfigForm::btn3Click()
 {
     if (btn4->isEnabled()) {
-        if (!owner_.Dialogs().AskYesNoWarning(this, Text("問合せ・・・"),
-                                              Text("変更が更新されていません\nこのまま終了しますか?")))
+        if (!owner_.Dialogs().AskYesNoWarning(this, tr("問合せ・・・"),
+                                              tr("変更が更新されていません\nこのまま終了しますか?")))
             return;
         app::FlushOrReport(owner_.IniSet1, owner_.Dialogs());
     }

@@ -24,7 +24,7 @@ constexpr int kIconSize = 36;
 QLineEdit* Field(QWidget* parent, const char* hint, Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto* field = new QLineEdit(parent);
-    field->setToolTip(QString::fromUtf8(hint));
+    field->setToolTip(TDiffView::tr(hint));
     field->setAlignment(alignment | Qt::AlignVCenter);
     return field;
 }
@@ -32,13 +32,13 @@ QLineEdit* Field(QWidget* parent, const char* hint, Qt::Alignment alignment = Qt
 QPlainTextEdit* Memo(QWidget* parent, const char* hint)
 {
     auto* memo = new QPlainTextEdit(parent);
-    memo->setToolTip(QString::fromUtf8(hint));
+    memo->setToolTip(TDiffView::tr(hint));
     // Digests have no blanks to break at.
     memo->setWordWrapMode(QTextOption::WrapAnywhere);
     return memo;
 }
 
-QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
+QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(TDiffView::tr(text), parent); }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ TDiffView::TDiffView(const ComparisonRecord& record, QWidget* parent) : QDialog(
 
 void TDiffView::BuildWindow()
 {
-    setWindowTitle(QStringLiteral("比較結果"));
+    setWindowTitle(tr("比較結果"));
     // Only the window menu (and its close) in the title bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -58,25 +58,25 @@ void TDiffView::BuildWindow()
     move(334, 213);
     resize(300, 335);
 
-    auto* files = new QGroupBox(QStringLiteral("比較ファイル名"), this);
+    auto* files = new QGroupBox(tr("比較ファイル名"), this);
     auto* filesLayout = new QGridLayout(files);
     filesLayout->setContentsMargins(6, 4, 6, 6);
     filesLayout->setHorizontalSpacing(4);
     filesLayout->setVerticalSpacing(3);
-    Edit1 = Field(files, "比較元のファイル名");
-    Edit2 = Field(files, "比較先のファイル名");
-    filesLayout->addWidget(Caption(files, "比較元："), 0, 0);
+    Edit1 = Field(files, QT_TR_NOOP("比較元のファイル名"));
+    Edit2 = Field(files, QT_TR_NOOP("比較先のファイル名"));
+    filesLayout->addWidget(Caption(files, QT_TR_NOOP("比較元：")), 0, 0);
     filesLayout->addWidget(Edit1, 0, 1, 1, 2);
-    filesLayout->addWidget(Caption(files, "比較先："), 1, 0);
+    filesLayout->addWidget(Caption(files, QT_TR_NOOP("比較先：")), 1, 0);
     filesLayout->addWidget(Edit2, 1, 1, 1, 2);
 
     img1 = new QLabel(files);
     img1->setFixedSize(kIconSize, kIconSize);
     img1->setAlignment(Qt::AlignCenter);
-    Edit3 = Field(files, "比較元のファイルサイズ", Qt::AlignRight);
-    Edit4 = Field(files, "比較先のファイルサイズ", Qt::AlignRight);
-    Edit5 = Field(files, "比較元のファイルタイプ");
-    Edit6 = Field(files, "比較先のファイルタイプ");
+    Edit3 = Field(files, QT_TR_NOOP("比較元のファイルサイズ"), Qt::AlignRight);
+    Edit4 = Field(files, QT_TR_NOOP("比較先のファイルサイズ"), Qt::AlignRight);
+    Edit5 = Field(files, QT_TR_NOOP("比較元のファイルタイプ"));
+    Edit6 = Field(files, QT_TR_NOOP("比較先のファイルタイプ"));
     auto* pairs = new QGridLayout;
     pairs->setSpacing(3);
     pairs->addWidget(Edit3, 0, 0);
@@ -87,23 +87,23 @@ void TDiffView::BuildWindow()
     filesLayout->addLayout(pairs, 2, 1, 1, 2);
     filesLayout->setColumnStretch(1, 1);
 
-    auto* digests = new QGroupBox(QStringLiteral("ハッシュ比較"), this);
+    auto* digests = new QGroupBox(tr("ハッシュ比較"), this);
     auto* digestLayout = new QGridLayout(digests);
     digestLayout->setContentsMargins(6, 4, 6, 6);
     digestLayout->setSpacing(3);
-    Memo1 = Memo(digests, "比較元のハッシュ値");
-    Memo2 = Memo(digests, "比較先のハッシュ値");
-    digestLayout->addWidget(Caption(digests, "比較元："), 0, 0, Qt::AlignTop);
+    Memo1 = Memo(digests, QT_TR_NOOP("比較元のハッシュ値"));
+    Memo2 = Memo(digests, QT_TR_NOOP("比較先のハッシュ値"));
+    digestLayout->addWidget(Caption(digests, QT_TR_NOOP("比較元：")), 0, 0, Qt::AlignTop);
     digestLayout->addWidget(Memo1, 0, 1);
-    digestLayout->addWidget(Caption(digests, "比較先："), 1, 0, Qt::AlignTop);
+    digestLayout->addWidget(Caption(digests, QT_TR_NOOP("比較先：")), 1, 0, Qt::AlignTop);
     digestLayout->addWidget(Memo2, 1, 1);
-    auto* note = Caption(digests, "※ラベルのないところはカーソルを重ねるとガイドが表示されます。");
+    auto* note = Caption(digests, QT_TR_NOOP("※ラベルのないところはカーソルを重ねるとガイドが表示されます。"));
     note->setWordWrap(true);
     digestLayout->addWidget(note, 2, 0, 1, 2);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    DBtn1 = new QPushButton(QStringLiteral("閉じる"), this);
+    DBtn1 = new QPushButton(tr("閉じる"), this);
     connect(DBtn1, &QPushButton::clicked, this, &TDiffView::DBtn1Click);
     bottom->addWidget(DBtn1);
 
@@ -119,7 +119,7 @@ void TDiffView::FormCreate(const ComparisonRecord& record)
 {
     Edit1->setText(app::DisplayString(record.SourcePath));
     Memo1->setPlainText(app::DisplayString(record.SourceDigest));
-    Edit2->setText(record.TargetPasted ? QStringLiteral("貼り付けた値") : app::DisplayString(record.TargetPath));
+    Edit2->setText(record.TargetPasted ? tr("貼り付けた値") : app::DisplayString(record.TargetPath));
     Memo2->setPlainText(app::DisplayString(record.TargetDigest));
 
     // Sizes and types as they are now; a path that is gone leaves its

@@ -56,28 +56,28 @@ TViewForm::TViewForm(const DetailSource& row, QWidget* parent) : QDialog(parent)
 
 void TViewForm::BuildWindow()
 {
-    setWindowTitle(QStringLiteral("詳細"));
+    setWindowTitle(tr("詳細"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(qt::WindowFont());
     move(402, 224);
     resize(274, 295);
 
-    FileBox = new TCollapsibleBox(QStringLiteral("ファイル"), this);
+    FileBox = new TCollapsibleBox(tr("ファイル"), this);
     auto* fileLayout = new QGridLayout(FileBox->Body());
     fileLayout->setContentsMargins(6, 4, 6, 6);
     fileLayout->setVerticalSpacing(2);
     FNameEdit1 = new TReadOnlyField(Qt::AlignLeft, FileBox->Body());
     FSizeEdit1 = new TReadOnlyField(Qt::AlignRight, FileBox->Body());
     FTypeEdit = new TReadOnlyField(Qt::AlignLeft, FileBox->Body());
-    fileLayout->addWidget(new QLabel(QStringLiteral("ファイル名："), FileBox->Body()), 0, 0, 1, 2);
+    fileLayout->addWidget(new QLabel(tr("ファイル名："), FileBox->Body()), 0, 0, 1, 2);
     fileLayout->addWidget(FNameEdit1, 1, 0, 1, 2);
-    fileLayout->addWidget(new QLabel(QStringLiteral("ファイルサイズ："), FileBox->Body()), 2, 0);
-    fileLayout->addWidget(new QLabel(QStringLiteral("ファイル タイプ"), FileBox->Body()), 2, 1);
+    fileLayout->addWidget(new QLabel(tr("ファイルサイズ："), FileBox->Body()), 2, 0);
+    fileLayout->addWidget(new QLabel(tr("ファイル タイプ"), FileBox->Body()), 2, 1);
     fileLayout->addWidget(FSizeEdit1, 3, 0);
     fileLayout->addWidget(FTypeEdit, 3, 1);
 
-    HashBox = new TCollapsibleBox(QStringLiteral("ハッシュ"), this);
+    HashBox = new TCollapsibleBox(tr("ハッシュ"), this);
     auto* hashLayout = new QVBoxLayout(HashBox->Body());
     hashLayout->setContentsMargins(6, 4, 6, 6);
     Memo1 = new QPlainTextEdit(HashBox->Body());
@@ -92,7 +92,7 @@ void TViewForm::BuildWindow()
     btn2 = new QToolButton(this);
     btn2->setAutoRaise(true);
     btn2->setIcon(app::ImgList1().Icon(app::img1::Clipboard));
-    btn1 = new QPushButton(QStringLiteral("閉じる"), this);
+    btn1 = new QPushButton(tr("閉じる"), this);
     connect(btn1, &QPushButton::clicked, this, &TViewForm::btn1Click);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btn2);

@@ -1,7 +1,8 @@
 // FileCrc32: the whole file through the register, read in blocks into the
-// reading thread's buffer; a large file in two halves at once, the second on a
-// thread of its own as far as the page cache holds it, the registers
-// combined at the end.
+// reading thread's buffer; the holes of a sparse file through the register
+// without reading them; a large file, where the process may use two CPUs,
+// in two halves at once, the second on a thread of its own as far as the
+// page cache holds it, the registers combined at the end.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -14,8 +15,10 @@
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
+#include "digest/io/file_holes.h"
 #include "digest/io/io_error.h"
 #include "digest/io/open_file.h"
+#include "digest/io/usable_cpus.h"
 
 namespace kelvash {
 
@@ -143,32 +146,56 @@ bool SplitFileCrc32(int fd, uint64_t size, TReadControl* control, uint32_t& resu
     return true;
 }
 
+// A sparse file from the start to the end of its data: the data read in
+// blocks, each hole run through the register as zeros (Crc32UpdateZeros),
+// which costs no read and no page of the cache.
+uint32_t SparseFileCrc32(int fd, uint8_t* buffer, TReadControl* control)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    uint64_t offset = 0;
+    for (;;) {
+        FileStretch stretch;
+        if (!StretchAt(fd, offset, stretch)) {
+            // Where the file system cannot tell (or at the end it knows),
+            // the rest is read as it comes.
+            const Run rest = CrcFrom(fd, offset, UINT64_MAX, buffer, control, crc);
+            if (rest.error != 0) ThrowError(rest.error);
+            return ~rest.crc;
+        }
+        const uint64_t length = stretch.end - offset;
+        if (stretch.hole) {
+            if (StopAsked(control)) ThrowError(ECANCELED);
+            crc = Crc32UpdateZeros(crc, length);
+            CountRead(control, length);
+        } else {
+            const Run data = CrcFrom(fd, offset, length, buffer, control, crc);
+            if (data.error != 0) ThrowError(data.error);
+            crc = data.crc;
+            // Cut short since it was looked at: the end is found as a
+            // reader from the start would have found it.
+            if (data.length < length) return ~crc;
+        }
+        offset = stretch.end;
+    }
+}
+
 }  // namespace
 
 uint32_t FileCrc32(const std::string& path, TReadControl* control)
 {
     uint64_t size = 0;
-    const int fd = OpenRegularFileForReading(path, &size);
+    bool sparse = false;
+    const int fd = OpenRegularFileForReading(path, &size, &sparse);
     if (fd < 0) ThrowLastError();
     const FileDescriptor file(fd);
 
+    if (sparse) return SparseFileCrc32(file.get(), CrcBuffer(), control);
+    // Held to one CPU, a second thread would only take turns with this one.
     uint32_t split = 0;
-    if (size >= kCrcSplitFrom && SplitFileCrc32(file.get(), size, control, split)) return split;
-    uint8_t* const buffer = CrcBuffer();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (;;) {
-        if (StopAsked(control)) ThrowError(ECANCELED);
-        const ssize_t got = ::read(file.get(), buffer, kCrcBufferSize);
-        if (got > 0) {
-            CountRead(control, static_cast<size_t>(got));
-            crc = Crc32Update(crc, buffer, static_cast<size_t>(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ThrowLastError();
-        }
-    }
-    return ~crc;
+    if (size >= kCrcSplitFrom && UsableCpus() > 1 && SplitFileCrc32(file.get(), size, control, split)) return split;
+    const Run whole = CrcFrom(file.get(), 0, UINT64_MAX, CrcBuffer(), control);
+    if (whole.error != 0) ThrowError(whole.error);
+    return ~whole.crc;
 }
 
 }  // namespace kelvash

@@ -6,6 +6,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "digest/io/file_holes.h"
 #include "digest/io/open_file.h"
 #include "digest/wipe.h"
 
@@ -15,29 +16,36 @@ namespace {
 // The kernel copies into a buffer that starts on a cache line measurably
 // faster than into one that malloc merely aligns to 16 bytes.
 constexpr std::align_val_t kAheadAlignment{64};
+
+// What a hole is served from.
+alignas(64) const uint8_t kZeros[TFileStream::kReadAhead] = {};
 }  // namespace
 
 TFileStream::~TFileStream() { Close(); }
 
-bool TFileStream::Open(const std::string& path, TReadControl* control)
+bool TFileStream::Open(const std::string& path, int engine, TReadControl* control)
 {
     Close();
     atEnd_ = false;
     control_ = control;
-    fd_ = OpenRegularFileForReading(path, &size_);
+    offset_ = dataEnd_ = holeLeft_ = 0;
+    fd_ = OpenRegularFileForReading(path, &size_, &sparse_);
     error_ = fd_ < 0 ? errno : 0;
     // Sized to the file, so a small file costs one read() and a small
     // allocation; the buffer itself comes with the first read. A file whose
     // size reads 0 gets none: its pieces are read straight into the caller's.
     capacity_ = fd_ < 0 ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
-    if (fd_ >= 0 && size_ >= TReadAhead::kFrom) worker_.Begin(fd_);
+    // A sparse file's holes cost no reading, so the helper has nothing to
+    // hide there.
+    if (fd_ >= 0 && !sparse_) way_.Begin(engine, size_);
     return fd_ >= 0;
 }
 
 void TFileStream::Close()
 {
-    // The worker may be reading the descriptor: it is let go first.
+    // The helper may be reading the descriptor: it is let go first.
     worker_.End();
+    way_.End();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (ahead_) SecureWipe(ahead_.get(), capacity_);
@@ -55,37 +63,85 @@ bool TFileStream::Ended(int err)
     return false;
 }
 
+bool TFileStream::UseHelper(bool on)
+{
+    if (on == worker_.Active()) return true;
+    if (!on) {
+        // Blocks the helper read beyond offset_ are dropped; reading goes on
+        // from offset_ here.
+        worker_.End();
+        return true;
+    }
+    return ::lseek(fd_, static_cast<off_t>(offset_), SEEK_SET) >= 0 && worker_.Begin(fd_);
+}
+
 bool TFileStream::Refill()
 {
     if (StopAsked(control_)) return Ended(ECANCELED);
-    if (worker_.Active()) {
-        size_t got = 0;
-        if (worker_.Next(block_, got)) {
-            CountRead(control_, got);
-            begin_ = 0;
-            end_ = got;
-            atEnd_ = false;
-            return true;
-        }
-        // The end or a failed read: the worker has let the file go at the
-        // next byte to serve, and any later request reads it here.
-        block_ = nullptr;
-        begin_ = end_ = 0;
-        return Ended(worker_.Error());
-    }
-    return RefillOwnBuffer();
+    // One block at a time: the way to get it, then the block.
+    const bool helper = way_.Next(offset_) == ReadWay::Helper;
+    if (helper && UseHelper(true)) return RefillFromHelper();
+    UseHelper(false);
+    return RefillOwnBlock();
 }
 
-bool TFileStream::RefillOwnBuffer()
+bool TFileStream::RefillFromHelper()
 {
+    size_t got = 0;
+    if (worker_.Next(block_, got)) {
+        CountRead(control_, got);
+        begin_ = 0;
+        end_ = got;
+        offset_ += got;
+        atEnd_ = false;
+        return true;
+    }
+    // The end or a failed read: the helper has let the file go, and any
+    // later request reads it here from offset_.
+    block_ = nullptr;
+    begin_ = end_ = 0;
+    return Ended(worker_.Error());
+}
+
+size_t TFileStream::DataAhead(size_t count)
+{
+    holeLeft_ = 0;
+    if (!sparse_) return count;
+    if (offset_ >= dataEnd_) {
+        // Past the end the file system knows, or where it cannot tell: a
+        // plain read finds the end, bytes appended since, or the error.
+        FileStretch stretch;
+        if (!StretchAt(fd_, offset_, stretch)) return count;
+        if (stretch.hole) {
+            holeLeft_ = stretch.end - offset_;
+            return 0;
+        }
+        dataEnd_ = stretch.end;
+    }
+    return static_cast<size_t>(std::min<uint64_t>(count, dataEnd_ - offset_));
+}
+
+bool TFileStream::RefillOwnBlock()
+{
+    const size_t ask = DataAhead(capacity_);
+    if (holeLeft_ > 0) {
+        block_ = kZeros;
+        begin_ = 0;
+        end_ = static_cast<size_t>(std::min<uint64_t>(holeLeft_, sizeof kZeros));
+        offset_ += end_;
+        CountRead(control_, end_);
+        atEnd_ = false;
+        return true;
+    }
     if (!ahead_) ahead_.reset(static_cast<uint8_t*>(::operator new[](capacity_, kAheadAlignment)));
     for (;;) {
-        const ssize_t got = ::read(fd_, ahead_.get(), capacity_);
+        const ssize_t got = ::pread(fd_, ahead_.get(), ask, static_cast<off_t>(offset_));
         if (got > 0) {
             CountRead(control_, static_cast<size_t>(got));
             block_ = ahead_.get();
             begin_ = 0;
             end_ = static_cast<size_t>(got);
+            offset_ += end_;
             atEnd_ = false;
             return true;
         }
@@ -102,10 +158,20 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
             Ended(ECANCELED);
             break;
         }
-        const ssize_t got = ::read(fd_, buffer + done, count - done);
+        const size_t ask = DataAhead(count - done);
+        if (holeLeft_ > 0) {
+            const size_t zeros = static_cast<size_t>(std::min<uint64_t>(holeLeft_, count - done));
+            std::memset(buffer + done, 0, zeros);
+            CountRead(control_, zeros);
+            done += static_cast<uint32_t>(zeros);
+            offset_ += zeros;
+            continue;
+        }
+        const ssize_t got = ::pread(fd_, buffer + done, ask, static_cast<off_t>(offset_));
         if (got > 0) {
             CountRead(control_, static_cast<size_t>(got));
             done += static_cast<uint32_t>(got);
+            offset_ += static_cast<uint64_t>(got);
             atEnd_ = false;
         } else if (got < 0 && errno == EINTR) {
             continue;
@@ -125,7 +191,7 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
     while (done < count) {
         if (begin_ == end_) {
             // A request the buffer could not hold gains nothing from it
-            // (unless the worker owns the file's offset).
+            // (unless the helper owns the file's offset).
             if (!worker_.Active() && count - done >= capacity_) return done + ReadDirect(out + done, count - done);
             if (!Refill()) break;
         }

@@ -1,6 +1,8 @@
-// The stream UpdateStream reads a file through: large reads, pieces lent in
-// place, a worker thread reading ahead on large files, and every failed
-// read kept for the owner to see.
+// The stream UpdateStream reads a file through: blocks read on the hashing
+// thread into a buffer the size of a core's cache, pieces lent in place,
+// the holes of a sparse file served as zeros without reading, on a large
+// file the helper thread reading ahead where that was measured to be faster
+// (read_way.h), and every failed read kept for the owner to see.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include "digest/hash_component.h"
 #include "digest/io/read_ahead.h"
 #include "digest/io/read_control.h"
+#include "digest/io/read_way.h"
 
 namespace kelvash {
 
@@ -22,10 +25,11 @@ public:
     TFileStream& operator=(const TFileStream&) = delete;
 
     // Opens a regular file as OpenRegularFileForReading does; false when it
-    // cannot be opened (LastError() then holds the errno). control, when
-    // given, is checked before every block (a stop ends the file with
-    // ECANCELED) and counts the bytes read.
-    bool Open(const std::string& path, TReadControl* control = nullptr);
+    // cannot be opened (LastError() then holds the errno). engine keys the
+    // way a large file is read (read_way.h: the algorithm index); -1 reads
+    // on the caller's thread. control, when given, is checked before every
+    // block (a stop ends the file with ECANCELED) and counts the bytes read.
+    bool Open(const std::string& path, int engine = -1, TReadControl* control = nullptr);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     // The errno of the failed open, or of the first read that failed; 0 while
@@ -40,24 +44,32 @@ public:
     uint64_t Size() const { return size_; }
 
     // Serves the caller's pieces from larger reads of the file, so a file
-    // costs a few read() calls instead of one per 8192-byte piece. A file of
-    // TReadAhead::kFrom bytes or more is read on the worker thread while the
-    // caller digests the block before.
+    // costs a few read() calls instead of one per 8192-byte piece.
     uint32_t Read(void* buffer, uint32_t count) override;
-    // Lends a piece straight from the read-ahead buffer when it holds the
-    // whole piece (nearly always), saving the copy into the caller's buffer.
+    // Lends a piece straight from the block when it holds the whole piece
+    // (nearly always), saving the copy into the caller's buffer.
     const uint8_t* ReadInPlace(uint32_t count, uint32_t& got) override;
 
-    // Largest read() made into the stream's own buffer.
-    static constexpr size_t kReadAhead = 1024 * 1024;
+    // Largest read() made into the stream's own buffer: copied into a
+    // buffer that stays in the core's cache, a block is hashed from there
+    // (256 KiB measured faster than 1 MiB on the hashing thread).
+    static constexpr size_t kReadAhead = 256 * 1024;
 
 private:
+    // The next block into block_: from the helper, zeros for a hole, or a
+    // read on this thread. False at the end or on a failed read.
     bool Refill();
-    bool RefillOwnBuffer();
+    bool RefillFromHelper();
+    bool RefillOwnBlock();
+    // Starts or stops the helper at offset_; false when it cannot start.
+    bool UseHelper(bool on);
     // The most one refill can hold.
     size_t BlockCapacity() const { return worker_.Active() ? TReadAhead::kBlock : capacity_; }
     // Reads straight into buffer until count bytes, the end or a failure.
     uint32_t ReadDirect(uint8_t* buffer, uint32_t count);
+    // How many bytes from offset_ one read may ask for (up to count): not
+    // into a hole. Sets holeLeft_ when offset_ is in one.
+    size_t DataAhead(size_t count);
     // A read that gave no bytes: the end of the data (err 0) or a failure.
     bool Ended(int err);
 
@@ -66,11 +78,21 @@ private:
     TReadControl* control_ = nullptr;
     bool atEnd_ = false;
     uint64_t size_ = 0;
+    // The file offset of the next byte to read (reads are preads: looking
+    // for holes moves the descriptor's offset).
+    uint64_t offset_ = 0;
+    // Holes: looked for only in a file with fewer blocks than its size
+    // needs. Up to dataEnd_ the file is data; holeLeft_ zero bytes follow
+    // offset_ when it is in a hole.
+    bool sparse_ = false;
+    uint64_t dataEnd_ = 0;
+    uint64_t holeLeft_ = 0;
     // File bytes read ahead of the caller, block_[begin_, end_) not yet
-    // served. block_ is a block of the worker's while it reads the file,
-    // else ahead_, which is wiped on Close like every buffer that held
-    // message bytes (the worker wipes its own).
+    // served. block_ is a block of the helper's while it reads the file,
+    // the zero block in a hole, else ahead_, which is wiped on Close like
+    // every buffer that held message bytes (the helper wipes its own).
     TReadAhead worker_;
+    TReadWayTrial way_;
     const uint8_t* block_ = nullptr;
     struct AlignedDelete {
         void operator()(uint8_t* p) const;

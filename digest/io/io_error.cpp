@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "translations/translate.h"
+
 namespace kelvash {
 
 namespace {
@@ -32,22 +34,23 @@ EInOutError EInOutError::FromErrno(int err) { return EInOutError(CodeFromErrno(e
 std::string EInOutError::TextFor(int code)
 {
     switch (code) {
-    case 2: return "ファイルが見つかりません";
-    case 3: return "ファイル名の指定が間違っています";
-    case 4: return "オープンしたファイルが多すぎます";
-    case 5: return "ファイルへのアクセスが拒否されました";
-    case 100: return "ファイルの末尾以降を読み込みました";
-    case 101: return "ディスクがいっぱいです";
-    case 106: return "入力値が数値ではありません";
+    case 2: return texts::Translate("digest", "ファイルが見つかりません");
+    case 3: return texts::Translate("digest", "ファイル名の指定が間違っています");
+    case 4: return texts::Translate("digest", "オープンしたファイルが多すぎます");
+    case 5: return texts::Translate("digest", "ファイルへのアクセスが拒否されました");
+    case 100: return texts::Translate("digest", "ファイルの末尾以降を読み込みました");
+    case 101: return texts::Translate("digest", "ディスクがいっぱいです");
+    case 106: return texts::Translate("digest", "入力値が数値ではありません");
     default: break;
     }
-    if (code <= kSystemErrorCodes) return "I/O エラー (" + std::to_string(code) + ")";
+    const char* inOutError = texts::Translate("digest", "I/O エラー (%1)");
+    if (code <= kSystemErrorCodes) return texts::Format(inOutError, {std::to_string(code)});
     const int err = code - kSystemErrorCodes;
     // ENXIO is what opening a FIFO without blocking, a socket or a device
     // gives, and how the readers refuse them: "no such device" would
     // mislead.
-    if (err == ENXIO) return "I/O エラー (通常のファイルではありません)";
-    return "I/O エラー (" + SystemErrorText(err) + ")";
+    if (err == ENXIO) return texts::Format(inOutError, {texts::Translate("digest", "通常のファイルではありません")});
+    return texts::Format(inOutError, {SystemErrorText(err)});
 }
 
 int EInOutError::CodeFromErrno(int err)

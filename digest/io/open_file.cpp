@@ -11,8 +11,9 @@ namespace kelvash {
 
 namespace {
 
-// Files larger than this get sequential read-ahead advice.
-constexpr off_t kSequentialAdviceFrom = 1 << 20;
+// Files larger than this get sequential read-ahead advice, and are looked
+// at for holes.
+constexpr off_t kLargeFileFrom = 1 << 20;
 
 // Closes a descriptor that is not handed out; -1 with errno set to err.
 int Refuse(int fd, int err)
@@ -24,7 +25,7 @@ int Refuse(int fd, int err)
 
 }  // namespace
 
-int OpenRegularFileForReading(const std::string& path, uint64_t* size)
+int OpenRegularFileForReading(const std::string& path, uint64_t* size, bool* sparse)
 {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
     // descriptor is refused right after unless it is a regular file.
@@ -38,8 +39,11 @@ int OpenRegularFileForReading(const std::string& path, uint64_t* size)
     if (::fcntl(fd, F_SETFL, 0) != 0) return Refuse(fd, errno);
     // Small files fit the kernel's default read-ahead; the advice only pays
     // (and costs a system call) for large ones.
-    if (st.st_size > kSequentialAdviceFrom) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (st.st_size > kLargeFileFrom) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (size) *size = static_cast<uint64_t>(st.st_size);
+    // Small files are not worth a search for holes (and a file stored in
+    // its inode has no blocks at all).
+    if (sparse) *sparse = st.st_size > kLargeFileFrom && st.st_blocks * 512 < st.st_size;
     return fd;
 }
 

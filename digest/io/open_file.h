@@ -15,6 +15,8 @@ namespace kelvash {
 // other programs may keep the file open, also for writing. The size is only
 // where reading starts from: the readers go on to the end of the data, so
 // a file that grew, or a pseudo-file whose size reads 0, is read whole.
-int OpenRegularFileForReading(const std::string& path, uint64_t* size);
+// *sparse (when asked) tells whether a large file has fewer blocks on disk
+// than its size needs: it may have holes (file_holes.h finds them).
+int OpenRegularFileForReading(const std::string& path, uint64_t* size, bool* sparse = nullptr);
 
 }  // namespace kelvash

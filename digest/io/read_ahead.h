@@ -1,8 +1,10 @@
 // Reading a large file on a second thread while the caller digests what was
 // already read, so a file costs the longer of reading and hashing instead of
-// their sum. One worker thread, started on first use and kept for the life
-// of the process, serves one file at a time; a second reader that finds it
-// busy is told so and reads the file itself.
+// their sum, where handing the bytes to the hashing core is cheap enough
+// (TFileStream uses it only where read_way.h measured it faster). One
+// worker thread, started on first use and kept for the life of the
+// process, serves one file at a time; a second reader that finds it busy is
+// told so and reads the file itself.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +14,8 @@ namespace kelvash {
 
 class TReadAhead {
 public:
-    // Files from this size on are worth the hand-over between threads for
-    // the hash components (SHA-256 measured 12 % faster at 4 MiB, 6 % at
+    // Files from this size on may be worth the hand-over between threads
+    // (where it was cheap, SHA-256 measured 12 % faster at 4 MiB, 6 % at
     // 2 MiB, slower at 1 MiB); smaller ones are read on the caller's thread.
     static constexpr uint64_t kFrom = uint64_t{4} << 20;
     // The most one read() asks for, and the number of blocks in the ring:

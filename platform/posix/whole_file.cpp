@@ -64,6 +64,10 @@ int WriteFileAtomically(const std::string& path, std::string_view data, bool exe
             }
         }
         hadOld = ::stat(target.c_str(), &old) == 0;
+        // Only a regular file is replaced: a FIFO or device renamed over
+        // would be lost (as root, /dev/null itself), and writing into one
+        // could block for ever.
+        if (hadOld && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : ENXIO;
     }
     const std::string folder = ParentFolder(target);
     if (const int err = CreateFolders(folder)) return err;

@@ -10,7 +10,8 @@ namespace kelvash::posix {
 // renames it over path, so a crash or a full disk leaves either the old or
 // the new content. Missing folders on the way are created. A symbolic link
 // at path is written through. An existing file keeps its permissions; with
-// executable, whoever may read the file may also run it.
+// executable, whoever may read the file may also run it. A folder, FIFO,
+// socket or device at path is left as it is (EISDIR, ENXIO).
 // Returns 0, or the errno of the step that failed (nothing is left behind).
 int WriteFileAtomically(const std::string& path, std::string_view data, bool executable = false);
 

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "translations/translate.h"
+
 namespace kelvash::qt {
 
 namespace {
@@ -33,9 +35,15 @@ void InstallFontSubstitutes()
     QFont::insertSubstitutions(kUiGothic, Substitutes());
 }
 
-QFont WindowFont() { return Font(kPGothic); }
+namespace {
 
-QFont UiGothicFont() { return Font(kUiGothic); }
+bool Japanese() { return texts::CurrentLanguage() == texts::Language::Japanese; }
+
+}  // namespace
+
+QFont WindowFont() { return Japanese() ? Font(kPGothic) : QFont(); }
+
+QFont UiGothicFont() { return Japanese() ? Font(kUiGothic) : QFont(); }
 
 QFont DigestFont(int pixelSize)
 {

@@ -11,9 +11,11 @@ namespace kelvash::qt {
 // after the application object exists.
 void InstallFontSubstitutes();
 
-// "ＭＳ Ｐゴシック" at 12 pixels: the windows' font.
+// "ＭＳ Ｐゴシック" at 12 pixels: the windows' font; under English the
+// desktop's default font.
 QFont WindowFont();
-// "MS UI Gothic" at 12 pixels: the algorithm list's font.
+// "MS UI Gothic" at 12 pixels: the algorithm list's font; under English the
+// desktop's default font.
 QFont UiGothicFont();
 
 // A fixed-pitch Japanese Gothic ("ＭＳ ゴシック"'s stand-ins: IPA Gothic, VL

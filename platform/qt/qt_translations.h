@@ -9,7 +9,7 @@ class QTranslator;
 
 namespace kelvash::qt {
 
-// The language of the interface: it is Japanese.
+// Qt's catalogue for a Japanese interface (interface_language.h).
 inline const QString kInterfaceLanguage = QStringLiteral("ja");
 
 // Loads qtbase_<language>.qm from Qt's translations folder and installs it

@@ -10,11 +10,25 @@ namespace kelvash::qt {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Only an async-signal-safe write here; the loop picks the byte up.
+int signalPipe[2] = {-1, -1};
+bool requested = false;
+
+std::function<void()>& Handler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Only async-signal-safe calls here; the loop picks the byte up. The next
+// signal takes its default course: whoever sends it does not want to wait.
 void OnSignal(int)
 {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (int s : kSignals) ::sigaction(s, &byDefault, nullptr);
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }
@@ -28,6 +42,10 @@ void QuitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        if (!requested) {
+            requested = true;
+            if (Handler()) Handler()();
+        }
         // exit, not quit: quit would ask the windows to close, and the main
         // window would put its quit question to someone who is not there.
         QCoreApplication::exit(0);
@@ -36,7 +54,15 @@ void QuitOnTerminationSignals()
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+    for (int s : kSignals) ::sigaction(s, &action, nullptr);
 }
+
+void SetTerminationHandler(std::function<void()> handler)
+{
+    Handler() = std::move(handler);
+    if (requested && Handler()) Handler()();
+}
+
+bool TerminationRequested() { return requested; }
 
 }  // namespace kelvash::qt

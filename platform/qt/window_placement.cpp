@@ -1,7 +1,10 @@
 #include "platform/qt/window_placement.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 namespace kelvash::qt {
 
@@ -9,26 +12,46 @@ namespace {
 
 QMargins FrameMargins(const QWidget& w)
 {
+    // The platform window knows of a new frame before the widget does.
+    if (const QWindow* handle = w.windowHandle(); handle && w.isVisible()) return handle->frameMargins();
     const QRect frame = w.frameGeometry();
     const QRect client = w.geometry();
     return {client.left() - frame.left(), client.top() - frame.top(),
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// The frame arrives after the window is shown. Sizes asked for as outer
-// sizes wait here until it is known, then the client is sized to fit.
+bool InNormalState(const QWidget& w)
+{
+    return !(w.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+// The frame arrives after the window is shown, and a window manager draws
+// another frame around a maximized window (openbox: none at the sides and
+// the bottom). An outer rectangle asked for waits here until the window is
+// in its normal state with a frame, and is fitted again to each new frame
+// for a moment: a restored window gets its normal frame only after its
+// state has changed, and nothing tells the widget of it (the client stays
+// where it is). The frame of the normal state is kept for the normal
+// rectangle of a maximized or minimized window.
 class FrameFitter : public QObject {
 public:
-    static FrameFitter& Of(QWidget& window)
+    static FrameFitter* Find(const QWidget& window)
     {
         // Found by name: the class has no meta-object of its own to cast by.
-        QObject* fitter = window.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
-        return fitter ? *static_cast<FrameFitter*>(fitter) : *new FrameFitter(&window);
+        return static_cast<FrameFitter*>(window.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
     }
 
-    void SetOuterSize(QSize outer)
+    static FrameFitter& Of(QWidget& window)
     {
-        outerSize_ = outer;
+        FrameFitter* fitter = Find(window);
+        return fitter ? *fitter : *new FrameFitter(&window);
+    }
+
+    void SetOuterRect(QRect outer)
+    {
+        requestedOuter_ = outer;
+        appliedMargins_.reset();
+        window_->move(outer.topLeft());
         Apply();
     }
 
@@ -38,6 +61,10 @@ public:
         Apply();
     }
 
+    // The normal rectangle asked for and not yet given to the window.
+    const std::optional<QRect>& RequestedOuter() const { return requestedOuter_; }
+    // The frame the window had when last seen in its normal state.
+    const std::optional<QMargins>& NormalMargins() const { return normalMargins_; }
     void SetOuterMaximum(QSize outer)
     {
         outerMaximum_ = outer;
@@ -47,8 +74,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                                   event->type() == QEvent::Show))
+        if (watched == window_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
             Apply();
         return false;
     }
@@ -58,28 +86,54 @@ private:
     {
         setObjectName(kName);
         window->installEventFilter(this);
+        watch_.setSingleShot(true);
+        watch_.setInterval(50);
+        connect(&watch_, &QTimer::timeout, this, [this] {
+            Apply();
+            if (--watchTicks_ > 0)
+                watch_.start();
+            else
+                requestedOuter_.reset();  // what the window has now is its own
+        });
     }
 
     static inline const QString kName = QStringLiteral("kelvash_frame_fitter");
 
     void Apply()
     {
+        // A maximized window's frame says nothing of the normal one; our
+        // own resize and move come back here before they are complete.
+        if (!InNormalState(*window_) || fitting_) return;
         const QMargins m = FrameMargins(*window_);
+        const bool framed = !m.isNull() && window_->isVisible();
+        if (framed) normalMargins_ = m;
         if (outerMinimum_.isValid()) window_->setMinimumSize(outerMinimum_.shrunkBy(m));
         if (outerMaximum_.isValid()) window_->setMaximumSize(outerMaximum_.shrunkBy(m));
-        if (outerSize_.isValid() && window_->windowState() == Qt::WindowNoState)
-            window_->resize(outerSize_.shrunkBy(m));
-        // Once the frame is known the sizes are final.
-        if (!m.isNull()) {
-            outerMinimum_ = QSize();
-            outerMaximum_ = QSize();
-            outerSize_ = QSize();
+        // Fitted once to each frame (none before the window manager's):
+        // moves in between are the user's, or the window manager's, and stay.
+        if (!requestedOuter_ || appliedMargins_ == m) return;
+        appliedMargins_ = m;
+        fitting_ = true;
+        window_->resize(requestedOuter_->size().shrunkBy(m));
+        window_->move(requestedOuter_->topLeft());
+        fitting_ = false;
+        if (framed && !watch_.isActive()) {
+            watchTicks_ = kWatchTicks;
+            watch_.start();
         }
     }
 
     QWidget* window_;
-    QSize outerSize_;
+    std::optional<QRect> requestedOuter_;
+    std::optional<QMargins> appliedMargins_;  // the frame requestedOuter_ was last fitted to
     QSize outerMinimum_;
+    std::optional<QMargins> normalMargins_;
+    bool fitting_ = false;
+    // After the first fit to a frame, late frames are looked for during two
+    // seconds.
+    static constexpr int kWatchTicks = 40;
+    QTimer watch_;
+    int watchTicks_ = 0;
     QSize outerMaximum_;
 };
 
@@ -90,10 +144,20 @@ WindowPlacement PlacementOf(const QWidget& window)
     WindowPlacement p;
     const bool maximized = window.isMaximized();
     const bool minimized = window.isMinimized();
-    QRect normal = window.geometry();
-    if ((maximized || minimized || window.isFullScreen()) && window.normalGeometry().isValid())
-        normal = window.normalGeometry();
-    const QRect outer = normal.marginsAdded(FrameMargins(window));
+    const FrameFitter* fitter = FrameFitter::Find(window);
+    const QMargins frame = FrameMargins(window);
+    QRect outer;
+    if (InNormalState(window) && window.isVisible() && !frame.isNull()) {
+        outer = window.geometry().marginsAdded(frame);
+    } else if (fitter && fitter->RequestedOuter()) {
+        // Asked for and not yet shown in the normal state: exactly that.
+        outer = *fitter->RequestedOuter();
+    } else if (InNormalState(window) || !window.normalGeometry().isValid()) {
+        outer = window.geometry().marginsAdded(frame);
+    } else {
+        const QMargins normalFrame = fitter && fitter->NormalMargins() ? *fitter->NormalMargins() : frame;
+        outer = window.normalGeometry().marginsAdded(normalFrame);
+    }
     p.flags = 0;
     p.showCmd = maximized ? 3 : minimized ? 2 : window.isVisible() ? 1 : 0;
     p.maxX = -1;
@@ -114,11 +178,11 @@ void SetOuterMaximumSize(QWidget& window, QSize outer) { FrameFitter::Of(window)
 
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement)
 {
-    const QSize outer(placement.right - placement.left, placement.bottom - placement.top);
+    const QRect outer(placement.left, placement.top, placement.right - placement.left,
+                      placement.bottom - placement.top);
     const bool showing = window.isVisible();
     if (showing) window.showNormal();
-    window.move(placement.left, placement.top);
-    FrameFitter::Of(window).SetOuterSize(outer);
+    FrameFitter::Of(window).SetOuterRect(outer);
 
     if (!showing) {
         window.setWindowState(placement.state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);

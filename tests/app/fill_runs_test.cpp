@@ -57,7 +57,8 @@ private:
 class FillRunTest : public WindowTest {
 protected:
     // A file of size bytes that takes no disk space (all of it a hole):
-    // long enough to digest that a test can act while it is read.
+    // long enough for a hash component to digest that a test can act while
+    // it is read (CRC-32 passes a hole at once).
     std::string Sparse(const std::string& name, uint64_t size = uint64_t{8} << 30)
     {
         const std::string p = Write(name, "");
@@ -118,9 +119,10 @@ TEST_F(FillRunTest, ThePlaceInTheListStaysThroughTheFill)
 {
     std::vector<std::string> paths;
     for (int i = 0; i < 200; ++i) paths.push_back(Write("f" + std::to_string(1000 + i) + ".txt", "abc"));
-    paths.push_back(Sparse("zz_big.bin", uint64_t{1} << 30));
+    paths.push_back(Sparse("zz_big.bin", uint64_t{8} << 30));
     app::TMainForm& form = Open();
     Show();
+    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
     int scrolledTo = -1;
     WhenReady scroll([&] { return form.Files().RowCount() == 201 && !form.Files().Row(150).hash.empty(); },
                      [&] {
@@ -248,6 +250,7 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
     const std::string big = Sparse("big.bin");
     app::TMainForm& form = Open();
     Show();
+    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
     bool readingAtQuestion = true;
     dialogs_.whileQuestionShows = [&] { readingAtQuestion = form.Digests().Reading(); };
 
@@ -259,7 +262,7 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
     ASSERT_EQ(dialogs_.Count("question"), 1);
     EXPECT_FALSE(readingAtQuestion);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"352441C2", ""}));
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2A9AC94FA54CA49F", ""}));
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin"}));
 
     readingAtQuestion = true;
@@ -284,6 +287,7 @@ TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
     const std::string other = Write("other.txt", "123");
     app::TMainForm& form = Open();
     Show();
+    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
     dialogs_.openAnswers.push_back(std::vector<std::string>{other});
 
     bool listDropTaken = true;

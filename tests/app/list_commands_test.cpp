@@ -112,6 +112,30 @@ TEST_F(ListCommandsTest, CellClickShowsTheShortPathAndEnablesTheRowButtons)
     EXPECT_EQ(form.StaText1->Text(), QString());
 }
 
+TEST_F(ListCommandsTest, ALongPathKeepsItsStartAndItsFileNameInTheStatusPane)
+{
+    const std::string deep = Write(std::string(12, 'd') + "/" + std::string(60, 'e') + "/file-that-matters.bin", "x");
+    app::TMainForm& form = Open({deep});
+    Show();
+    ClickCell(0, clName);
+    EXPECT_EQ(form.StaText1->Text(), QString::fromStdString(deep));
+    const QString shown = form.StaText1->ShownText();
+    EXPECT_LT(shown.size(), form.StaText1->Text().size());
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/file-that-matters.bin"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/tmp/"))) << shown.toStdString();
+
+    // A name too long to fit alone keeps its start and its end.
+    const std::string longName = Write(std::string(120, 'n') + ".bin", "x");
+    form.StaText1->SetPath(QString::fromStdString(longName));
+    EXPECT_TRUE(form.StaText1->ShownText().startsWith(QStringLiteral("/tmp/")));
+    EXPECT_TRUE(form.StaText1->ShownText().endsWith(QStringLiteral("n.bin")));
+
+    // Other texts still lose their end.
+    form.StaText1->SetText(QString(200, QChar(u'あ')) + QStringLiteral("end"));
+    EXPECT_FALSE(form.StaText1->ShownText().endsWith(QStringLiteral("end")));
+}
+
 TEST_F(ListCommandsTest, ClickInACheckCellTogglesItDoubleClickTogglesTheSelectedRow)
 {
     app::TMainForm& form = OpenWithThreeFiles();

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/settings_file.h"
 #include "tests/app/window_fixture.h"
 
@@ -118,6 +121,102 @@ TEST_F(QuitTest, AFileThatCannotBeWrittenIsReportedAndLeftAlone)
     Destroy();
     ASSERT_EQ(dialogs_.Count("error"), 1);
     EXPECT_TRUE(dialogs_.shown[0].text.contains(QString::fromStdString(settings_)));
+    EXPECT_TRUE(std::filesystem::is_directory(settings_));
+}
+
+// Settings files that cannot be written at program end, and the ways the
+// window closes: each failure is shown once, in a box over the window while
+// it still stands, and never again as the window is destroyed.
+struct UnwritableCase {
+    const char* name;
+    // Makes the settings path unwritable; false when this user can write anyway.
+    std::function<bool(const std::string& settings)> spoil;
+};
+
+struct QuitWay {
+    const char* name;
+    bool quitNoConfirm;
+    bool byCloseRequest;  // the window manager's close instead of the quit command
+};
+
+TEST_F(QuitTest, EveryFailedWriteAtTheEndIsShownOverTheWindow)
+{
+    const std::vector<UnwritableCase> cases = {
+        {"a folder in its place",
+         [](const std::string& s) { return std::filesystem::create_directories(s); }},
+        {"a file where its folder should be",
+         [](const std::string& s) {
+             const std::filesystem::path folder = std::filesystem::path(s).parent_path();
+             std::filesystem::remove_all(folder);
+             std::ofstream(folder) << "not a folder";
+             return true;
+         }},
+        {"a read-only folder",
+         [](const std::string& s) {
+             std::ofstream(s) << "[MAINCONFIG]\r\nHASHSTAS=1\r\n";
+             ::chmod(std::filesystem::path(s).parent_path().c_str(), 0555);
+             return ::geteuid() != 0;  // root writes there all the same
+         }},
+    };
+    const std::vector<QuitWay> ways = {
+        {"quit command, answered Yes", false, false},
+        {"quit command without a question", true, false},
+        {"close request, answered Yes", false, true},
+    };
+    const std::filesystem::path base = dir_;
+    int run = 0;
+    for (const UnwritableCase& c : cases) {
+        for (const QuitWay& way : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            settings_ = (base / std::to_string(run++) / "kelvash.ini").string();
+            std::filesystem::create_directories(std::filesystem::path(settings_).parent_path());
+            const bool fails = c.spoil(settings_);
+            dialogs_ = ScriptedDialogs();
+            app::TMainForm& form = Open();
+            Show();
+            form.QuitNoConfirm = way.quitNoConfirm;
+            bool visibleDuringBox = false;
+            dialogs_.whileErrorShows = [&] { visibleDuringBox = form.isVisible(); };
+            if (way.byCloseRequest)
+                EXPECT_TRUE(form.close());
+            else
+                form.qExitClick();
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_EQ(dialogs_.Count("question"), way.quitNoConfirm ? 0 : 1);
+            Destroy();
+            ::chmod(std::filesystem::path(settings_).parent_path().c_str(), 0755);
+            if (!fails) continue;
+            ASSERT_EQ(dialogs_.Count("error"), 1);
+            EXPECT_TRUE(visibleDuringBox);
+            EXPECT_TRUE(dialogs_.shown.back().text.startsWith(
+                QStringLiteral("設定ファイルを書き込めません: ") + QString::fromStdString(settings_)));
+        }
+    }
+}
+
+TEST_F(QuitTest, ATerminationSignalWritesTheFileAndReportsOnStandardErrorWithoutABox)
+{
+    // Writable: the file is rewritten at once from the in-memory settings.
+    WriteSettings("; gone once rewritten\r\n[MAINCONFIG]\r\nHASHSTAS=3\r\n");
+    Open();
+    Show();
+    form_->EndOnSignal();
+    EXPECT_EQ(ReadFile(settings_), "[MAINCONFIG]\r\nHASHSTAS=3\r\n\r\n");
+    Destroy();
+    EXPECT_EQ(dialogs_.Count("error"), 0);
+
+    // Unwritable: one line on standard error, no box, also not at the end.
+    std::filesystem::remove(settings_);
+    std::filesystem::create_directories(settings_);
+    Open();
+    Show();
+    ::testing::internal::CaptureStderr();
+    form_->EndOnSignal();
+    Destroy();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dialogs_.Count("error"), 0);
+    EXPECT_NE(err.find("設定ファイルを書き込めません: " + settings_), std::string::npos) << err;
+    EXPECT_EQ(err.back(), '\n');
     EXPECT_TRUE(std::filesystem::is_directory(settings_));
 }
 

@@ -1,22 +1,118 @@
-// A termination signal ends the message loop, not the process.
+// A termination signal ends the message loop, not the process, and the
+// program then ends without waiting for anyone.
 #include <QEventLoop>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
 
 #include "platform/qt/termination_signals.h"
+#include "support/temp_dir.h"
 #include "tests/app/window_fixture.h"
+
+extern char** environ;
 
 namespace kelvash::test {
 namespace {
 
-TEST(TerminationSignals, EndTheLoopSoTheProgramEndsAsAfterItsWindowClosed)
+TEST(TerminationSignals, TheFirstRunsTheHandlerAndEndsTheLoopTheNextTakesItsDefaultCourse)
 {
     App();
     qt::QuitOnTerminationSignals();
+    int handled = 0;
+    qt::SetTerminationHandler([&] { ++handled; });
     QEventLoop loop;
     QTimer::singleShot(0, [] { std::raise(SIGHUP); });
     QTimer::singleShot(5000, &loop, [&] { loop.exit(1); });
     EXPECT_EQ(loop.exec(), 0);
+    qt::SetTerminationHandler(nullptr);
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(qt::TerminationRequested());
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        ::sigaction(s, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << s;
+    }
+}
+
+// True once the process handles SIGTERM itself (its mask of caught signals
+// in /proc), so a signal sent now reaches our handler.
+bool CatchesSigterm(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+// Waits up to limit for pid to end; -1 when it had to be killed.
+int WaitEnd(pid_t pid, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &wstatus, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// A logout sends SIGTERM and waits: with a settings file that cannot be
+// written the program must still end, and say why on standard error, in
+// the language of the locale (this runs the program as a user starts it).
+TEST(TerminationSignals, TheProgramEndsAtOnceWhenItsSettingsCannotBeWritten)
+{
+    const std::pair<const char*, const char*> languages[] = {
+        {"LANG=ja_JP.UTF-8", "設定ファイルを書き込めません: "},
+        {"LANG=en_US.UTF-8", "Cannot write the settings file: "},
+    };
+    for (const auto& [lang, text] : languages) {
+        SCOPED_TRACE(lang);
+        testing::TempDir dir;
+        const std::filesystem::path program = dir.Path() / "kelvash";
+        std::filesystem::copy_file(KELVASH_APP_PATH, program);
+        std::filesystem::create_directory(dir.Path() / "kelvash.ini");
+        const std::string err = (dir.Path() / "stderr").string();
+
+        std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", lang};
+        for (char** e = environ; *e; ++e) {
+            const std::string_view v(*e);
+            bool ours = false;
+            for (const char* name : {"QT_QPA_PLATFORM=", "LANG=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="})
+                ours = ours || v.rfind(name, 0) == 0;
+            if (!ours) env.emplace_back(*e);
+        }
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string programText = program.string();
+        char* argv[] = {programText.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!CatchesSigterm(pid) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(WaitEnd(pid, std::chrono::seconds(30)), 0) << "the program did not end by itself";
+        EXPECT_NE(ReadFile(err).find(text + (dir.Path() / "kelvash.ini").string()), std::string::npos)
+            << ReadFile(err);
+    }
 }
 
 }  // namespace

@@ -98,7 +98,13 @@ public:
         shown.push_back({"message", {}, text});
         if (whileMessageShows) whileMessageShows();
     }
-    void Error(QWidget*, const QString& text) override { shown.push_back({"error", {}, text}); }
+    // Runs inside the error box.
+    std::function<void()> whileErrorShows;
+    void Error(QWidget*, const QString& text) override
+    {
+        shown.push_back({"error", {}, text});
+        if (whileErrorShows) whileErrorShows();
+    }
     // Runs inside a question, before it is answered.
     std::function<void()> whileQuestionShows;
     bool AskYesNo(QWidget*, const QString& title, const QString& text) override

@@ -176,7 +176,7 @@ TEST_F(ChecksumCli, MismatchesMissingFilesAndBadLines)
     dir_.Write("good.txt", "abc");
     dir_.Write("changed.txt", "abd");
     dir_.Write("SUMS", abc + "  good.txt\n" + abc + "  changed.txt\n" + abc + "  missing.txt\nnot a checksum line\n");
-    const std::string missingText = "kelvash-cli: missing.txt: ファイルが見つかりません\n";
+    const std::string missingText = "kelvash-cli: missing.txt: File not found\n";
     struct Case {
         std::vector<std::string> options;
         std::string out;
@@ -247,7 +247,7 @@ TEST_F(ChecksumCli, ExitStatusOfTheCheck)
     }
     const RunResult noFile = Ours({"-c", "NOSUCH"});
     EXPECT_EQ(noFile.status, 1);
-    EXPECT_EQ(noFile.err, "kelvash-cli: NOSUCH: ファイルが見つかりません\n");
+    EXPECT_EQ(noFile.err, "kelvash-cli: NOSUCH: File not found\n");
 }
 
 TEST_F(ChecksumCli, StandardInputForDigestsAndForTheCheck)
@@ -340,7 +340,7 @@ TEST_F(ChecksumCli, FullStandardOutputIsReportedOnce)
         const pid_t pid = StartChild(Dir(), argv, s);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(WaitChild(pid), 1);
-        EXPECT_EQ(ReadWhole(s.err), "kelvash-cli: standard output: ディスクがいっぱいです\n");
+        EXPECT_EQ(ReadWhole(s.err), "kelvash-cli: standard output: Disk full\n");
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F(ChecksumCli, OutputFileIsWrittenWholeOrNotAtAll)
 
     const RunResult noFolder = Ours({"-o", "nofolder/OUT", "plain"});
     EXPECT_EQ(noFolder.status, 1);
-    EXPECT_EQ(noFolder.err, "kelvash-cli: nofolder/OUT: ファイルが見つかりません\n");
+    EXPECT_EQ(noFolder.err, "kelvash-cli: nofolder/OUT: File not found\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "nofolder"));
 
     std::filesystem::create_directory(dir_.Path() / "folder");

@@ -118,14 +118,18 @@ inline RunResult RunProgram(const std::filesystem::path& scratch, const std::str
     return r;
 }
 
-// kelvash-cli (the binary under test) run like RunProgram.
+// kelvash-cli (the binary under test) run like RunProgram. It speaks
+// English (LANG=C.UTF-8, no other locale variable) unless env sets a
+// locale variable of its own: env comes first.
 inline RunResult RunCli(const std::filesystem::path& scratch, const std::string& cwd,
                         const std::vector<std::string>& args, const std::string& input = {},
                         const std::vector<std::string>& env = {})
 {
     std::vector<std::string> argv{KELVASH_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(scratch, cwd, argv, input, env);
+    std::vector<std::string> withLocale = env;
+    for (const char* v : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=C.UTF-8"}) withLocale.emplace_back(v);
+    return RunProgram(scratch, cwd, argv, input, withLocale);
 }
 
 // The full path of a program on PATH, or "" when it is not installed.

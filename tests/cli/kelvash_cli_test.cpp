@@ -147,7 +147,11 @@ struct PartWayCase {
 const PartWayCase kPartWay[] = {
     {100000, 0, false, "first read"},
     {100000, 65536, false, "after 64 KiB"},
-    {6u << 20, 5u << 20, false, "on the read-ahead worker"},
+    {6u << 20, 5u << 20, false, "past the helper's size"},
+    // A trial of the two ways to read (digest/io/read_way.h) has helper turns
+    // from 5 to 9 MiB and from 13 to 17 MiB.
+    {48u << 20, 14u << 20, false, "in the trial's second helper turn"},
+    {48u << 20, 40u << 20, false, "after the trial"},
     {20u << 20, 3u << 20, true, "in the first half"},
     {20u << 20, 15u << 20, true, "in the second half"},
 };

@@ -8,6 +8,7 @@
 #include "core/list_exports.h"
 #include "core/row_tables.h"
 #include "support/temp_dir.h"
+#include "translations/translate.h"
 
 namespace kelvash::testing {
 namespace {
@@ -57,7 +58,10 @@ TEST_F(ListOutputsCli, FormatsAreTheWindowsOutputsByteForByte)
         int hashWidth = -1;
         FileTable table = WindowList(names, algorithm, hashWidth);
         ASSERT_EQ(table.RowCount(), 6);
+        // The tool runs in English here (cli_runner.h): so do the captions.
+        texts::SetLanguage(texts::Language::English);
         std::vector<ListColumn> columns = ListColumns();
+        texts::SetLanguage(texts::Language::Japanese);
         columns.at(clHash).width = hashWidth;
         const std::string csv = ListAsText(table.Rows());
         const std::string html = ListAsHtml(table.Rows(), columns);
@@ -85,7 +89,7 @@ TEST_F(ListOutputsCli, FormatsReportWhatCannotBeListed)
 {
     const RunResult missing = Ours({"--format", "csv", "other.txt", "gone.txt"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "kelvash-cli: gone.txt: ファイルが見つかりません\n");
+    EXPECT_EQ(missing.err, "kelvash-cli: gone.txt: File not found\n");
     int width = 0;
     EXPECT_EQ(missing.out, ListAsText(WindowList({"other.txt"}, 0, width).Rows()));
     for (const auto& args : std::vector<std::vector<std::string>>{{"--format", "table"}, {"--format", "html", "-"}}) {
@@ -111,22 +115,22 @@ TEST_F(ListOutputsCli, CompareMarksEveryFileAndGivesTheVerdict)
         {"one equal",
          {"-a", "md5", "--compare", "tree/abc.txt", "tree/sub/日本語の名前.log", "tree/a,b \"q\".txt"},
          0,
-         "=  " + abc + "  tree/sub/日本語の名前.log\nx  " + empty + "  tree/a,b \"q\".txt\nabc.txtは一致しました。\n",
+         "=  " + abc + "  tree/sub/日本語の名前.log\nx  " + empty + "  tree/a,b \"q\".txt\nabc.txt matches.\n",
          ""},
         {"none equal",
          {"-a", "md5", "--compare=other.txt", "tree/abc.txt"},
          1,
-         "x  " + abc + "  tree/abc.txt\nother.txtは一致しません。\n",
+         "x  " + abc + "  tree/abc.txt\nother.txt does not match.\n",
          ""},
         {"the target cannot be read",
          {"-a", "md5", "--compare", "gone.bin", "tree/abc.txt"},
          1,
-         "x  " + abc + "  tree/abc.txt\ngone.binは一致しません。\n",
-         "kelvash-cli: gone.bin: ファイルが見つかりません\n"},
+         "x  " + abc + "  tree/abc.txt\ngone.bin does not match.\n",
+         "kelvash-cli: gone.bin: File not found\n"},
         {"a folder as the target", {"--compare", "tree", "other.txt"}, 1, "",
-         "kelvash-cli: tree: フォルダは受け付けられません\n"},
+         "kelvash-cli: tree: Folders are not accepted\n"},
         {"nothing listed", {"--compare", "other.txt", "nothing-here"}, 1, "",
-         "kelvash-cli: nothing-here: ファイルが見つかりません\nkelvash-cli: 比較元ファイルが読み込まれていません\n"},
+         "kelvash-cli: nothing-here: File not found\nkelvash-cli: No file to compare with has been read\n"},
     };
     for (const CompareCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include "core/digest_outcome.h"
 #include "digest/file_digest.h"
 #include "digest/io/io_error.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 namespace {
@@ -68,6 +69,8 @@ CheckTally Tally(size_t entries, size_t ok, size_t failed = 0, size_t unreadable
 
 TEST(CheckSummary, WordedAsCoreutilsWordsIt)
 {
+    // coreutils' words are the English texts.
+    texts::SetLanguage(texts::Language::English);
     const CheckRules plain;
     CheckRules strict;
     strict.strict = true;
@@ -97,6 +100,9 @@ TEST(CheckSummary, WordedAsCoreutilsWordsIt)
         {"some missing ignored", Tally(2, 1, 0, 0, 0, 0, 1), ignore, {}, true},
         {"--status keeps quiet", Tally(3, 1, 1, 1, 1), status, {}, false},
     };
+    struct BackToJapanese {
+        ~BackToJapanese() { texts::SetLanguage(texts::Language::Japanese); }
+    } back;
     for (const SummaryCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(CheckSummary(c.tally, "SUMS", c.rules), c.lines);

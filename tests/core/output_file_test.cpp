@@ -124,5 +124,21 @@ TEST(WriteOutputFile, ANameThatCannotBeAFileIsReported)
     EXPECT_EQ(Read(file), "x");
 }
 
+// A FIFO or device in the name's place is not replaced by a regular file
+// (as root that would swap /dev/null for a file) nor written into (a FIFO
+// with no reader would hold the window).
+TEST(WriteOutputFile, ASpecialFileInPlaceIsRefusedAndKept)
+{
+    testing::TempDir dir;
+    const std::string fifo = (dir.Path() / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string message = FailureOf(fifo, "data");
+    EXPECT_NE(message.find("通常のファイルではありません"), std::string::npos) << message;
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(EntriesIn(dir.Path()), 1);
+}
+
 }  // namespace
 }  // namespace kelvash

@@ -16,6 +16,7 @@
 #include "digest/crc32.h"
 #include "digest/io/file_stream.h"
 #include "digest/io/read_ahead.h"
+#include "digest/io/read_way.h"
 #include "digest_test_support.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +25,17 @@ namespace {
 
 constexpr size_t kFrom = TReadAhead::kFrom;
 constexpr size_t kBlock = TReadAhead::kBlock;
+
+// The stream tests read with the helper: they open the file for an engine
+// whose way is set to the helper (taken where the process may use two
+// CPUs; held to one, the stream reads on its own thread and must deliver
+// the same).
+constexpr int kEngine = 1;
+bool OpenWithHelper(TFileStream& stream, const std::string& path)
+{
+    TReadWayTrial::SetFound(kEngine, ReadWay::Helper);
+    return stream.Open(path, kEngine);
+}
 
 // A worker-free fd to hand to TReadAhead directly.
 struct Fd {
@@ -56,7 +68,7 @@ TEST(ReadAheadStream, DeliversTheFileAroundTheThresholdAndBlocks)
         SCOPED_TRACE(std::to_string(c.size) + " bytes, first piece " + std::to_string(c.pieces.front()));
         const std::string path = dir.Write("f", AsText(data, c.size));
         TFileStream stream;
-        ASSERT_TRUE(stream.Open(path));
+        ASSERT_TRUE(OpenWithHelper(stream, path));
         const std::vector<uint8_t> got = ReadAll(stream, c.pieces, Lending::EveryPiece);
         ASSERT_EQ(got.size(), c.size);
         EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()));
@@ -80,7 +92,7 @@ TEST(ReadAheadStream, FileThatGrowsAfterTheEndIsReadOnFromThere)
     const size_t first = kFrom + 50;
     const std::string path = dir.Write("f", AsText(data, first));
     TFileStream stream;
-    ASSERT_TRUE(stream.Open(path));
+    ASSERT_TRUE(OpenWithHelper(stream, path));
     std::vector<uint8_t> got = ReadAll(stream, {8192}, Lending::EveryPiece);
     ASSERT_EQ(got.size(), first);
 
@@ -99,7 +111,7 @@ TEST(ReadAheadStream, FileCutShortWhileReadDeliversOnlyWhatIsThere)
     const std::vector<uint8_t> data = RandomBytes(kFrom + 4 * kBlock, 24);
     const std::string path = dir.Write("f", AsText(data, data.size()));
     TFileStream stream;
-    ASSERT_TRUE(stream.Open(path));
+    ASSERT_TRUE(OpenWithHelper(stream, path));
     std::vector<uint8_t> first(8192);
     ASSERT_EQ(stream.Read(first.data(), 8192), 8192u);
     const size_t kept = kFrom + kBlock + 5000;
@@ -126,7 +138,7 @@ TEST(ReadAheadStream, ClosingMidReadFreesTheWorker)
     std::vector<uint8_t> piece(8192);
     for (int round = 0; round < 20; ++round) {
         auto stream = std::make_unique<TFileStream>();
-        ASSERT_TRUE(stream->Open(path));
+        ASSERT_TRUE(OpenWithHelper(*stream, path));
         for (int i = 0; i < round; ++i) ASSERT_EQ(stream->Read(piece.data(), 8192), 8192u);
         switch (round % 3) {
         case 0: stream.reset(); break;
@@ -147,8 +159,8 @@ TEST(ReadAheadStream, TwoStreamsAtOnceBothDeliverTheirFiles)
     const std::vector<uint8_t> a = RandomBytes(kFrom + 2 * kBlock + 11, 27);
     const std::vector<uint8_t> b = RandomBytes(kFrom + 3 * kBlock + 5, 28);
     TFileStream sa, sb;
-    ASSERT_TRUE(sa.Open(dir.Write("a", AsText(a, a.size()))));
-    ASSERT_TRUE(sb.Open(dir.Write("b", AsText(b, b.size()))));
+    ASSERT_TRUE(OpenWithHelper(sa, dir.Write("a", AsText(a, a.size()))));
+    ASSERT_TRUE(OpenWithHelper(sb, dir.Write("b", AsText(b, b.size()))));
     std::vector<uint8_t> gotA, gotB;
     std::vector<uint8_t> piece(8192);
     for (bool more = true; more;) {

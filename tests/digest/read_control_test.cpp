@@ -9,6 +9,11 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "digest/file_digest.h"
 #include "digest/io/io_error.h"
@@ -17,12 +22,34 @@
 namespace kelvash::testing {
 namespace {
 
-// All of it a hole: large files that cost no disk space.
+// All of it a hole: large files that cost no disk space (the hash
+// components still digest every zero; CRC-32 runs holes through its
+// register without reading).
 std::string Sparse(const TempDir& dir, const std::string& name, uint64_t size)
 {
     const std::string p = dir.Write(name, "");
     std::filesystem::resize_file(p, size);
     return p;
+}
+
+// Bytes on the disk, so every block is really read.
+std::string Filled(const TempDir& dir, const std::string& name, uint64_t size)
+{
+    std::string bytes(static_cast<size_t>(size), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
+    return dir.Write(name, bytes);
+}
+
+// Space given to the file without writing it (no hole, so it is read like
+// any other file; the kernel gives zeros); "" where the file system cannot.
+std::string Allocated(const TempDir& dir, const std::string& name, uint64_t size)
+{
+    const std::string p = dir.Write(name, "");
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const bool ok = ::fallocate(fd, 0, 0, static_cast<off_t>(size)) == 0;
+    ::close(fd);
+    return ok ? p : std::string();
 }
 
 // Sizes that take each reading path: one read, the stream's own buffer
@@ -33,7 +60,7 @@ TEST(ReadControl, CountsEveryByteAndChangesNoDigest)
 {
     const TempDir dir;
     for (uint64_t size : kSizes) {
-        const std::string path = Sparse(dir, "f" + std::to_string(size), size);
+        const std::string path = Filled(dir, "f" + std::to_string(size), size);
         for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
             SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm));
             DigestEngines plain;
@@ -55,7 +82,7 @@ TEST(ReadControl, AStopEndsTheFileAsAFailedRead)
 {
     const TempDir dir;
     for (uint64_t size : kSizes) {
-        const std::string path = Sparse(dir, "f" + std::to_string(size), size);
+        const std::string path = Filled(dir, "f" + std::to_string(size), size);
         for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
             SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm));
             DigestEngines engines;
@@ -82,21 +109,33 @@ TEST(ReadControl, AStopEndsTheFileAsAFailedRead)
 }
 
 // Stopped from another thread while a large file is read: the digest ends
-// long before the file would, on the read-ahead path and on both CRC-32
-// halves.
+// long before the file would, on the stream (SHA-512 over a hole it must
+// still digest) and on both CRC-32 halves (a file given space but not
+// written: no hole, so CRC-32 reads it).
 TEST(ReadControl, AStopFromAnotherThreadEndsALargeFileSoon)
 {
     const TempDir dir;
-    const uint64_t size = uint64_t{16} << 30;  // minutes to read at any speed this machine has
-    const std::string path = Sparse(dir, "large", size);
-    for (int algorithm : {0, 7}) {
-        SCOPED_TRACE(algorithm);
+    struct Case {
+        int algorithm;
+        std::string path;
+        uint64_t size;
+    };
+    std::vector<Case> cases{{7, Sparse(dir, "large", uint64_t{16} << 30), uint64_t{16} << 30}};
+    struct statvfs fs {};
+    const uint64_t allocated = uint64_t{2} << 30;
+    if (::statvfs(dir.Path().c_str(), &fs) == 0 && uint64_t{fs.f_bavail} * fs.f_frsize > 4 * allocated) {
+        const std::string path = Allocated(dir, "allocated", allocated);
+        if (!path.empty()) cases.push_back({0, path, allocated});
+    }
+    if (cases.size() == 1) std::printf("CRC-32 case left out: no room for a 2 GiB file here\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.algorithm);
         DigestEngines engines;
         TReadControl control;
         engines.SetReadControl(&control);
         auto digest = std::async(std::launch::async, [&] {
             try {
-                return engines.FileDigest(path, algorithm).readError;
+                return engines.FileDigest(c.path, c.algorithm).readError;
             } catch (const EInOutError& e) {
                 return e.SystemError();
             }
@@ -108,7 +147,7 @@ TEST(ReadControl, AStopFromAnotherThreadEndsALargeFileSoon)
         ASSERT_EQ(digest.wait_for(std::chrono::seconds(60)), std::future_status::ready);
         EXPECT_EQ(digest.get(), ECANCELED);
         EXPECT_GT(control.bytesRead.load(), 0u);
-        EXPECT_LT(control.bytesRead.load(), size);
+        EXPECT_LT(control.bytesRead.load(), c.size);
     }
 }
 

@@ -1,0 +1,48 @@
+// The settings dialog and the About box in the language of the locale.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "settings/about_box.h"
+#include "support/interface_texts.h"
+#include "tests/settings/settings_fixture.h"
+
+namespace kelvash::test {
+namespace {
+
+using DialogLanguage = InEachLanguage<SettingsTest>;
+
+TEST_P(DialogLanguage, SettingsDialogSpeaksItFitsAndWritesItsComment)
+{
+    settings::TConfigForm& dialog = OpenDialog();
+    EXPECT_EQ(dialog.windowTitle(), English() ? QStringLiteral("Settings") : QStringLiteral("設定"));
+    EXPECT_EQ(dialog.ComperChk->text(), English() ? QStringLiteral("Compare all rows") : QStringLiteral("比較は全データを対象"));
+    if (English()) {
+        for (const QString& t : VisibleTexts(dialog)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
+    }
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(dialog), QStringList());
+
+    // The desktop entry it writes carries its comment in the language.
+    dialog.btn1->click();
+    const std::string entry = ReadFile(dialog.LinkPath());
+    EXPECT_NE(entry.find(English() ? "Comment=Kelvash v2 - compute and compare file hashes"
+                                   : "Comment=Kelvash v2 - ファイルのハッシュを計算して比べるツール"),
+              std::string::npos)
+        << entry;
+}
+
+TEST_P(DialogLanguage, AboutBoxSpeaksIt)
+{
+    Open();
+    settings::TAboutBox about(form_.get(), [] { return std::string("Tester"); });
+    EXPECT_EQ(about.windowTitle(), English() ? QStringLiteral("About Kelvash") : QStringLiteral("バージョン情報"));
+    if (English()) {
+        for (const QString& t : VisibleTexts(about)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogLanguage, BothLanguages(), LanguageName);
+
+}  // namespace
+}  // namespace kelvash::test

@@ -1,0 +1,49 @@
+// The comparison and detail windows in English: no Japanese text left,
+// no caption cut.
+#include "app/window_fixture.h"
+#include "platform/qt/interface_language.h"
+#include "support/interface_texts.h"
+#include "views/diff_view.h"
+#include "views/view_form.h"
+
+namespace kelvash::test {
+namespace {
+
+class ViewsInEnglish : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        qt::UseInterfaceLanguage(texts::Language::English);
+    }
+    void TearDown() override { qt::TakeOutInterfaceLanguage(); }
+};
+
+TEST_F(ViewsInEnglish, ComparisonWindow)
+{
+    ComparisonRecord record;
+    record.SourcePath = "/no/such/a.bin";
+    record.TargetPasted = true;
+    record.SourceDigest = "AAAA";
+    record.TargetDigest = "BBBB";
+    views::TDiffView view(record);
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Comparison"));
+    EXPECT_EQ(view.Edit2->text(), QStringLiteral("Pasted value"));
+    for (const QString& t : VisibleTexts(view)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(view), QStringList());
+}
+
+TEST_F(ViewsInEnglish, DetailWindow)
+{
+    views::TViewForm view({"/no/such/file.bin", "42", "ABCD"});
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("Details"));
+    for (const QString& t : VisibleTexts(view)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(view), QStringList());
+}
+
+}  // namespace
+}  // namespace kelvash::test

@@ -1,0 +1,183 @@
+// The main window's placement under a real window manager (openbox on Xvfb,
+// started by run_under_openbox.sh): the normal rectangle stored in the
+// settings file comes back exactly, whatever the state the window quit in.
+// openbox draws a frame of 1, 20, 1 and 5 pixels around a normal window and
+// a title bar alone around a maximized one, which the offscreen platform
+// cannot show.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/main_form.h"
+#include "core/settings_file.h"
+#include "support/temp_dir.h"
+#include "tests/app/window_fixture.h"
+
+namespace kelvash::test {
+namespace {
+
+QApplication* XcbApp()
+{
+    static int argc = 1;
+    static char name[] = "window_manager_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return app;
+}
+
+// Lets the window manager work until done() has held for half a second, or
+// the time is up.
+bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer clock, held;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!done()) {
+            held.invalidate();
+        } else if (!held.isValid()) {
+            held.start();
+        } else if (held.elapsed() > 500) {
+            return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
+
+// The frame as the window manager has it now (the widget learns late).
+QRect Frame(const QWidget& w) { return w.geometry().marginsAdded(w.windowHandle()->frameMargins()); }
+bool Framed(const QWidget& w) { return Frame(w) != w.geometry(); }
+
+// The outer rectangle of the stored normal position.
+struct Rect {
+    int left, top, right, bottom;
+    bool operator==(const Rect&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rect& r)
+{
+    return out << "(" << r.left << ", " << r.top << ") - (" << r.right << ", " << r.bottom << ")";
+}
+
+class PlacementUnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs an X display with a window manager: run through run_under_openbox.sh";
+        XcbApp();
+        settings_ = (dir_.Path() / "kelvash.ini").string();
+    }
+
+    void TearDown() override { form_.reset(); }
+
+    void Store(const Rect& r, int state)
+    {
+        TIniSettings file(settings_);
+        file.WriteInteger("FORMCONST", "MAINFORM.left", r.left);
+        file.WriteInteger("FORMCONST", "MAINFORM.top", r.top);
+        file.WriteInteger("FORMCONST", "MAINFORM.width", r.right);
+        file.WriteInteger("FORMCONST", "MAINFORM.height", r.bottom);
+        file.WriteInteger("FORMCONST", "MAINFORM.state", state);
+        file.WriteBool("SUBCONFIG", "QUITCHK", true);
+        ASSERT_TRUE(file.Flush());
+    }
+
+    Rect Stored() const
+    {
+        const TIniSettings file(settings_);
+        return {file.ReadInteger("FORMCONST", "MAINFORM.left", -1), file.ReadInteger("FORMCONST", "MAINFORM.top", -1),
+                file.ReadInteger("FORMCONST", "MAINFORM.width", -1),
+                file.ReadInteger("FORMCONST", "MAINFORM.height", -1)};
+    }
+    int StoredState() const { return TIniSettings(settings_).ReadInteger("FORMCONST", "MAINFORM.state", -1); }
+
+    // Starts the window as the program does and waits until the window
+    // manager has shown it in the state asked for.
+    app::TMainForm& Start()
+    {
+        app::MainFormSetup setup;
+        setup.settingsPath = settings_;
+        setup.dialogs = &dialogs_;
+        form_ = std::make_unique<app::TMainForm>(std::move(setup));
+        form_->show();
+        const bool maximized = form_->isMaximized();
+        EXPECT_TRUE(WaitFor([&] {
+            return form_->isVisible() && Framed(*form_) &&
+                   (!maximized || Frame(*form_).size() == form_->screen()->availableGeometry().size());
+        })) << "the window was not shown";
+        return *form_;
+    }
+
+    void Quit()
+    {
+        form_->qExitClick();
+        form_.reset();
+    }
+
+    static QRect AsQRect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+
+    testing::TempDir dir_;
+    std::string settings_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<app::TMainForm> form_;
+};
+
+const Rect kStored{100, 50, 600, 450};
+
+TEST_F(PlacementUnderWindowManager, QuittingMaximizedAgainAndAgainKeepsTheNormalRectangle)
+{
+    Store(kStored, 2);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        Start();
+        EXPECT_TRUE(form_->isMaximized());
+        Quit();
+        EXPECT_EQ(Stored(), kStored);
+        EXPECT_EQ(StoredState(), 2);
+    }
+}
+
+TEST_F(PlacementUnderWindowManager, AWindowOpenedMaximizedRestoresToTheStoredRectangle)
+{
+    Store(kStored, 2);
+    app::TMainForm& form = Start();
+    form.showNormal();
+    EXPECT_TRUE(WaitFor([&] { return !form.isMaximized() && Frame(form) == AsQRect(kStored); }))
+        << "frame " << Frame(form).x() << ", " << Frame(form).y() << " " << Frame(form).width() << " x "
+        << Frame(form).height();
+    Quit();
+    EXPECT_EQ(Stored(), kStored);
+    EXPECT_EQ(StoredState(), 0);
+}
+
+TEST_F(PlacementUnderWindowManager, TheNormalRectangleSurvivesAMaximizeByTheUser)
+{
+    Store(kStored, 0);
+    app::TMainForm& form = Start();
+    EXPECT_TRUE(WaitFor([&] { return Frame(form) == AsQRect(kStored); }));
+    form.showMaximized();
+    EXPECT_TRUE(WaitFor([&] { return form.isMaximized(); }));
+    Quit();
+    EXPECT_EQ(Stored(), kStored);
+    EXPECT_EQ(StoredState(), 2);
+
+    // And once more through a maximized start and a normal quit.
+    Start();
+    form_->showNormal();
+    EXPECT_TRUE(WaitFor([&] { return !form_->isMaximized() && Frame(*form_) == AsQRect(kStored); }));
+    Quit();
+    EXPECT_EQ(Stored(), kStored);
+    EXPECT_EQ(StoredState(), 0);
+}
+
+}  // namespace
+}  // namespace kelvash::test
