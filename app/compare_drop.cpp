@@ -40,7 +40,7 @@ bool TCompareDrop::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (Takes(drag->mimeData()))
+        if (!refused_ && Takes(drag->mimeData()))
             drag->acceptProposedAction();
         else
             drag->ignore();
@@ -49,7 +49,7 @@ bool TCompareDrop::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const QMimeData* data = drop->mimeData();
-        if (!Takes(data)) {
+        if (refused_ || !Takes(data)) {
             drop->ignore();
             return true;
         }

@@ -17,6 +17,9 @@ class TCompareDrop : public QObject {
 public:
     // Makes field a drop target and watches its keys and context menu.
     explicit TCompareDrop(QLineEdit* field);
+    // While refused (digests run) nothing can be dropped on the field: a
+    // drop taken now would be compared only after they end.
+    void SetRefused(bool refused) { refused_ = refused; }
 
 signals:
     // The dropped names as the file system's bytes, in the drop's order
@@ -32,6 +35,7 @@ private:
     void PasteClipboard();
 
     QLineEdit* field_;
+    bool refused_ = false;
 };
 
 }  // namespace kelvash::app

@@ -53,7 +53,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
 
 bool TFileListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.row() >= table_.RowCount() || index.column() != ColChk1 ||
+    if (locked_ || !index.isValid() || index.row() >= table_.RowCount() || index.column() != ColChk1 ||
         role != Qt::CheckStateRole)
         return false;
     table_.Row(index.row()).checked = value.value<Qt::CheckState>() == Qt::Checked;
@@ -91,9 +91,23 @@ void TFileListModel::Reload()
     endResetModel();
 }
 
+void TFileListModel::Refresh()
+{
+    if (shown_ != table_.RowCount()) {
+        Reload();
+        return;
+    }
+    if (shown_ > 0) emit dataChanged(index(0, 0), index(shown_ - 1, kColumnCount - 1));
+}
+
 void TFileListModel::ShowMarks()
 {
     if (shown_ > 0) emit dataChanged(index(0, ColImage1), index(shown_ - 1, clName));
+}
+
+void TFileListModel::RowChanged(int r)
+{
+    if (r >= 0 && r < shown_) emit dataChanged(index(r, 0), index(r, kColumnCount - 1));
 }
 
 void TFileListModel::ClearRows()
@@ -104,7 +118,7 @@ void TFileListModel::ClearRows()
 
 bool TFileListModel::DeleteRow(int r)
 {
-    if (r < 0 || r >= table_.RowCount()) return false;
+    if (locked_ || r < 0 || r >= table_.RowCount()) return false;
     beginRemoveRows({}, r, r);
     const bool deleted = table_.DeleteRow(r);
     shown_ = table_.RowCount();
@@ -114,6 +128,7 @@ bool TFileListModel::DeleteRow(int r)
 
 void TFileListModel::SetAllChecked(bool checked)
 {
+    if (locked_) return;
     table_.SetAllChecked(checked);
     if (shown_ > 0) emit dataChanged(index(0, ColChk1), index(shown_ - 1, ColChk1), {Qt::CheckStateRole});
 }
@@ -126,6 +141,7 @@ void TFileListModel::ToggleCheck(int r)
 
 void TFileListModel::SortByColumnClick(int column)
 {
+    if (locked_) return;
     // The selected row stays a number, not a file: a reset, not a layout change.
     beginResetModel();
     table_.SortByColumnClick(column);

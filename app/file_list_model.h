@@ -26,6 +26,9 @@ public:
     // Shows the table as it is now, after it was changed behind the model's
     // back (a fill).
     void Reload();
+    // The same without a reset when the number of rows is the one shown
+    // (a fill has ended): the user's place and selection stay.
+    void Refresh();
     // Shows the comparison marks (icons, name cells) set in the table.
     void ShowMarks();
     // Removes all rows (StorList is left alone).
@@ -37,9 +40,17 @@ public:
     // A click on a column's header: sorts the rows and StorList together.
     void SortByColumnClick(int column);
 
+    // Shows row r as the table has it now (a fill has just written it).
+    void RowChanged(int r);
+    // While locked (a fill writes the rows) the rows are not sorted,
+    // checked or deleted: each of those does nothing.
+    void SetLocked(bool locked) { locked_ = locked; }
+    bool Locked() const { return locked_; }
+
 private:
     FileTable& table_;
     int shown_ = 0;  // the rows the views know of
+    bool locked_ = false;
 };
 
 }  // namespace kelvash::app

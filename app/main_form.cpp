@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/bar_menu.h"
+#include "app/digest_runner.h"
 #include "app/file_list_model.h"
 #include "app/image_lists.h"
 #include "app/locked_splitter.h"
@@ -217,7 +218,12 @@ void TMainForm::BuildStatusBar()
     Grf1->SetPicture(17);
     bar->addWidget(StaText1);
     bar->addWidget(Prog1, 1);
+    AbortBtn = new QToolButton(bar);
+    AbortBtn->setText(tr("中止"));
+    AbortBtn->setToolTip(tr("計算を中止します。(Esc)"));
+    bar->addWidget(AbortBtn);
     bar->addPermanentWidget(Grf1);
+    BuildDigestRunner();
 }
 
 void TMainForm::Wire(QAbstractButton* button, void (TMainForm::*command)())

@@ -35,6 +35,7 @@ namespace kelvash::app {
 
 class TBarMenu;
 class TCompareDrop;
+class TDigestRunner;
 class TFileListModel;
 class TGlyphPane;
 class TLockedSplitter;
@@ -103,6 +104,7 @@ public:
     QPushButton* BitBtn1 = nullptr;        // 全消去
     TStatusText* StaText1 = nullptr;
     TProgressPane* Prog1 = nullptr;
+    QToolButton* AbortBtn = nullptr;       // 中止: stops a running fill or comparison
     TGlyphPane* Grf1 = nullptr;
     TBarMenu* Pmenu1 = nullptr;
     QAction* Topmost1 = nullptr;           // 最前面に表示
@@ -136,8 +138,17 @@ public:
     void RzToolButton3Click();                              // the detail window
 
     // Building the list: names into StorList, then one row per entry.
+    // The digests are made off the window thread (main_form_fill.cpp):
+    // FillList returns when the fill has ended, and the window paints and
+    // answers meanwhile.
     void ExpandNames(const std::vector<std::string>& names);
     void FillList();
+    // Esc, AbortBtn and the quit command: a running fill or comparison
+    // stops; returns when its threads have ended.
+    void StopDigests();
+    // A fill or a comparison runs: the commands that change the list wait.
+    bool Busy() const { return filling_ || comparing_; }
+    TDigestRunner& Digests() { return *digests_; }
 
     // The context menu of the tool bar: the always-on-top item.
     QMenu* createPopupMenu() override;
@@ -162,6 +173,10 @@ private:
     QWidget* BuildRightPane();
     QWidget* BuildBottomStrip();
     void BuildStatusBar();
+    // AbortBtn, Esc, and the progress shown while digests run.
+    void BuildDigestRunner();
+    void DigestsStarted();
+    void DigestsFinished();
     void FormCreate(const std::vector<std::string>& arguments);
     // Steps 1 and 2 of the quit command; true when the window may close.
     bool QuitCommand();
@@ -194,6 +209,10 @@ private:
     qt::IUserDialogs* dialogs_ = nullptr;
     FileTable files_;
     DigestEngines engines_;
+    // Declared after the rows: it stops its threads before they go.
+    std::unique_ptr<TDigestRunner> digests_;
+    QString statusBeforeDigests_;   // StaText1's text, back when they end
+    bool progressShown_ = false;    // StaText1 shows the progress
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal

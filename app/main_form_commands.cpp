@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -53,14 +54,6 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     NextGrid1Model->ClearRows();
     files_.sList.clear();
     files_.StorList.clear();
-    if (!arguments.empty()) {
-        // A failing fill is shown and start-up goes on, so the window still
-        // opens with its settings.
-        Run([&, this] {
-            ExpandNames(arguments);
-            FillList();
-        });
-    }
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btn1, btn2, RzToolButton3, RzToolButton2, btn5})
         b->setEnabled(false);
 
@@ -75,9 +68,20 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     QuitNoConfirm = IniSet1.ReadBool(kSubSection, "QUITCHK", false);
     CompareAllRows = IniSet1.ReadBool(kSubSection, "COMPCHK", QuitNoConfirm);
     ShowCompareScope(CompareAllRows);
-    // Folders of the arguments that could not be read are a failure to
-    // report: their warning keeps the pane, not the scope.
-    if (!unreadable_.empty()) ShowUnreadableFolders();
+    if (!arguments.empty()) {
+        // The names of the command line are listed once the window is shown
+        // and its event loop runs, with the algorithm already restored: the
+        // user sees the rows come and can stop them or close the window. A
+        // failing fill is shown in the error box; the window stays. Folders
+        // of the arguments that could not be read are counted in the pane
+        // when the fill ends, over the scope.
+        QTimer::singleShot(0, this, [this, arguments] {
+            Run([&, this] {
+                ExpandNames(arguments);
+                FillList();
+            });
+        });
+    }
 }
 
 int TMainForm::AlgorithmIndex() const { return HashGropItems->checkedId(); }
@@ -99,6 +103,7 @@ void TMainForm::ShowCompareScope(bool all)
 
 bool TMainForm::QuitCommand()
 {
+    StopDigests();  // a running fill or comparison ends before the question
     IniSet1.SavePlacement(kFormSection, kFormPrefix, qt::PlacementOf(*this));
     IniSet1.WriteBool(kMainSection, "LOSTATS", chk1->isChecked());
     IniSet1.WriteInteger(kMainSection, "HASHSTAS", AlgorithmIndex());
@@ -175,45 +180,9 @@ void TMainForm::ShowUnreadableFolders()
     StaText1->setToolTip(paths.join(QLatin1Char('\n')));
 }
 
-void TMainForm::FillList()
-{
-    // The message box of a file that cannot be opened runs events: nothing
-    // may start a second fill under this one.
-    if (filling_) return;
-    filling_ = true;
-    Prog1->SetPercent(0);
-    // The view learns of the new rows when the fill ends, however it ends,
-    // and before a message box lets it paint in the middle.
-    struct EndFill {
-        TMainForm* form;
-        ~EndFill()
-        {
-            form->NextGrid1Model->Reload();
-            form->filling_ = false;
-            if (form->unreadableToShow_) form->ShowUnreadableFolders();
-            form->unreadableToShow_ = false;
-        }
-    } endFill{this};
-
-    FillCallbacks callbacks;
-    callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
-    callbacks.hashWidth = [this](int width) {
-        if (NextGrid1->columnWidth(clHash) != width) NextGrid1->setColumnWidth(clHash, width);
-    };
-    callbacks.cannotOpen = [this](const std::string& path, int) {
-        NextGrid1Model->Reload();
-        dialogs_->Message(this, DisplayString(CannotOpenText(path)));
-    };
-    callbacks.cannotRead = [this](const std::string& path, int error) {
-        NextGrid1Model->Reload();
-        dialogs_->Message(this, DisplayString(CannotReadText(path, error)));
-    };
-    kelvash::FillList(files_, engines_, AlgorithmIndex(), callbacks);
-}
-
 void TMainForm::Drop1Drop(const std::vector<std::string>& paths)
 {
-    if (filling_) return;
+    if (Busy()) return;
     ResetCompareField();
     NextGrid1Model->ClearRows();
     ExpandNames(paths);
@@ -222,6 +191,7 @@ void TMainForm::Drop1Drop(const std::vector<std::string>& paths)
 
 void TMainForm::L2Click()
 {
+    if (Busy()) return;
     const auto paths = dialogs_->OpenFiles(this);
     if (!paths) return;
     NextGrid1Model->ClearRows();
@@ -231,6 +201,8 @@ void TMainForm::L2Click()
 
 void TMainForm::HashGropClick()
 {
+    // HashGrop is disabled while digests run; a choice from code waits too.
+    if (Busy()) return;
     NextGrid1Model->ClearRows();
     FillList();
 }
@@ -245,7 +217,7 @@ void TMainForm::NextGrid1CellClick(int, int row)
 
 void TMainForm::NextGrid1DblClick()
 {
-    if (files_.StorList.empty()) return;
+    if (Busy() || files_.StorList.empty()) return;
     const int r = NextGrid1->SelectedRow();
     if (r < 0 || r >= NextGrid1Model->rowCount()) return;
     NextGrid1Model->ToggleCheck(r);
@@ -253,12 +225,13 @@ void TMainForm::NextGrid1DblClick()
 
 void TMainForm::RzToolButton2Click()
 {
-    if (files_.StorList.empty()) return;
+    if (Busy() || files_.StorList.empty()) return;
     NextGrid1Model->DeleteRow(NextGrid1->SelectedRow());
 }
 
 void TMainForm::BitBtn1Click()
 {
+    if (Busy()) return;
     ResetCompareField();
     NextGrid1Model->ClearRows();
     files_.sList.clear();
@@ -267,6 +240,7 @@ void TMainForm::BitBtn1Click()
 
 void TMainForm::btn4Click()
 {
+    if (Busy()) return;
     NextGrid1Model->SetAllChecked(true);
     SetButtonEnabled(btn5, true);
     SetButtonEnabled(btn4, false);
@@ -274,6 +248,7 @@ void TMainForm::btn4Click()
 
 void TMainForm::btn5Click()
 {
+    if (Busy()) return;
     NextGrid1Model->SetAllChecked(false);
     SetButtonEnabled(btn5, false);
     SetButtonEnabled(btn4, true);

@@ -4,12 +4,14 @@
 #include <QToolButton>
 
 #include "app/compare_drop.h"
+#include "app/digest_runner.h"
 #include "app/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
 #include "app/status_panes.h"
 #include "core/file_list.h"
+#include "core/parallel_digest.h"
 #include "platform/qt/user_dialogs.h"
 #include "views/diff_view.h"
 #include "views/view_form.h"
@@ -31,12 +33,12 @@ void SetFieldColor(QLineEdit* field, QPalette::ColorRole role, const QColor& col
 }
 
 // Marks a comparison as running for as long as it lives.
-class Busy {
+class RunningFlag {
 public:
-    explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Busy() { flag_ = false; }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
 
 private:
     bool& flag_;
@@ -90,7 +92,7 @@ void TMainForm::FinishComparison(const std::string& target, const QString& name,
 void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
 {
     if (filling_ || comparing_) return;
-    Busy busy(comparing_);
+    RunningFlag busy(comparing_);
     if (!BeginComparison()) return;
 
     std::string target;
@@ -126,9 +128,21 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
     SetFieldColor(DiffEdit, QPalette::Text, kFieldBlue);
     DiffEdit->setText(name);
 
-    // A CRC-32 read error leaves here for the error box: the comparison
-    // ends with the name in blue.
-    const DigestResult digest = engines_.FileDigest(target, AlgorithmIndex());
+    // The digest is made off the window thread, which answers meanwhile;
+    // Esc, AbortBtn or the quit command end the comparison here, with the
+    // name in blue. A CRC-32 read error leaves here for the error box, the
+    // same way.
+    FileDigestOutcome outcome;
+    const TDigestRunner::Ending ending = digests_->Run({target}, AlgorithmIndex(), [&](size_t, FileDigestOutcome& o) {
+        outcome = std::move(o);
+        return true;
+    });
+    if (ending == TDigestRunner::Ending::Stopped) {
+        StaText1->SetText(tr("比較を中止しました"));
+        return;
+    }
+    if (outcome.error) std::rethrow_exception(outcome.error);
+    const DigestResult& digest = outcome.result;
     if (digest.openFailed) dialogs_->Message(this, DisplayString(CannotOpenText(target)));
     if (digest.readFailed) dialogs_->Message(this, DisplayString(CannotReadText(target, digest.readError)));
     FinishComparison(digest.text, name, DigestMatch::Exact);
@@ -145,7 +159,7 @@ void TMainForm::DiffEditPaste(const QString& text)
         StaText1->SetText(QString::fromStdString(pasted.message));
         return;
     }
-    Busy busy(comparing_);
+    RunningFlag busy(comparing_);
     if (!BeginComparison()) return;
     Comparison.TargetPasted = true;
     const QString name = tr("貼り付けた値");

@@ -112,6 +112,7 @@ void TNextGrid::TakeCurrentAsSelected()
 
 void TNextGrid::HeaderClicked(int column)
 {
+    if (model_->Locked()) return;
     model_->SortByColumnClick(column);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(
@@ -151,7 +152,9 @@ void TNextGrid::keyPressEvent(QKeyEvent* event)
 
 void TNextGrid::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData() && !qt::LocalPathsOf(*event->mimeData()).empty())
+    // While a fill writes the rows nothing is dropped: a drop taken now
+    // would be listed only after it ends.
+    if (!model_->Locked() && event->mimeData() && !qt::LocalPathsOf(*event->mimeData()).empty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -159,7 +162,7 @@ void TNextGrid::dragEnterEvent(QDragEnterEvent* event)
 
 void TNextGrid::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData() && event->mimeData()->hasUrls())
+    if (!model_->Locked() && event->mimeData() && event->mimeData()->hasUrls())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -169,7 +172,7 @@ void TNextGrid::dropEvent(QDropEvent* event)
 {
     const std::vector<std::string> paths = event->mimeData() ? qt::LocalPathsOf(*event->mimeData())
                                                              : std::vector<std::string>{};
-    if (paths.empty()) {
+    if (paths.empty() || model_->Locked()) {
         event->ignore();
         return;
     }

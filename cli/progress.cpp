@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli/console.h"
+#include "core/digest_progress.h"
 #include "translations/translate.h"
 
 namespace kelvash::cli {
@@ -41,31 +41,6 @@ uint64_t ProcessBytesRead()
     if (!at) return 0;
     const uint64_t value = std::strtoull(at + 7, nullptr, 10);
     return value > own ? value - own : 0;
-}
-
-std::string Bytes(uint64_t n)
-{
-    static constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-    double v = static_cast<double>(n);
-    int unit = 0;
-    while (v >= 1024 && unit < 4) {
-        v /= 1024;
-        ++unit;
-    }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, unit == 0 ? "%.0f %s" : "%.1f %s", v, kUnits[unit]);
-    return buf;
-}
-
-std::string Duration(double seconds)
-{
-    const auto s = static_cast<uint64_t>(seconds + 0.5);
-    char buf[32];
-    if (s >= 3600)
-        std::snprintf(buf, sizeof buf, "%" PRIu64 ":%02" PRIu64 ":%02" PRIu64, s / 3600, s / 60 % 60, s % 60);
-    else
-        std::snprintf(buf, sizeof buf, "%" PRIu64 ":%02" PRIu64, s / 60, s % 60);
-    return buf;
 }
 
 }  // namespace
@@ -123,13 +98,13 @@ void Progress::Draw(double seconds)
     std::string line = "\r";
     line += texts::Format(texts::Translate("cli", "%1/%2 ファイル, "),
                           {std::to_string(filesDone_.load()), std::to_string(totalFiles_)});
-    line += totalBytes_ ? texts::Format(texts::Translate("cli", "%1 / %2"), {Bytes(bytes), Bytes(totalBytes_)})
-                        : Bytes(bytes);
+    line += totalBytes_ ? texts::Format(texts::Translate("cli", "%1 / %2"), {ByteCountText(bytes), ByteCountText(totalBytes_)})
+                        : ByteCountText(bytes);
     char speed[32];
     std::snprintf(speed, sizeof speed, ", %.1f MB/s", rate / 1e6);
     line += speed;
     if (totalBytes_ && rate > 0 && bytes <= totalBytes_)
-        line += texts::Format(texts::Translate("cli", ", 残り %1"), {Duration(static_cast<double>(totalBytes_ - bytes) / rate)});
+        line += texts::Format(texts::Translate("cli", ", 残り %1"), {DurationText(static_cast<double>(totalBytes_ - bytes) / rate)});
     line += "\033[K";
     ConsoleLock console;
     std::fwrite(line.data(), 1, line.size(), stderr);

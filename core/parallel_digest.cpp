@@ -31,9 +31,10 @@ constexpr size_t kAhead = 1024;
 constexpr size_t kBatch = 32;
 constexpr std::chrono::milliseconds kLatest{10};
 
-DigestFunction DefaultDigest()
+DigestFunction DefaultDigest(TReadControl* control)
 {
     auto engines = std::make_shared<DigestEngines>();
+    engines->SetReadControl(control);
     return [engines](const std::string& path, int index) { return engines->FileDigest(path, index); };
 }
 
@@ -85,7 +86,7 @@ private:
         }
     }
 
-    DigestFunction MakeDigest() const { return options_.makeDigest ? options_.makeDigest() : DefaultDigest(); }
+    DigestFunction MakeDigest() const { return options_.makeDigest ? options_.makeDigest() : DefaultDigest(options_.control); }
 
     void Work()
     {
@@ -257,25 +258,31 @@ void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmInde
 void FillListInParallel(FileTable& table, int algorithmIndex, const FillCallbacks& callbacks,
                         const ParallelDigestOptions& options)
 {
-    const int n = BeginFill(table, callbacks);
+    BeginFill(table, callbacks);
     std::exception_ptr error;
     DigestFilesInOrder(
         table.StorList, algorithmIndex,
         [&](size_t index, FileDigestOutcome& outcome) {
-            const int i = static_cast<int>(index);
-            if (callbacks.progress) callbacks.progress(FillPercent(i, n));
-            FileRow& row = table.Row(i);
-            const std::string& path = table.StorList[index];
-            row.name = FileNamePart(path);
-            if (outcome.error) {
-                error = outcome.error;
-                return false;
-            }
-            FinishRow(row, path, outcome.info, outcome.result, callbacks);
-            return true;
+            return ApplyFillOutcome(table, index, outcome, callbacks, error);
         },
         options);
     if (error) std::rethrow_exception(error);
+}
+
+bool ApplyFillOutcome(FileTable& table, size_t index, FileDigestOutcome& outcome, const FillCallbacks& callbacks,
+                      std::exception_ptr& error)
+{
+    const int i = static_cast<int>(index);
+    if (callbacks.progress) callbacks.progress(FillPercent(i, table.RowCount()));
+    FileRow& row = table.Row(i);
+    const std::string& path = table.StorList[index];
+    row.name = FileNamePart(path);
+    if (outcome.error) {
+        error = outcome.error;
+        return false;
+    }
+    FinishRow(row, path, outcome.info, outcome.result, callbacks);
+    return true;
 }
 
 }  // namespace kelvash

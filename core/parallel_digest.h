@@ -39,6 +39,10 @@ struct ParallelDigestOptions {
     // Whether a file's bytes are all in the page cache (WhollyInPageCache
     // unless given).
     std::function<bool(const std::string& path, uint64_t size)> whollyCached;
+    // Given to the default engines of every thread: its stop ends the files
+    // being read within a block (as a read failed with ECANCELED; the
+    // deliver callback is what ends the run), and it counts the bytes read.
+    TReadControl* control = nullptr;
 };
 
 // The threads for n files: as many as there are CPUs to run them (at most
@@ -56,6 +60,13 @@ unsigned ParallelDigestWorkers(size_t files);
 using DeliverDigest = std::function<bool(size_t index, FileDigestOutcome& outcome)>;
 void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmIndex, const DeliverDigest& deliver,
                         const ParallelDigestOptions& options = {});
+
+// FillListInParallel's step for the outcome of row i (rows from BeginFill):
+// the row's progress, its name, then FinishRow. False when the outcome is
+// the CRC-32 error that ends the fill: error takes it, and the row keeps its
+// name only.
+bool ApplyFillOutcome(FileTable& table, size_t i, FileDigestOutcome& outcome, const FillCallbacks& callbacks,
+                      std::exception_ptr& error);
 
 // FillList's rows, callbacks and CRC-32 error exactly, with the digests
 // made by DigestFilesInOrder. The callbacks run on the calling thread; a

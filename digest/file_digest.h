@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "digest/hash_component.h"
+#include "digest/io/read_control.h"
 #include "digest/md5.h"
 #include "digest/ripemd128.h"
 #include "digest/ripemd160.h"
@@ -71,6 +72,11 @@ public:
     // The component of an index 1 to 8, else nullptr.
     THC_hash* ComponentFor(int index);
 
+    // Every file these engines read from now on checks control's stop per
+    // block and counts its bytes there (digest/io/read_control.h); a
+    // stopped file ends as a failed read with ECANCELED. Null: none.
+    void SetReadControl(TReadControl* control) { control_ = control; }
+
     // The digest of one file with the algorithm of index, read to the end
     // of its data. CRC-32 errors leave as EInOutError; on the component path
     // a file that cannot be opened gives openFailed, one whose reading fails
@@ -84,6 +90,9 @@ public:
     // *readError).
     std::string ComponentFileDigest(THC_hash& component, int digestBytes, const std::string& path,
                                     int* openError = nullptr, int* readError = nullptr);
+
+private:
+    TReadControl* control_ = nullptr;
 };
 
 }  // namespace kelvash

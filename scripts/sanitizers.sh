@@ -36,8 +36,8 @@ for kind in "$@"; do
       # The tests find their data relative to the folder they run in.
       (cd build-tsan/tests &&
         ./digest_tests --gtest_brief=1 \
-          --gtest_filter='ReadAhead*:ReadAheadStream*:FileStream*:FileCrc32*:Crc32Combine*:ReadWays.*:SparseFile.*' &&
-        ./core_tests --gtest_brief=1 --gtest_filter='DigestFilesInOrder*:ParallelFill*')
+          --gtest_filter='ReadAhead*:ReadAheadStream*:FileStream*:FileCrc32*:Crc32Combine*:ReadWays.*:SparseFile.*:ReadControl.*' &&
+        ./core_tests --gtest_brief=1 --gtest_filter='DigestFilesInOrder*:ParallelFill*:BackgroundDigest*')
       ;;
     *) echo "unknown: $kind (asan or tsan)" >&2; exit 2 ;;
   esac

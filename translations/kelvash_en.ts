@@ -683,6 +683,30 @@ Overwrite it?</translation>
         <source>設定ファイルを書き込めません: %1: %2</source>
         <translation>Cannot write the settings file: %1: %2</translation>
     </message>
+    <message>
+        <source>%1 %2 MB/s</source>
+        <translation>%1 %2 MB/s</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 %4 MB/s 残り%5</source>
+        <translation>%1 %2/%3 %4 MB/s, %5 left</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>計算を中止します。(Esc)</source>
+        <translation>Stop computing (Esc)</translation>
+    </message>
+    <message>
+        <source>比較を中止しました</source>
+        <translation>Comparison stopped</translation>
+    </message>
+    <message>
+        <source>中止しました: %1 / %2 ファイル</source>
+        <translation>Stopped: %1 of %2 files</translation>
+    </message>
 </context>
 <context>
     <name>kelvash::qt::TListChooser</name>

@@ -15,7 +15,7 @@
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "platform/qt/user_dialogs.h"
+#include "bench/window/silent_dialogs.h"
 
 namespace {
 
@@ -30,15 +30,7 @@ void Paint(kelvash::app::TMainForm& form)
     QApplication::processEvents();
 }
 
-class SilentDialogs : public kelvash::qt::IUserDialogs {
-public:
-    void Message(QWidget*, const QString&) override {}
-    void Error(QWidget*, const QString&) override {}
-    bool AskYesNo(QWidget*, const QString&, const QString&) override { return true; }
-    std::optional<std::string> SaveFile(QWidget*, const std::string&) override { return std::nullopt; }
-    std::optional<size_t> ChooseFile(QWidget*, const QString&, const std::vector<std::string>&) override { return std::nullopt; }
-    std::optional<std::vector<std::string>> OpenFiles(QWidget*) override { return std::nullopt; }
-};
+using kelvash::bench::SilentDialogs;
 
 void Fill(kelvash::FileTable& table, int rows)
 {

@@ -59,14 +59,20 @@ struct Run {
 // The bytes from offset on, read with pread into buffer (kCrcBufferSize
 // bytes), up to limit bytes or the first empty read, through a register
 // that starts at start.
-Run CrcFrom(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint8_t* buffer, uint32_t start = 0xFFFFFFFFu)
+Run CrcFrom(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint8_t* buffer, TReadControl* control,
+            uint32_t start = 0xFFFFFFFFu)
 {
     Run run;
     run.crc = start;
     while (run.length < limit) {
+        if (StopAsked(control)) {
+            run.error = ECANCELED;
+            break;
+        }
         const size_t ask = static_cast<size_t>(std::min<uint64_t>(kCrcBufferSize, limit - run.length));
         const int64_t got = platform::ReadFileAt(fd, buffer, ask, offset + run.length);
         if (got > 0) {
+            CountRead(control, static_cast<size_t>(got));
             run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
             run.length += static_cast<uint64_t>(got);
         } else if (got == 0) {
@@ -81,13 +87,16 @@ Run CrcFrom(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint8_t* b
 
 // The second half as far as the page cache holds it (RWF_NOWAIT): a disk is
 // never read at two places at once, the first read that would wait ends
-// the stretch, and whoever reads on from there meets any error itself.
-Run CachedFrom(platform::FileHandle fd, uint64_t offset, uint8_t* buffer, bool& reachedEnd)
+// the stretch, and whoever reads on from there meets any error itself (a
+// stop too).
+Run CachedFrom(platform::FileHandle fd, uint64_t offset, uint8_t* buffer, TReadControl* control, bool& reachedEnd)
 {
     Run run;
     for (;;) {
+        if (StopAsked(control)) return run;
         const int64_t got = platform::ReadCachedAt(fd, buffer, kCrcBufferSize, offset + run.length);
         if (got > 0) {
+            CountRead(control, static_cast<size_t>(got));
             run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
             run.length += static_cast<uint64_t>(got);
         } else if (got == 0) {
@@ -101,7 +110,7 @@ Run CachedFrom(platform::FileHandle fd, uint64_t offset, uint8_t* buffer, bool& 
 
 // Both halves at once; false when no second thread could be started (the
 // caller then reads the file in one piece).
-bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, uint32_t& result)
+bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, TReadControl* control, uint32_t& result)
 {
     // The first half ends on a whole block, so its reads are all full.
     const uint64_t half = (size / 2 + kCrcBufferSize - 1) / kCrcBufferSize * kCrcBufferSize;
@@ -109,11 +118,11 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, uint32_t& result)
     bool secondReachedEnd = false;
     std::thread worker;
     try {
-        worker = std::thread([&] { second = CachedFrom(fd, half, CrcBuffer(), secondReachedEnd); });
+        worker = std::thread([&] { second = CachedFrom(fd, half, CrcBuffer(), control, secondReachedEnd); });
     } catch (const std::system_error&) {
         return false;
     }
-    const Run first = CrcFrom(fd, 0, half, CrcBuffer());
+    const Run first = CrcFrom(fd, 0, half, CrcBuffer(), control);
     worker.join();
     if (first.error != 0) ThrowError(first.error);
     // Shorter than when it was measured: the file ends inside the first
@@ -126,7 +135,7 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, uint32_t& result)
     if (!secondReachedEnd) {
         // What the cache did not hold, read on from where the second half
         // stopped, in order, through the joined register.
-        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, CrcBuffer(), ~result);
+        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, CrcBuffer(), control, ~result);
         if (rest.error != 0) ThrowError(rest.error);
         result = ~rest.crc;
     }
@@ -136,7 +145,7 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, uint32_t& result)
 // A sparse file from the start to the end of its data: the data read in
 // blocks, each hole run through the register as zeros (Crc32UpdateZeros),
 // which costs no read and no page of the cache.
-uint32_t SparseFileCrc32(platform::FileHandle fd, uint8_t* buffer)
+uint32_t SparseFileCrc32(platform::FileHandle fd, uint8_t* buffer, TReadControl* control)
 {
     uint32_t crc = 0xFFFFFFFFu;
     uint64_t offset = 0;
@@ -145,15 +154,17 @@ uint32_t SparseFileCrc32(platform::FileHandle fd, uint8_t* buffer)
         if (!StretchAt(fd, offset, stretch)) {
             // Where the file system cannot tell (or at the end it knows),
             // the rest is read as it comes.
-            const Run rest = CrcFrom(fd, offset, UINT64_MAX, buffer, crc);
+            const Run rest = CrcFrom(fd, offset, UINT64_MAX, buffer, control, crc);
             if (rest.error != 0) ThrowError(rest.error);
             return ~rest.crc;
         }
         const uint64_t length = stretch.end - offset;
         if (stretch.hole) {
+            if (StopAsked(control)) ThrowError(ECANCELED);
             crc = Crc32UpdateZeros(crc, length);
+            CountRead(control, length);
         } else {
-            const Run data = CrcFrom(fd, offset, length, buffer, crc);
+            const Run data = CrcFrom(fd, offset, length, buffer, control, crc);
             if (data.error != 0) ThrowError(data.error);
             crc = data.crc;
             // Cut short since it was looked at: the end is found as a
@@ -166,7 +177,7 @@ uint32_t SparseFileCrc32(platform::FileHandle fd, uint8_t* buffer)
 
 }  // namespace
 
-uint32_t FileCrc32(const std::string& path)
+uint32_t FileCrc32(const std::string& path, TReadControl* control)
 {
     uint64_t size = 0;
     bool sparse = false;
@@ -174,13 +185,15 @@ uint32_t FileCrc32(const std::string& path)
     if (fd == platform::kNoFile) ThrowLastError();
     const FileDescriptor file(fd);
 
-    if (sparse) return SparseFileCrc32(file.get(), CrcBuffer());
+    if (sparse) return SparseFileCrc32(file.get(), CrcBuffer(), control);
     // Held to one CPU, a second thread would only take turns with this one;
     // where only cached bytes cannot be told apart (Windows), in order on
     // one thread: never at two places of a disk.
     uint32_t split = 0;
-    if (size >= kCrcSplitFrom && UsableCpus() > 1 && platform::CanReadCachedOnly() && SplitFileCrc32(file.get(), size, split)) return split;
-    const Run whole = CrcFrom(file.get(), 0, UINT64_MAX, CrcBuffer());
+    if (size >= kCrcSplitFrom && UsableCpus() > 1 && platform::CanReadCachedOnly() &&
+        SplitFileCrc32(file.get(), size, control, split))
+        return split;
+    const Run whole = CrcFrom(file.get(), 0, UINT64_MAX, CrcBuffer(), control);
     if (whole.error != 0) ThrowError(whole.error);
     return ~whole.crc;
 }

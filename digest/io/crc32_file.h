@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "digest/io/read_control.h"
+
 namespace kelvash {
 
 // CRC-32 of the whole file: register 0xFFFFFFFF, every byte up to the end
 // of the data, complemented. Throws EInOutError (digest/io/io_error.h) when
 // the file cannot be opened or a read fails; a path that is not a regular
-// file is refused without being read.
-uint32_t FileCrc32(const std::string& path);
+// file is refused without being read. control, when given, is checked
+// before every block (a stop throws the ECANCELED error) and counts the
+// bytes read.
+uint32_t FileCrc32(const std::string& path, TReadControl* control = nullptr);
 
 // Size of CrcBuffer, the most FileCrc32 reads at a time. Reads of 1 MiB
 // from the page cache measured 10-15 % faster than reads of 32 KiB, which

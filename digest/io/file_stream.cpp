@@ -21,10 +21,11 @@ alignas(64) const uint8_t kZeros[TFileStream::kReadAhead] = {};
 
 TFileStream::~TFileStream() { Close(); }
 
-bool TFileStream::Open(const std::string& path, int engine)
+bool TFileStream::Open(const std::string& path, int engine, TReadControl* control)
 {
     Close();
     atEnd_ = false;
+    control_ = control;
     offset_ = dataEnd_ = holeLeft_ = 0;
     fd_ = OpenRegularFileForReading(path, &size_, &sparse_);
     error_ = fd_ == platform::kNoFile ? platform::LastFileError() : 0;
@@ -74,6 +75,7 @@ bool TFileStream::UseHelper(bool on)
 
 bool TFileStream::Refill()
 {
+    if (StopAsked(control_)) return Ended(ECANCELED);
     // One block at a time: the way to get it, then the block.
     const bool helper = way_.Next(offset_) == ReadWay::Helper;
     if (helper && UseHelper(true)) return RefillFromHelper();
@@ -85,6 +87,7 @@ bool TFileStream::RefillFromHelper()
 {
     size_t got = 0;
     if (worker_.Next(block_, got)) {
+        CountRead(control_, got);
         begin_ = 0;
         end_ = got;
         offset_ += got;
@@ -124,6 +127,7 @@ bool TFileStream::RefillOwnBlock()
         begin_ = 0;
         end_ = static_cast<size_t>(std::min<uint64_t>(holeLeft_, sizeof kZeros));
         offset_ += end_;
+        CountRead(control_, end_);
         atEnd_ = false;
         return true;
     }
@@ -131,6 +135,7 @@ bool TFileStream::RefillOwnBlock()
     for (;;) {
         const int64_t got = platform::ReadFileAt(fd_, ahead_.get(), ask, offset_);
         if (got > 0) {
+            CountRead(control_, static_cast<size_t>(got));
             block_ = ahead_.get();
             begin_ = 0;
             end_ = static_cast<size_t>(got);
@@ -146,16 +151,22 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
 {
     uint32_t done = 0;
     while (done < count) {
+        if (StopAsked(control_)) {
+            Ended(ECANCELED);
+            break;
+        }
         const size_t ask = DataAhead(count - done);
         if (holeLeft_ > 0) {
             const size_t zeros = static_cast<size_t>(std::min<uint64_t>(holeLeft_, count - done));
             std::memset(buffer + done, 0, zeros);
+            CountRead(control_, zeros);
             done += static_cast<uint32_t>(zeros);
             offset_ += zeros;
             continue;
         }
         const int64_t got = platform::ReadFileAt(fd_, buffer + done, ask, offset_);
         if (got > 0) {
+            CountRead(control_, static_cast<size_t>(got));
             done += static_cast<uint32_t>(got);
             offset_ += static_cast<uint64_t>(got);
             atEnd_ = false;

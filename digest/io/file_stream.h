@@ -13,6 +13,7 @@
 #include "platform/file_handle.h"
 #include "digest/hash_component.h"
 #include "digest/io/read_ahead.h"
+#include "digest/io/read_control.h"
 #include "digest/io/read_way.h"
 
 namespace kelvash {
@@ -27,8 +28,9 @@ public:
     // Opens a regular file as OpenRegularFileForReading does; false when it
     // cannot be opened (LastError() then holds the errno). engine keys the
     // way a large file is read (read_way.h: the algorithm index); -1 reads
-    // on the caller's thread.
-    bool Open(const std::string& path, int engine = -1);
+    // on the caller's thread. control, when given, is checked before every
+    // block (a stop ends the file with ECANCELED) and counts the bytes read.
+    bool Open(const std::string& path, int engine = -1, TReadControl* control = nullptr);
     void Close();
     bool IsOpen() const { return fd_ != platform::kNoFile; }
     // The errno of the failed open, or of the first read that failed; 0 while
@@ -74,6 +76,7 @@ private:
 
     platform::FileHandle fd_ = platform::kNoFile;
     int error_ = 0;
+    TReadControl* control_ = nullptr;
     bool atEnd_ = false;
     uint64_t size_ = 0;
     // The file offset of the next byte to read (reads are preads: looking

@@ -105,9 +105,12 @@ public:
         shown.push_back({"error", {}, text});
         if (whileErrorShows) whileErrorShows();
     }
+    // Runs inside a question, before it is answered.
+    std::function<void()> whileQuestionShows;
     bool AskYesNo(QWidget*, const QString& title, const QString& text) override
     {
         shown.push_back({"question", title, text});
+        if (whileQuestionShows) whileQuestionShows();
         return answerYes;
     }
     std::optional<std::vector<std::string>> OpenFiles(QWidget*) override
@@ -184,6 +187,8 @@ protected:
         setup.arguments = std::move(arguments);
         setup.dialogs = &dialogs_;
         form_ = std::make_unique<app::TMainForm>(std::move(setup));
+        // The names of the command line are listed from the event loop.
+        QApplication::processEvents();
         return *form_;
     }
 

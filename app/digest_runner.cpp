@@ -1,0 +1,120 @@
+#include "app/digest_runner.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+
+namespace kelvash::app {
+
+TDigestRunner::TDigestRunner(QObject* parent) : QObject(parent)
+{
+    ticks_.setInterval(kTickMs);
+    connect(&ticks_, &QTimer::timeout, this, &TDigestRunner::Tick);
+}
+
+TDigestRunner::~TDigestRunner() { StopAndWait(); }
+
+TDigestRunner::Ending TDigestRunner::Run(std::vector<std::string> paths, int algorithmIndex, const Apply& apply)
+{
+    if (digest_) return Ending::Stopped;
+    apply_ = &apply;
+    ending_ = Ending::Done;
+    finished_ = false;
+    QEventLoop loop;
+    loop_ = &loop;
+    // The digesting thread only queues a call; the outcomes are applied
+    // here, on the window thread.
+    digest_ = std::make_unique<BackgroundDigest>(std::move(paths), algorithmIndex, [this] {
+        QMetaObject::invokeMethod(this, &TDigestRunner::Deliver, Qt::QueuedConnection);
+    });
+    clock_.start();
+    ticks_.start();
+    emit Started();
+    if (!finished_) loop.exec();
+    // The loop also ends when the application quits (a termination signal):
+    // the run stops then.
+    if (!finished_) {
+        digest_->Stop();
+        if (ending_ == Ending::Done) ending_ = Ending::Stopped;
+    }
+    digest_->Wait();
+    ticks_.stop();
+    digest_.reset();
+    loop_ = nullptr;
+    apply_ = nullptr;
+    emit Finished();
+    return ending_;
+}
+
+void TDigestRunner::Deliver()
+{
+    if (!digest_ || delivering_ || finished_) return;
+    delivering_ = true;
+    bool finished = false;
+    for (;;) {
+        std::vector<BackgroundDigest::Delivered> batch;
+        const bool ended = digest_->Take(batch);
+        for (BackgroundDigest::Delivered& d : batch) {
+            if (digest_->StopAsked()) break;  // what is shown stays, the rest is dropped
+            if (!(*apply_)(d.index, d.outcome)) {
+                ending_ = Ending::Ended;
+                digest_->Stop();
+                break;
+            }
+        }
+        if (digest_->StopAsked() || (ended && batch.empty())) {
+            finished = true;
+            break;
+        }
+        // Nothing waits: the digesting thread queues the next call.
+        if (batch.empty()) break;
+    }
+    delivering_ = false;
+    if (finished) Finish();
+}
+
+void TDigestRunner::Finish()
+{
+    finished_ = true;
+    if (loop_) loop_->quit();
+}
+
+void TDigestRunner::Stop()
+{
+    if (!digest_ || finished_) return;
+    digest_->Stop();
+    if (ending_ == Ending::Done) ending_ = Ending::Stopped;
+    // An apply showing a message box finishes the run when the box closes.
+    if (!delivering_) Finish();
+}
+
+void TDigestRunner::StopAndWait()
+{
+    Stop();
+    if (!digest_) return;
+    digest_->Wait();
+    ticks_.stop();
+}
+
+ProgressFigures TDigestRunner::Figures() const
+{
+    if (!digest_) return {};
+    return FiguresOf(digest_->Progress(), static_cast<double>(clock_.nsecsElapsed()) / 1e9);
+}
+
+QString ProgressText(const ProgressFigures& f)
+{
+    // Short: the pane is narrow in the window's first size. Whole texts, so
+    // a translation can order them.
+    const QString files = QString::number(f.filesDone) + QLatin1Char('/') + QString::number(f.filesTotal);
+    const QString speed = QString::number(f.bytesPerSecond / 1e6, 'f', 0);
+    if (!f.bytesTotal || f.secondsLeft < 0) {
+        return QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2 MB/s").arg(files, speed);
+    }
+    return QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2/%3 %4 MB/s 残り%5")
+        .arg(files, QString::fromStdString(ByteCountText(f.bytesDone)),
+             QString::fromStdString(ByteCountText(f.bytesTotal)), speed,
+             QString::fromStdString(DurationText(f.secondsLeft)));
+}
+
+}  // namespace kelvash::app

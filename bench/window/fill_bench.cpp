@@ -1,0 +1,167 @@
+// The main window while its list is filled: how long the window thread goes
+// unanswered while a 4 GiB file is digested (gaps between the ticks of a
+// 10 ms timer), how long a stop takes, and how fast 20,000 small files are
+// listed, on threads against the one-thread fill the window had before.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/digest_runner.h"
+#include "app/file_list_model.h"
+#include "app/main_form.h"
+#include "app/next_grid.h"
+#include "app/status_panes.h"
+#include "core/file_list.h"
+#include "bench/window/silent_dialogs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+using kelvash::bench::SilentDialogs;
+
+// The gaps between the ticks of a 10 ms timer on the window thread.
+class TickGaps {
+public:
+    TickGaps()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const Clock::time_point now = Clock::now();
+            if (last_ != Clock::time_point{}) longest_ = std::max(longest_, now - last_);
+            last_ = now;
+            ++ticks_;
+        });
+        timer_.start();
+    }
+    double LongestMs() const { return Ms(longest_); }
+    int Ticks() const { return ticks_; }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_{};
+    Clock::duration longest_{};
+    int ticks_ = 0;
+};
+
+// The large file: a hole of 4 GiB, read from memory at the speed of the engines.
+void LargeFile(kelvash::app::TMainForm& form, const std::string& path, int algorithm, const char* name)
+{
+    form.SelectAlgorithm(algorithm);
+    form.chk1->setChecked(true);
+    form.ExpandNames({path});
+    // Stopped after 3 seconds (or at the end); the stop is timed.
+    double stopMs = -1;
+    Clock::time_point stoppedAt{};
+    QTimer stopper;  // gone with this call, also when the fill ends first
+    stopper.setSingleShot(true);
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        stoppedAt = Clock::now();
+        form.StopDigests();
+        stopMs = Ms(Clock::now() - stoppedAt);
+    });
+    stopper.start(3000);
+    const TickGaps gaps;
+    const Clock::time_point start = Clock::now();
+    form.FillList();
+    const Clock::time_point end = Clock::now();
+    std::printf("%-8s longest tick gap %6.1f ms (%d ticks in %.0f ms)", name, gaps.LongestMs(), gaps.Ticks(),
+                Ms(end - start));
+    if (stopMs >= 0)
+        std::printf(", stop %.1f ms, fill returned %.1f ms after it\n", stopMs, Ms(end - stoppedAt));
+    else
+        std::printf(", ended before the stop\n");
+    QApplication::processEvents();
+}
+
+// The window's fill before the digests went to threads: the core's
+// one-thread FillList on the window thread, with its progress and width.
+void FillOnWindowThread(kelvash::app::TMainForm& form)
+{
+    kelvash::FillCallbacks callbacks;
+    callbacks.progress = [&](int percent) { form.Prog1->SetPercent(percent); };
+    callbacks.hashWidth = [&](int width) {
+        if (form.NextGrid1->columnWidth(kelvash::clHash) != width) form.NextGrid1->setColumnWidth(kelvash::clHash, width);
+    };
+    kelvash::FillList(form.Files(), form.Engines(), form.AlgorithmIndex(), callbacks);
+    form.NextGrid1Model->Reload();
+}
+
+void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int count)
+{
+    fs::create_directories(dir);
+    std::mt19937 random(11);
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const fs::path p = dir / ("f" + std::to_string(i) + ".txt");
+        std::string data(500 + random() % 3500, '\0');
+        for (char& c : data) c = static_cast<char>(random());
+        std::ofstream(p, std::ios::binary) << data;
+        paths.push_back(p.string());
+    }
+    form.SelectAlgorithm(5);  // SHA256
+    form.chk1->setChecked(true);
+    form.ExpandNames(paths);
+    FillOnWindowThread(form);  // once for the page cache
+    double before = 1e30;
+    double now = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        Clock::time_point start = Clock::now();
+        FillOnWindowThread(form);
+        before = std::min(before, Ms(Clock::now() - start));
+        start = Clock::now();
+        form.FillList();
+        now = std::min(now, Ms(Clock::now() - start));
+    }
+    std::printf("%d files of 0.5-4 KiB, SHA256, best of 3: one thread %.0f ms, on threads %.0f ms (%.2fx)\n",
+                count, before, now, before / now);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const fs::path dir = fs::temp_directory_path() / ("kelvash_fill_bench_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        SilentDialogs dialogs;
+        kelvash::app::MainFormSetup setup;
+        setup.settingsPath = (dir / "kelvash.ini").string();
+        setup.dialogs = &dialogs;
+        kelvash::app::TMainForm form(setup);
+        form.resize(800, 600);
+        form.show();
+        QApplication::processEvents();
+
+        const bool onlyMany = argc > 2 && std::string(argv[2]) == "many";
+        if (!onlyMany) {
+        const std::string large = (dir / "large.bin").string();
+        std::ofstream(large, std::ios::binary).close();
+        fs::resize_file(large, uint64_t{4} << 30);
+        std::printf("a file of 4 GiB (a hole), stopped after 3 s\n");
+        // The first pass fills the page cache with the file (a hole reads
+        // as pages of zeros made on the way); the others read it from there.
+        LargeFile(form, large, 5, "SHA256");
+        LargeFile(form, large, 0, "CRC-32");
+        LargeFile(form, large, 7, "SHA512");
+        LargeFile(form, large, 5, "SHA256");
+        std::printf("\n");
+        }
+        ManySmallFiles(form, dir / "small", argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000);
+    }
+    fs::remove_all(dir);
+    return 0;
+}

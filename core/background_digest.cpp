@@ -1,0 +1,130 @@
+#include "core/background_digest.h"
+
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/posix/file_system.h"
+
+namespace kelvash {
+
+namespace {
+
+// Lowers the calling thread's priority by nicer steps; threads it starts
+// afterwards inherit it. Where it fails the thread keeps its priority.
+void RunNicer(int nicer)
+{
+    const id_t self = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, self);
+    if (errno == 0) ::setpriority(PRIO_PROCESS, self, now + nicer);
+}
+
+}  // namespace
+
+BackgroundDigest::BackgroundDigest(std::vector<std::string> paths, int algorithmIndex, std::function<void()> notify,
+                                   ParallelDigestOptions options)
+    : paths_(std::move(paths)), notify_(std::move(notify)), options_(std::move(options))
+{
+    options_.control = &progress_.reading;
+    progress_.filesTotal = paths_.size();
+    thread_ = std::thread([this, algorithmIndex] { RunAll(algorithmIndex); });
+    try {
+        counter_ = std::thread([this] { CountBytes(); });
+    } catch (const std::system_error&) {
+        // No thread: the progress goes without the byte total.
+    }
+}
+
+BackgroundDigest::~BackgroundDigest()
+{
+    Stop();
+    Wait();
+}
+
+void BackgroundDigest::Stop()
+{
+    progress_.reading.stop = true;
+    std::lock_guard lock(mutex_);
+    room_.notify_all();
+    endedOrStopped_.notify_all();
+}
+
+void BackgroundDigest::Wait()
+{
+    if (thread_.joinable()) thread_.join();
+    if (counter_.joinable()) counter_.join();
+}
+
+void BackgroundDigest::CountBytes()
+{
+    {
+        std::unique_lock lock(mutex_);
+        if (endedOrStopped_.wait_for(lock, std::chrono::milliseconds(kCountBytesAfterMs),
+                                     [this] { return ended_ || StopAsked(); }))
+            return;
+    }
+    RunNicer(kNicer);
+    uint64_t total = 0;
+    for (const std::string& path : paths_) {
+        if (StopAsked() || Ended()) return;
+        const posix::PathStatus status = posix::StatPath(path);
+        if (status.kind == posix::EntryKind::File) total += status.size;
+    }
+    progress_.bytesTotal = total;
+}
+
+bool BackgroundDigest::Ended()
+{
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+bool BackgroundDigest::Take(std::vector<Delivered>& out)
+{
+    std::lock_guard lock(mutex_);
+    for (Delivered& d : waiting_) out.push_back(std::move(d));
+    waiting_.clear();
+    room_.notify_all();
+    return ended_;
+}
+
+void BackgroundDigest::RunAll(int algorithmIndex)
+{
+    RunNicer(kNicer);  // and so the threads DigestFilesInOrder starts
+    try {
+        DigestFilesInOrder(
+            paths_, algorithmIndex, [this](size_t i, FileDigestOutcome& outcome) { return Hand(i, outcome); },
+            options_);
+    } catch (...) {
+        // No memory or no thread: the run ends with what was handed over.
+    }
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        endedOrStopped_.notify_all();
+    }
+    notify_();
+}
+
+bool BackgroundDigest::Hand(size_t index, FileDigestOutcome& outcome)
+{
+    // A file ended by the stop is no outcome: its digest is missing.
+    if (StopAsked()) return false;
+    const bool last = static_cast<bool>(outcome.error);
+    bool wasEmpty = false;
+    {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [this] { return waiting_.size() < kMostWaiting || StopAsked(); });
+        if (StopAsked()) return false;
+        wasEmpty = waiting_.empty();
+        waiting_.push_back({index, std::move(outcome)});
+    }
+    ++progress_.filesDone;
+    if (wasEmpty) notify_();
+    return !last;
+}
+
+}  // namespace kelvash

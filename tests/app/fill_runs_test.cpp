@@ -1,0 +1,346 @@
+// The fill and the comparison run off the window thread: the window
+// answers meanwhile, they can be stopped (AbortBtn, the quit command), the
+// rows and boxes come as the one-thread fill gives them, and the commands
+// that would change the list wait.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/digest_runner.h"
+#include "app/status_panes.h"
+#include "core/file_list.h"
+#include "tests/app/window_fixture.h"
+
+namespace kelvash::test {
+namespace {
+
+// Runs action once, on the window thread, as soon as ready() holds; the
+// fill's own event loop runs it. Gives up after a generous time, so a test
+// that goes wrong fails instead of hanging.
+class WhenReady {
+public:
+    WhenReady(std::function<bool()> ready, std::function<void()> action)
+        : ready_(std::move(ready)), action_(std::move(action)), start_(std::chrono::steady_clock::now())
+    {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (std::chrono::steady_clock::now() - start_ > std::chrono::seconds(60)) {
+                timer_.stop();
+                return;
+            }
+            if (!ready_()) return;
+            timer_.stop();
+            ran = true;
+            action_();
+        });
+        timer_.start();
+    }
+    bool ran = false;
+
+private:
+    std::function<bool()> ready_;
+    std::function<void()> action_;
+    std::chrono::steady_clock::time_point start_;
+    QTimer timer_;
+};
+
+class FillRunTest : public WindowTest {
+protected:
+    // A file of size bytes that takes no disk space (all of it a hole):
+    // long enough for a hash component to digest that a test can act while
+    // it is read (CRC-32 passes a hole at once).
+    std::string Sparse(const std::string& name, uint64_t size = uint64_t{8} << 30)
+    {
+        const std::string p = Write(name, "");
+        std::filesystem::resize_file(p, size);
+        return p;
+    }
+};
+
+// Stopped while the large file is read: the row before it stays, the large
+// file and the row after it show their names only, and the pane tells how
+// many rows were done. The window answered all along: the timer that
+// stopped the fill ran while the fill went on.
+TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
+{
+    const std::string a = Write("a.txt", "abc");
+    const std::string big = Sparse("big.bin");
+    const std::string c = Write("c.txt", "abc");
+    app::TMainForm& form = Open();
+    Show();
+    form.HashGropItems->button(1)->click();  // MD-5
+
+    bool busyWhileRunning = false;
+    bool abortEnabled = false;
+    bool algorithmsDisabled = false;
+    WhenReady stop([&] { return form.Files().RowCount() == 3 && !form.Files().Row(0).hash.empty(); },
+                   [&] {
+                       busyWhileRunning = form.Busy();
+                       abortEnabled = form.AbortBtn->isEnabled();
+                       algorithmsDisabled = !form.HashGrop->isEnabled();
+                       form.AbortBtn->click();
+                   });
+    DropFiles({a, big, c});
+
+    ASSERT_TRUE(stop.ran);
+    EXPECT_TRUE(busyWhileRunning);
+    EXPECT_TRUE(abortEnabled);
+    EXPECT_TRUE(algorithmsDisabled);
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin", "c.txt"}));
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72", "", ""}));
+    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "", ""}));
+    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("中止しました: 1 / 3 ファイル"));
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, big, c}));
+    EXPECT_EQ(form.NextGrid1Model->rowCount(), 3);
+    EXPECT_FALSE(form.Busy());
+    EXPECT_FALSE(form.AbortBtn->isEnabled());
+    EXPECT_TRUE(form.HashGrop->isEnabled());
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    // The list is the user's again: a new fill runs to the end.
+    form.chk1->setChecked(true);
+    DropFiles({c});
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72"}));
+}
+
+// The rows fill in where the user looks: a row selected and the list
+// scrolled during the fill stay so when it ends (here, stopped).
+TEST_F(FillRunTest, ThePlaceInTheListStaysThroughTheFill)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 200; ++i) paths.push_back(Write("f" + std::to_string(1000 + i) + ".txt", "abc"));
+    paths.push_back(Sparse("zz_big.bin", uint64_t{8} << 30));
+    app::TMainForm& form = Open();
+    Show();
+    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
+    int scrolledTo = -1;
+    WhenReady scroll([&] { return form.Files().RowCount() == 201 && !form.Files().Row(150).hash.empty(); },
+                     [&] {
+                         ClickCell(150, clName);
+                         form.NextGrid1->scrollTo(form.NextGrid1Model->index(150, clName));
+                         scrolledTo = form.NextGrid1->verticalScrollBar()->value();
+                         form.AbortBtn->click();
+                     });
+    DropFiles(paths);
+    ASSERT_TRUE(scroll.ran);
+    EXPECT_GT(scrolledTo, 0);
+    EXPECT_EQ(form.NextGrid1->verticalScrollBar()->value(), scrolledTo);
+    EXPECT_EQ(form.NextGrid1->SelectedRow(), 150);
+    EXPECT_TRUE(form.NextGrid1->selectionModel()->isRowSelected(150, {}));
+    EXPECT_EQ(Column(clName)[200], "zz_big.bin");
+}
+
+// The fill on threads gives what the one-thread fill of the core gives,
+// row for row, box for box, for a tree that holds a file whose read fails
+// (a link to /proc/self/mem) and a file gone since it was listed; with
+// CRC-32 the read error ends both at the same row.
+TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
+{
+    for (int i = 0; i < 40; ++i) Write("tree/f" + std::to_string(100 + i) + ".txt", std::string(i * 37, 'x'));
+    Write("tree/sub/inner.log", "inner");
+    std::filesystem::create_symlink("/proc/self/mem", Path("tree/f120a_mem"));
+    const std::string gone = Path("tree/f130a_gone.txt");
+    app::TMainForm& form = Open();
+    Show();
+    for (int algorithm : {1, 8, 0}) {
+        SCOPED_TRACE(algorithm);
+        form.HashGropItems->button(algorithm)->click();
+        // The list as the drop expands it, and the fill of the core on it,
+        // the file gone between the two.
+        Write("tree/f130a_gone.txt", "soon gone");
+        FileTable expected;
+        ExpandNames(expected, {Path("tree")}, true);
+        std::filesystem::remove(gone);
+        std::vector<std::string> expectedBoxes;
+        FillCallbacks callbacks;
+        callbacks.cannotOpen = [&](const std::string& p, int) { expectedBoxes.push_back(CannotOpenText(p)); };
+        callbacks.cannotRead = [&](const std::string& p, int e) { expectedBoxes.push_back(CannotReadText(p, e)); };
+        DigestEngines engines;
+        bool expectedError = false;
+        try {
+            FillList(expected, engines, algorithm, callbacks);
+        } catch (const std::exception&) {
+            expectedError = true;
+        }
+
+        Write("tree/f130a_gone.txt", "soon gone");
+        dialogs_.shown.clear();
+        form.ExpandNames({Path("tree")});
+        std::filesystem::remove(gone);
+        form.Run([&] { form.FillList(); });
+
+        ASSERT_EQ(form.Files().StorList, expected.StorList);
+        ASSERT_EQ(form.Files().RowCount(), expected.RowCount());
+        for (int r = 0; r < expected.RowCount(); ++r) {
+            const FileRow& got = form.Files().Row(r);
+            const FileRow& want = expected.Row(r);
+            EXPECT_EQ(got.name, want.name) << r;
+            EXPECT_EQ(got.hash, want.hash) << r;
+            EXPECT_EQ(got.size, want.size) << r;
+            EXPECT_EQ(got.icon, want.icon) << r;
+        }
+        std::vector<std::string> boxes;
+        for (const ScriptedDialogs::Box& b : dialogs_.shown)
+            if (b.kind == "message") boxes.push_back(b.text.toStdString());
+        EXPECT_EQ(boxes, expectedBoxes);
+        EXPECT_EQ(dialogs_.Count("error"), expectedError ? 1 : 0);
+        EXPECT_EQ(expectedError, algorithm == 0);
+    }
+}
+
+// Several files that cannot be opened: their boxes come in the list's
+// order, each while the rows before it are done and the rows after it
+// wait, and the fill goes on when each is closed.
+TEST_F(FillRunTest, BoxesComeInTheListsOrderAndTheFillGoesOnAfterEach)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 30; ++i) paths.push_back(Write("f" + std::to_string(10 + i) + ".txt", "abc"));
+    const std::vector<int> gone{3, 4, 17, 29};
+    app::TMainForm& form = Open();
+    Show();
+    form.HashGropItems->button(1)->click();  // MD-5
+
+    std::vector<std::pair<int, bool>> rowsAtBox;  // the box's row; rows before done, rows after waiting
+    dialogs_.whileMessageShows = [&] {
+        const FileTable& t = form.Files();
+        int row = -1;
+        for (int r = 0; r < t.RowCount(); ++r)
+            if (dialogs_.shown.back().text.toStdString() == paths[static_cast<size_t>(r)] + " を開けません") row = r;
+        bool ordered = row >= 0;
+        for (int r = 0; r < t.RowCount() && row >= 0; ++r) {
+            const bool missing = std::find(gone.begin(), gone.end(), r) != gone.end();
+            if (r < row && !missing) ordered = ordered && !t.Row(r).hash.empty();
+            if (r > row) ordered = ordered && t.Row(r).hash.empty() && t.Row(r).name.empty();
+        }
+        rowsAtBox.emplace_back(row, ordered);
+    };
+    // The files exist when listed and are gone before their digests.
+    form.ExpandNames(paths);
+    for (int g : gone) std::filesystem::remove(paths[static_cast<size_t>(g)]);
+    form.FillList();
+
+    ASSERT_EQ(rowsAtBox.size(), gone.size());
+    for (size_t k = 0; k < gone.size(); ++k) {
+        EXPECT_EQ(rowsAtBox[k].first, gone[k]);
+        EXPECT_TRUE(rowsAtBox[k].second) << gone[k];
+    }
+    for (int r = 0; r < 30; ++r) {
+        const bool missing = std::find(gone.begin(), gone.end(), r) != gone.end();
+        EXPECT_EQ(form.Files().Row(r).hash, missing ? "" : "900150983CD24FB0D6963F7D28E17F72") << r;
+    }
+    EXPECT_EQ(form.Prog1->Percent(), 100);
+}
+
+// The quit command during a fill stops it first: when the question comes
+// no file is read any more. Answered No, the window stays with the rows
+// done; answered Yes, it closes.
+TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
+{
+    const std::string a = Write("a.txt", "abc");
+    const std::string big = Sparse("big.bin");
+    app::TMainForm& form = Open();
+    Show();
+    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
+    bool readingAtQuestion = true;
+    dialogs_.whileQuestionShows = [&] { readingAtQuestion = form.Digests().Reading(); };
+
+    dialogs_.answerYes = false;
+    WhenReady quit([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
+                   [&] { form.qExitClick(); });
+    DropFiles({a, big});
+    ASSERT_TRUE(quit.ran);
+    ASSERT_EQ(dialogs_.Count("question"), 1);
+    EXPECT_FALSE(readingAtQuestion);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(Column(clHash), (std::vector<std::string>{"DDAF35A193617ABACC417349AE20413112E6FA4E89A97EA20A9EEEE64B55D39A2192992A274FC1A836BA3C23A3FEEBBD454D4423643CE80E2A9AC94FA54CA49F", ""}));
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin"}));
+
+    readingAtQuestion = true;
+    dialogs_.answerYes = true;
+    WhenReady quitAgain([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
+                        [&] { form.qExitClick(); });
+    form.HashGropItems->button(1)->click();
+    ASSERT_TRUE(quitAgain.ran);
+    EXPECT_EQ(dialogs_.Count("question"), 2);
+    EXPECT_FALSE(readingAtQuestion);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Busy());
+}
+
+// While a fill runs, a drop on the list, the open dialog, clearing,
+// deleting, checking, sorting and a drop on the comparison field change
+// nothing.
+TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
+{
+    const std::string a = Write("a.txt", "abc");
+    const std::string big = Sparse("big.bin");
+    const std::string other = Write("other.txt", "123");
+    app::TMainForm& form = Open();
+    Show();
+    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
+    dialogs_.openAnswers.push_back(std::vector<std::string>{other});
+
+    bool listDropTaken = true;
+    bool fieldDropTaken = true;
+    WhenReady meddle([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
+                     [&] {
+                         DropFiles({other});
+                         listDropTaken = dropAccepted_;
+                         form.L2Click();
+                         form.BitBtn1Click();
+                         form.RzToolButton2Click();
+                         form.btn4Click();
+                         form.NextGrid1DblClick();
+                         form.NextGrid1->horizontalHeader()->sectionClicked(clName);
+                         DropFiles({other}, form.DiffEdit);
+                         fieldDropTaken = dropAccepted_;
+                         form.StopDigests();
+                     });
+    DropFiles({a, big});
+    ASSERT_TRUE(meddle.ran);
+    EXPECT_FALSE(listDropTaken);
+    EXPECT_FALSE(fieldDropTaken);
+    QApplication::processEvents();
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, big}));
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin"}));
+    EXPECT_EQ(Checks(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(dialogs_.openAnswers.size(), 1u);  // the open dialog never came
+    EXPECT_TRUE(form.btn4->isEnabled());
+    EXPECT_TRUE(form.Comparison.TargetPath.empty());
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+// The comparison's digest of a dropped file runs off the window thread too,
+// and stops the same way: the field keeps the name, nothing is compared.
+TEST_F(FillRunTest, AComparisonCanBeStopped)
+{
+    const std::string a = Write("a.txt", "abc");
+    const std::string big = Sparse("big.bin");
+    app::TMainForm& form = Open({a});
+    Show();
+    form.HashGropItems->button(5)->click();  // SHA256
+    WhenReady stop([&] { return form.Digests().Running() && form.Digests().Figures().bytesDone > 0; },
+                   [&] { form.AbortBtn->click(); });
+    DropFiles({big}, form.DiffEdit);
+    ASSERT_TRUE(stop.ran);
+    EXPECT_EQ(form.DiffEdit->text(), QStringLiteral("big.bin"));
+    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("比較を中止しました"));
+    EXPECT_EQ(form.Comparison.TargetPath, big);
+    EXPECT_TRUE(form.Comparison.TargetDigest.empty());
+    EXPECT_FALSE(form.btn6->isEnabled());
+    EXPECT_EQ(form.Files().Row(0).icon, 10);  // no mark
+    EXPECT_FALSE(form.Busy());
+}
+
+}  // namespace
+}  // namespace kelvash::test
