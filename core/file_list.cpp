@@ -5,6 +5,7 @@
 
 #include "core/name_order.h"
 #include "platform/posix/file_system.h"
+#include "platform/program_location.h"
 
 namespace kelvash {
 
@@ -119,7 +120,7 @@ std::vector<UnreadableFolder> ExpandNames(FileTable& table, const std::vector<st
 
 std::string ShortPathOf(const std::string& path)
 {
-    return posix::StatPath(path).kind == posix::EntryKind::Missing ? std::string() : path;
+    return platform::ShortPath(path);
 }
 
 std::string FileNamePart(std::string_view path)

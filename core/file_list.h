@@ -13,7 +13,7 @@
 
 namespace kelvash {
 
-namespace posix {
+namespace platform {
 struct PathStatus;
 }
 
@@ -26,7 +26,7 @@ struct FileInfo {
 };
 FileInfo QueryFileInfo(const std::string& path);
 // The same from a status already taken (posix::StatPath).
-FileInfo QueryFileInfo(const posix::PathStatus& status);
+FileInfo QueryFileInfo(const platform::PathStatus& status);
 
 // A folder the search could not read (or not to the end), with the errno.
 struct UnreadableFolder {
@@ -55,7 +55,8 @@ std::vector<std::string> SearchFolder(const std::string& folder,
 // folders that could not be read, in the order met.
 std::vector<UnreadableFolder> ExpandNames(FileTable& table, const std::vector<std::string>& names, bool replace);
 
-// Linux has no short (8.3) names: the path itself while it exists, else "".
+// The short (8.3) form of the path while it exists, else "" (Linux has no
+// short names: the path itself).
 std::string ShortPathOf(const std::string& path);
 
 // The part of a path after its last "/".

@@ -12,3 +12,6 @@ bash scripts/check_package.sh
 # Sanitizers (build-asan, build-tsan) and fuzzing (build-fuzz).
 bash scripts/sanitizers.sh
 bash tests/fuzz/run.sh 30
+
+# The Windows build (mingw-w64) and its tests under Wine, in build-win.
+bash scripts/windows_check.sh

@@ -4,14 +4,11 @@
 // in two halves at once, the second on a thread of its own as far as the
 // page cache holds it, the registers combined at the end.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
-#include <sys/uio.h>
-#include <unistd.h>
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
@@ -38,18 +35,18 @@ uint8_t* CrcBuffer()
 }
 
 [[noreturn]] void ThrowError(int err) { throw EInOutError::FromErrno(err); }
-[[noreturn]] void ThrowLastError() { ThrowError(errno); }
+[[noreturn]] void ThrowLastError() { ThrowError(platform::LastFileError()); }
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { ::close(fd_); }
+    explicit FileDescriptor(platform::FileHandle fd) : fd_(fd) {}
+    ~FileDescriptor() { platform::CloseFile(fd_); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
+    platform::FileHandle get() const { return fd_; }
 
 private:
-    int fd_;
+    platform::FileHandle fd_;
 };
 
 // A stretch of the file through a register of its own.
@@ -62,7 +59,7 @@ struct Run {
 // The bytes from offset on, read with pread into buffer (kCrcBufferSize
 // bytes), up to limit bytes or the first empty read, through a register
 // that starts at start.
-Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, TReadControl* control,
+Run CrcFrom(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint8_t* buffer, TReadControl* control,
             uint32_t start = 0xFFFFFFFFu)
 {
     Run run;
@@ -73,15 +70,15 @@ Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, TReadContr
             break;
         }
         const size_t ask = static_cast<size_t>(std::min<uint64_t>(kCrcBufferSize, limit - run.length));
-        const ssize_t got = ::pread(fd, buffer, ask, static_cast<off_t>(offset + run.length));
+        const int64_t got = platform::ReadFileAt(fd, buffer, ask, offset + run.length);
         if (got > 0) {
             CountRead(control, static_cast<size_t>(got));
             run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
             run.length += static_cast<uint64_t>(got);
         } else if (got == 0) {
             break;
-        } else if (errno != EINTR) {
-            run.error = errno;
+        } else {
+            run.error = platform::LastFileError();
             break;
         }
     }
@@ -92,13 +89,12 @@ Run CrcFrom(int fd, uint64_t offset, uint64_t limit, uint8_t* buffer, TReadContr
 // never read at two places at once, the first read that would wait ends
 // the stretch, and whoever reads on from there meets any error itself (a
 // stop too).
-Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, TReadControl* control, bool& reachedEnd)
+Run CachedFrom(platform::FileHandle fd, uint64_t offset, uint8_t* buffer, TReadControl* control, bool& reachedEnd)
 {
     Run run;
     for (;;) {
         if (StopAsked(control)) return run;
-        iovec piece{buffer, kCrcBufferSize};
-        const ssize_t got = ::preadv2(fd, &piece, 1, static_cast<off_t>(offset + run.length), RWF_NOWAIT);
+        const int64_t got = platform::ReadCachedAt(fd, buffer, kCrcBufferSize, offset + run.length);
         if (got > 0) {
             CountRead(control, static_cast<size_t>(got));
             run.crc = Crc32Update(run.crc, buffer, static_cast<size_t>(got));
@@ -106,7 +102,7 @@ Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, TReadControl* control, 
         } else if (got == 0) {
             reachedEnd = true;
             return run;
-        } else if (errno != EINTR) {
+        } else {
             return run;
         }
     }
@@ -114,7 +110,7 @@ Run CachedFrom(int fd, uint64_t offset, uint8_t* buffer, TReadControl* control, 
 
 // Both halves at once; false when no second thread could be started (the
 // caller then reads the file in one piece).
-bool SplitFileCrc32(int fd, uint64_t size, TReadControl* control, uint32_t& result)
+bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, TReadControl* control, uint32_t& result)
 {
     // The first half ends on a whole block, so its reads are all full.
     const uint64_t half = (size / 2 + kCrcBufferSize - 1) / kCrcBufferSize * kCrcBufferSize;
@@ -149,7 +145,7 @@ bool SplitFileCrc32(int fd, uint64_t size, TReadControl* control, uint32_t& resu
 // A sparse file from the start to the end of its data: the data read in
 // blocks, each hole run through the register as zeros (Crc32UpdateZeros),
 // which costs no read and no page of the cache.
-uint32_t SparseFileCrc32(int fd, uint8_t* buffer, TReadControl* control)
+uint32_t SparseFileCrc32(platform::FileHandle fd, uint8_t* buffer, TReadControl* control)
 {
     uint32_t crc = 0xFFFFFFFFu;
     uint64_t offset = 0;
@@ -185,14 +181,18 @@ uint32_t FileCrc32(const std::string& path, TReadControl* control)
 {
     uint64_t size = 0;
     bool sparse = false;
-    const int fd = OpenRegularFileForReading(path, &size, &sparse);
-    if (fd < 0) ThrowLastError();
+    const platform::FileHandle fd = OpenRegularFileForReading(path, &size, &sparse);
+    if (fd == platform::kNoFile) ThrowLastError();
     const FileDescriptor file(fd);
 
     if (sparse) return SparseFileCrc32(file.get(), CrcBuffer(), control);
-    // Held to one CPU, a second thread would only take turns with this one.
+    // Held to one CPU, a second thread would only take turns with this one;
+    // where only cached bytes cannot be told apart (Windows), in order on
+    // one thread: never at two places of a disk.
     uint32_t split = 0;
-    if (size >= kCrcSplitFrom && UsableCpus() > 1 && SplitFileCrc32(file.get(), size, control, split)) return split;
+    if (size >= kCrcSplitFrom && UsableCpus() > 1 && platform::CanReadCachedOnly() &&
+        SplitFileCrc32(file.get(), size, control, split))
+        return split;
     const Run whole = CrcFrom(file.get(), 0, UINT64_MAX, CrcBuffer(), control);
     if (whole.error != 0) ThrowError(whole.error);
     return ~whole.crc;

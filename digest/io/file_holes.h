@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/file_handle.h"
+
 namespace kelvash {
 
 // What lies from an offset on: data or a hole, and where it ends.
@@ -18,6 +20,6 @@ struct FileStretch {
 // moves, so the readers use pread). False when the file system cannot tell
 // or offset is at or past the end it knows: the caller then just reads,
 // and a read finds the end, any bytes appended since, or the error.
-bool StretchAt(int fd, uint64_t offset, FileStretch& stretch);
+bool StretchAt(platform::FileHandle fd, uint64_t offset, FileStretch& stretch);
 
 }  // namespace kelvash

@@ -1,10 +1,8 @@
 #include "digest/io/file_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 #include "digest/io/file_holes.h"
 #include "digest/io/open_file.h"
@@ -30,15 +28,15 @@ bool TFileStream::Open(const std::string& path, int engine, TReadControl* contro
     control_ = control;
     offset_ = dataEnd_ = holeLeft_ = 0;
     fd_ = OpenRegularFileForReading(path, &size_, &sparse_);
-    error_ = fd_ < 0 ? errno : 0;
+    error_ = fd_ == platform::kNoFile ? platform::LastFileError() : 0;
     // Sized to the file, so a small file costs one read() and a small
     // allocation; the buffer itself comes with the first read. A file whose
     // size reads 0 gets none: its pieces are read straight into the caller's.
-    capacity_ = fd_ < 0 ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
+    capacity_ = fd_ == platform::kNoFile ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
     // A sparse file's holes cost no reading, so the helper has nothing to
     // hide there.
-    if (fd_ >= 0 && !sparse_) way_.Begin(engine, size_);
-    return fd_ >= 0;
+    if (fd_ != platform::kNoFile && !sparse_) way_.Begin(engine, size_);
+    return fd_ != platform::kNoFile;
 }
 
 void TFileStream::Close()
@@ -46,8 +44,8 @@ void TFileStream::Close()
     // The helper may be reading the descriptor: it is let go first.
     worker_.End();
     way_.End();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    platform::CloseFile(fd_);
+    fd_ = platform::kNoFile;
     if (ahead_) SecureWipe(ahead_.get(), capacity_);
     ahead_.reset();
     capacity_ = begin_ = end_ = 0;
@@ -72,7 +70,7 @@ bool TFileStream::UseHelper(bool on)
         worker_.End();
         return true;
     }
-    return ::lseek(fd_, static_cast<off_t>(offset_), SEEK_SET) >= 0 && worker_.Begin(fd_);
+    return platform::SeekFile(fd_, offset_) && worker_.Begin(fd_);
 }
 
 bool TFileStream::Refill()
@@ -135,7 +133,7 @@ bool TFileStream::RefillOwnBlock()
     }
     if (!ahead_) ahead_.reset(static_cast<uint8_t*>(::operator new[](capacity_, kAheadAlignment)));
     for (;;) {
-        const ssize_t got = ::pread(fd_, ahead_.get(), ask, static_cast<off_t>(offset_));
+        const int64_t got = platform::ReadFileAt(fd_, ahead_.get(), ask, offset_);
         if (got > 0) {
             CountRead(control_, static_cast<size_t>(got));
             block_ = ahead_.get();
@@ -145,8 +143,7 @@ bool TFileStream::RefillOwnBlock()
             atEnd_ = false;
             return true;
         }
-        if (got < 0 && errno == EINTR) continue;
-        return Ended(got < 0 ? errno : 0);
+        return Ended(got < 0 ? platform::LastFileError() : 0);
     }
 }
 
@@ -167,16 +164,14 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
             offset_ += zeros;
             continue;
         }
-        const ssize_t got = ::pread(fd_, buffer + done, ask, static_cast<off_t>(offset_));
+        const int64_t got = platform::ReadFileAt(fd_, buffer + done, ask, offset_);
         if (got > 0) {
             CountRead(control_, static_cast<size_t>(got));
             done += static_cast<uint32_t>(got);
             offset_ += static_cast<uint64_t>(got);
             atEnd_ = false;
-        } else if (got < 0 && errno == EINTR) {
-            continue;
         } else {
-            Ended(got < 0 ? errno : 0);
+            Ended(got < 0 ? platform::LastFileError() : 0);
             break;
         }
     }
@@ -185,7 +180,7 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
 
 uint32_t TFileStream::Read(void* buffer, uint32_t count)
 {
-    if (fd_ < 0 || error_ != 0) return 0;
+    if (fd_ == platform::kNoFile || error_ != 0) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
     uint32_t done = 0;
     while (done < count) {
@@ -205,7 +200,7 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
 
 const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
 {
-    if (fd_ < 0 || count >= BlockCapacity()) return nullptr;
+    if (fd_ == platform::kNoFile || count >= BlockCapacity()) return nullptr;
     if (error_ != 0 || (begin_ == end_ && !Refill())) {
         static constexpr uint8_t kNothing = 0;
         got = 0;  // the end, or a failed read: nothing to feed

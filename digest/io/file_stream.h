@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_handle.h"
 #include "digest/hash_component.h"
 #include "digest/io/read_ahead.h"
 #include "digest/io/read_control.h"
@@ -31,7 +32,7 @@ public:
     // block (a stop ends the file with ECANCELED) and counts the bytes read.
     bool Open(const std::string& path, int engine = -1, TReadControl* control = nullptr);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ != platform::kNoFile; }
     // The errno of the failed open, or of the first read that failed; 0 while
     // none has. After a failed read the stream delivers nothing more (until
     // the next Open): the bytes before it are not the file, and whoever
@@ -73,7 +74,7 @@ private:
     // A read that gave no bytes: the end of the data (err 0) or a failure.
     bool Ended(int err);
 
-    int fd_ = -1;
+    platform::FileHandle fd_ = platform::kNoFile;
     int error_ = 0;
     TReadControl* control_ = nullptr;
     bool atEnd_ = false;

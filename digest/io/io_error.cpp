@@ -1,29 +1,12 @@
 #include "digest/io/io_error.h"
 
-#include <cerrno>
-#include <cstring>
-
+#include "platform/file_handle.h"
+#include "platform/system_error.h"
 #include "translations/translate.h"
 
 namespace kelvash {
 
-namespace {
-
-// strerror_r comes in two forms; either gives its text here.
-[[maybe_unused]] const char* Described(int result, const char* buffer)
-{
-    return result == 0 ? buffer : nullptr;
-}
-[[maybe_unused]] const char* Described(const char* result, const char*) { return result; }
-
-}  // namespace
-
-std::string SystemErrorText(int err)
-{
-    char buffer[256] = {};
-    const char* text = Described(::strerror_r(err, buffer, sizeof buffer), buffer);
-    return text && *text ? text : "error " + std::to_string(err);
-}
+std::string SystemErrorText(int err) { return platform::SystemErrorDescription(err); }
 
 EInOutError::EInOutError(int code) : EInOutError(code, 0) {}
 
@@ -46,30 +29,17 @@ std::string EInOutError::TextFor(int code)
     const char* inOutError = texts::Translate("digest", "I/O エラー (%1)");
     if (code <= kSystemErrorCodes) return texts::Format(inOutError, {std::to_string(code)});
     const int err = code - kSystemErrorCodes;
-    // ENXIO is what opening a FIFO without blocking, a socket or a device
-    // gives, and how the readers refuse them: "no such device" would
-    // mislead.
-    if (err == ENXIO) return texts::Format(inOutError, {texts::Translate("digest", "通常のファイルではありません")});
+    // How the readers refuse a FIFO, socket or device (ENXIO on Linux):
+    // "no such device" would mislead.
+    if (err == platform::NotRegularFileError()) return texts::Format(inOutError, {texts::Translate("digest", "通常のファイルではありません")});
     return texts::Format(inOutError, {SystemErrorText(err)});
 }
 
 int EInOutError::CodeFromErrno(int err)
 {
-    switch (err) {
-    case 0: return 0;
-    case ENOENT: return 2;
-    case ENOTDIR:  // a name on the way is a file, not a folder
-    case ENAMETOOLONG:
-    case ELOOP: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return 5;  // a folder opened as a file is refused so
-    case ENOSPC:
-    case EDQUOT: return 101;
-    default: return kSystemErrorCodes + err;
-    }
+    if (err == 0) return 0;
+    if (const int code = platform::TableCodeOf(err)) return code;
+    return kSystemErrorCodes + err;
 }
 
 std::string EInOutError::TextForErrno(int err) { return TextFor(CodeFromErrno(err)); }

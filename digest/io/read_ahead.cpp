@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 #include "digest/wipe.h"
 
@@ -35,10 +33,10 @@ public:
         return worker;
     }
 
-    bool Claim(int fd)
+    bool Claim(platform::FileHandle fd)
     {
         std::lock_guard lock(mutex_);
-        if (fd < 0 || fd_ >= 0 || !Started()) return false;
+        if (fd == platform::kNoFile || fd_ != platform::kNoFile || !Started()) return false;
         fd_ = fd;
         workerTurn_.notify_one();
         return true;
@@ -72,7 +70,7 @@ public:
         }
         head_ = tail_ = full_ = 0;
         stopped_ = cancelled_ = false;
-        fd_ = -1;
+        fd_ = platform::kNoFile;
     }
 
 private:
@@ -108,17 +106,14 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             workerTurn_.wait(lock, [&] {
-                return fd_ >= 0 && !stopped_ && !cancelled_ && full_ < TReadAhead::kBlocks;
+                return fd_ != platform::kNoFile && !stopped_ && !cancelled_ && full_ < TReadAhead::kBlocks;
             });
             Block& b = blocks_[head_];
-            const int fd = fd_;
+            const platform::FileHandle fd = fd_;
             reading_ = true;
             lock.unlock();
-            ssize_t got;
-            do {
-                got = ::read(fd, b.data, TReadAhead::kBlock);
-            } while (got < 0 && errno == EINTR);
-            const int error = got < 0 ? errno : 0;
+            const int64_t got = platform::ReadFile(fd, b.data, TReadAhead::kBlock);
+            const int error = got < 0 ? platform::LastFileError() : 0;
             lock.lock();
             reading_ = false;
             b.size = got > 0 ? static_cast<size_t>(got) : 0;
@@ -142,7 +137,7 @@ private:
     std::condition_variable readerTurn_;
     std::array<Block, TReadAhead::kBlocks> blocks_{};
     bool started_ = false;
-    int fd_ = -1;             // the file being read; -1 when the worker is free
+    platform::FileHandle fd_ = platform::kNoFile;  // the file being read; kNoFile when the worker is free
     bool reading_ = false;    // a read() into blocks_[head_] is in flight
     bool stopped_ = false;    // the end mark is in the ring
     bool cancelled_ = false;  // the reader is ending its file
@@ -153,7 +148,7 @@ private:
 
 }  // namespace
 
-bool TReadAhead::Begin(int fd)
+bool TReadAhead::Begin(platform::FileHandle fd)
 {
     End();
     error_ = 0;

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/file_handle.h"
+
 namespace kelvash {
 
 class TReadAhead {
@@ -33,7 +35,7 @@ public:
     // Starts reading fd (not owned; it must stay open until End) from its
     // current offset. False when the worker serves another reader or no
     // thread could be started: the caller then reads fd itself.
-    bool Begin(int fd);
+    bool Begin(platform::FileHandle fd);
     bool Active() const { return active_; }
 
     // The next block of the file, valid until the next call. False at the

@@ -1,18 +1,9 @@
 #include "digest/io/usable_cpus.h"
 
-#include <sched.h>
-
-#include <algorithm>
-#include <thread>
+#include "platform/processors.h"
 
 namespace kelvash {
 
-unsigned UsableCpus()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
+unsigned UsableCpus() { return platform::UsableProcessors(); }
 
 }  // namespace kelvash

@@ -1,4 +1,4 @@
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 
 #include "platform/posix/path_open.h"
 
-namespace kelvash::posix {
+namespace kelvash::platform {
 
 namespace {
 
@@ -27,7 +27,7 @@ PathStatus StatPath(const std::string& path)
 {
     PathStatus s;
     struct stat st {};
-    if (StatAnyPath(path, st) != 0) {
+    if (posix::StatAnyPath(path, st) != 0) {
         s.error = errno;
         return s;
     }
@@ -74,7 +74,7 @@ bool ReadFolder(const std::string& folder, bool followLink, FolderListing& listi
         return false;
     };
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
-    const int fd = OpenAnyPath(folder, flags);
+    const int fd = posix::OpenAnyPath(folder, flags);
     if (fd < 0) return fail(fd);
     struct stat self {};
     if (::fstat(fd, &self) != 0) return fail(fd);
@@ -117,4 +117,4 @@ bool ReadFolder(const std::string& folder, bool followLink, FolderListing& listi
     return true;
 }
 
-}  // namespace kelvash::posix
+}  // namespace kelvash::platform

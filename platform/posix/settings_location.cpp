@@ -1,6 +1,7 @@
 #include "platform/posix/settings_location.h"
 
 #include "platform/posix/file_system.h"
+#include "platform/program_location.h"
 #include "platform/posix/shell_folders.h"
 
 #include <climits>
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kelvash::posix {
+namespace kelvash::platform {
 
 std::string ProgramFilePath()
 {
@@ -25,6 +26,15 @@ std::string ProgramFilePath()
         buf.resize(buf.size() * 2);
     }
 }
+
+std::string ShortPath(const std::string& path)
+{
+    return StatPath(path).kind == EntryKind::Missing ? std::string() : path;
+}
+
+}  // namespace kelvash::platform
+
+namespace kelvash::posix {
 
 namespace {
 
@@ -104,10 +114,14 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
     return config + "/kelvash/" + name;
 }
 
+}  // namespace kelvash::posix
+
+namespace kelvash::platform {
+
 std::string SettingsFilePath()
 {
-    const std::string home = HomeFolder();
-    return LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home.c_str());
+    const std::string home = posix::HomeFolder();
+    return posix::LocateSettingsFile(ProgramFilePath(), std::getenv("XDG_CONFIG_HOME"), home.c_str());
 }
 
-}  // namespace kelvash::posix
+}  // namespace kelvash::platform

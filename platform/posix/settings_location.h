@@ -8,10 +8,12 @@
 #include <string>
 #include <sys/types.h>
 
+#include "platform/program_location.h"
+
 namespace kelvash::posix {
 
 // The program file as the kernel names it (/proc/self/exe); "" if unknown.
-std::string ProgramFilePath();
+using platform::ProgramFilePath;
 
 // The program file's name with its extension replaced by ".ini" ("kelvash"
 // gives "kelvash.ini", "kelvash.bin" gives "kelvash.ini").
@@ -50,6 +52,6 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
                                const char* home);
 
 // LocateSettingsFile for this process and its environment.
-std::string SettingsFilePath();
+using platform::SettingsFilePath;
 
 }  // namespace kelvash::posix

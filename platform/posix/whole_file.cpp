@@ -1,6 +1,6 @@
 #include "platform/posix/whole_file.h"
 
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kelvash::posix {
+namespace kelvash::platform {
 
 namespace {
 
@@ -115,10 +115,14 @@ int ReadWholeFile(const std::string& path, std::string& data)
         ::close(fd);
         return statErr ? statErr : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
-    const int err = AppendToEnd(fd, data);
+    const int err = posix::AppendToEnd(fd, data);
     ::close(fd);
     return err;
 }
+
+}  // namespace kelvash::platform
+
+namespace kelvash::posix {
 
 int AppendToEnd(int fd, std::string& data)
 {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
@@ -16,7 +18,11 @@
 #include "digest/io/io_error.h"
 #include "digest_test_support.h"
 #include "support/temp_dir.h"
+#ifdef _WIN32
+#include "support/windows_fixtures.h"
+#else
 #include "support/without_privileges.h"
+#endif
 
 namespace kelvash::testing {
 namespace {
@@ -169,6 +175,9 @@ TEST(FileCrc32, FilesAroundTheSplitIntoHalves)
 // cache first (where the file system lets them go; on tmpfs it keeps all).
 TEST(FileCrc32, HalvesPartlyOutOfThePageCache)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows reads a file in order on one thread: there are no halves";
+#else
     TempDir dir;
     const size_t size = kCrcSplitFrom + 2 * kCrcBufferSize + 12345;
     const auto data = RandomBytes(size, 8);
@@ -191,6 +200,7 @@ TEST(FileCrc32, HalvesPartlyOutOfThePageCache)
         ::close(fd);
         EXPECT_EQ(FileCrc32(path), expected) << "after dropping " << d.what;
     }
+#endif
 }
 
 // The CRC of two joined pieces from the CRCs of the pieces, wherever the cut.
@@ -232,6 +242,37 @@ TEST(FileCrc32, FolderIsRefused)
     EXPECT_EQ(ErrorCodeOf(dir.Path().string()), 5);
 }
 
+#ifdef _WIN32
+// A named pipe opens like a file; it is let go again without a byte read.
+TEST(FileCrc32, NamedPipeIsRefusedWithoutWaitingForAWriter)
+{
+    const NamedPipe pipe;
+    auto code = std::async(std::launch::async, [&] { return ErrorOf(pipe.Path()); });
+    ASSERT_NE(code.wait_for(std::chrono::seconds(10)), std::future_status::timeout) << "FileCrc32 waited on a pipe";
+    const EInOutError e = code.get();
+    EXPECT_EQ(e.SystemError(), ERROR_BAD_FILE_TYPE);
+    EXPECT_STREQ(e.what(), "I/O エラー (通常のファイルではありません)");
+}
+
+TEST(FileCrc32, DeviceIsRefused)
+{
+    const EInOutError e = ErrorOf(kDevicePath);
+    EXPECT_EQ(e.SystemError(), ERROR_BAD_FILE_TYPE);
+    EXPECT_STREQ(e.what(), "I/O エラー (通常のファイルではありません)");
+}
+
+// A file another program holds open without sharing cannot be read: the
+// system's own words, not "access denied".
+TEST(FileCrc32, FileOpenedWithoutSharingIsRefused)
+{
+    TempDir dir;
+    const std::string path = dir.Write("locked", "x");
+    const ExclusiveOpen other(path);
+    const EInOutError e = ErrorOf(path);
+    EXPECT_EQ(e.SystemError(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(e.ErrorCode(), EInOutError::kSystemErrorCodes + ERROR_SHARING_VIOLATION);
+}
+#else
 TEST(FileCrc32, FifoIsRefusedWithoutWaitingForAWriter)
 {
     TempDir dir;
@@ -260,6 +301,7 @@ TEST(FileCrc32, UnreadableFileIsAccessDenied)
     const WithoutPrivileges nobody;
     EXPECT_EQ(ErrorCodeOf(path), 5);
 }
+#endif
 
 }  // namespace
 }  // namespace kelvash::testing

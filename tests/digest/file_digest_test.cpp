@@ -7,17 +7,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <list>
+
+#ifdef _WIN32
+#include "support/windows_fixtures.h"
+#else
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include "digest/io/io_error.h"
 #include "digest_test_support.h"
+#ifndef _WIN32
 #include "support/deep_tree.h"
+#endif
 #include "support/temp_dir.h"
 
 namespace kelvash::testing {
@@ -125,6 +133,22 @@ std::string MakeFolder(const TempDir& dir)
     std::filesystem::create_directory(p);
     return p.string();
 }
+#ifdef _WIN32
+// A named pipe stands for the FIFO; it listens until the program ends.
+std::string MakeFifo(const TempDir&)
+{
+    static std::list<NamedPipe> pipes;
+    return pipes.emplace_back().Path();
+}
+std::string DeviceZero(const TempDir&) { return kDevicePath; }
+
+const Unreadable kUnreadable[] = {
+    {"missing", &MakeMissing, 2}, {"folder", &MakeFolder, 0}, {"pipe", &MakeFifo, 0}, {"device", &DeviceZero, 0},
+};
+constexpr int kNoSuchFile = ERROR_FILE_NOT_FOUND;
+constexpr int kReadError = ERROR_CRC;  // "data error (cyclic redundancy check)"
+constexpr int kDenied = ERROR_ACCESS_DENIED;
+#else
 std::string MakeFifo(const TempDir& dir)
 {
     const std::string p = (dir.Path() / "fifo").string();
@@ -151,6 +175,10 @@ const Unreadable kUnreadable[] = {
     {"missing", &MakeMissing, 2}, {"folder", &MakeFolder, 0},  {"fifo", &MakeFifo, 0},
     {"socket", &MakeSocket, 0},   {"device", &DeviceZero, 0},
 };
+constexpr int kNoSuchFile = ENOENT;
+constexpr int kReadError = EIO;
+constexpr int kDenied = EACCES;
+#endif
 
 // Runs work on another thread. If it is still running after a few seconds
 // it is stuck on path: a writer opened here releases a FIFO; anything else
@@ -162,8 +190,10 @@ auto WithoutBlocking(const std::string& path, Work work)
     auto result = std::async(std::launch::async, work);
     if (result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
         ADD_FAILURE() << "blocked on " << path;
+#ifndef _WIN32
         const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
         if (fd >= 0) ::close(fd);
+#endif
         if (result.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
             std::fprintf(stderr, "still reading %s: giving up\n", path.c_str());
             std::_Exit(1);
@@ -221,7 +251,7 @@ TEST(ComponentFileDigest, MissingFileGivesItsErrno)
     DigestEngines engines;
     int error = 0;
     EXPECT_EQ(engines.ComponentFileDigest(engines.tMD5, 16, (dir.Path() / "missing").string(), &error), "");
-    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(error, kNoSuchFile);
 }
 
 TEST(FileDigestText, MissingFileMessageNamesThePath)
@@ -231,8 +261,9 @@ TEST(FileDigestText, MissingFileMessageNamesThePath)
 
 TEST(FileDigestText, ReadFailureMessageNamesThePathAndTheReason)
 {
-    EXPECT_EQ(CannotReadText("/tmp/a b.txt", EIO), "/tmp/a b.txt を読み込めません\nI/O エラー (" + SystemErrorText(EIO) + ")");
-    EXPECT_EQ(CannotReadText("/x", EACCES), "/x を読み込めません\nファイルへのアクセスが拒否されました");
+    EXPECT_EQ(CannotReadText("/tmp/a b.txt", kReadError),
+              "/tmp/a b.txt を読み込めません\nI/O エラー (" + SystemErrorText(kReadError) + ")");
+    EXPECT_EQ(CannotReadText("/x", kDenied), "/x を読み込めません\nファイルへのアクセスが拒否されました");
 }
 
 // /proc/self/mem opens as a regular file, and its first read fails with EIO
@@ -241,6 +272,9 @@ TEST(FileDigestText, ReadFailureMessageNamesThePathAndTheReason)
 // with the next file as if nothing had happened.
 TEST(FileDigestReadFailure, NoDigestAndTheErrnoForEveryAlgorithm)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file that opens and then fails its reads, as /proc/self/mem does";
+#else
     const std::string mem = "/proc/self/mem";
     TempDir dir;
     const std::string abc = dir.Write("abc", "abc");
@@ -263,6 +297,7 @@ TEST(FileDigestReadFailure, NoDigestAndTheErrnoForEveryAlgorithm)
         EXPECT_EQ(e.SystemError(), EIO);
         EXPECT_EQ(std::string(e.what()), "I/O エラー (" + SystemErrorText(EIO) + ")");
     }
+#endif
 }
 
 std::string WholeFile(const std::string& path)
@@ -275,6 +310,9 @@ std::string WholeFile(const std::string& path)
 // the content, not the size the file claims.
 TEST(FileDigestPseudoFile, SizeZeroWithContentIsReadToTheEnd)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no pseudo-files whose size reads 0, as /proc/version";
+#else
     const std::string path = "/proc/version";
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || st.st_size != 0) GTEST_SKIP() << path << " is not a size-0 file here";
@@ -285,12 +323,16 @@ TEST(FileDigestPseudoFile, SizeZeroWithContentIsReadToTheEnd)
         SCOPED_TRACE(std::string(row.name));
         EXPECT_EQ(engines.FileDigest(path, row.index).text, DigestByName(row.name, Bytes(content)));
     }
+#endif
 }
 
 // A file below folders nested past the system's path limit: opened from
 // folder to folder, digested like any other.
 TEST(FileDigestDeepPath, PathLongerThanTheLimitIsDigested)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the deep tree is built with openat; its Windows counterpart (\\\\?\\ paths) is still to come";
+#else
     TempDir dir;
     DeepTree deep(dir.Path().string(), 25);
     const std::string path = deep.Write("f.txt", "abc");
@@ -302,6 +344,7 @@ TEST(FileDigestDeepPath, PathLongerThanTheLimitIsDigested)
         EXPECT_FALSE(r.openFailed) << r.openError;
         EXPECT_EQ(r.text, StoredDigest(row.name, "abc"));
     }
+#endif
 }
 
 }  // namespace

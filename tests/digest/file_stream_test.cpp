@@ -3,10 +3,9 @@
 // the file's bytes in order, and no more than are there.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,7 +77,9 @@ TEST(FileStream, FileTruncatedWhileOpenDeliversWhatIsLeft)
     std::vector<uint8_t> first(8192);
     ASSERT_EQ(stream.Read(first.data(), 8192), 8192u);
     const size_t kept = kAhead + 5000;
-    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept)), 0);
+    std::error_code ec;
+    std::filesystem::resize_file(path, kept, ec);
+    ASSERT_FALSE(ec) << ec.message();
 
     std::vector<uint8_t> got = first;
     const std::vector<uint8_t> rest = ReadAll(stream, {8192}, Lending::EveryOtherPiece);
@@ -111,6 +112,9 @@ TEST(FileStream, ReopenedStreamStartsAtTheNewFile)
 // the errno, counts as ended, and stays failed until it is opened again.
 TEST(FileStream, AFailedReadIsKeptAndEndsTheStream)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file that opens and then fails its reads, as /proc/self/mem does";
+#else
     TFileStream stream;
     ASSERT_TRUE(stream.Open("/proc/self/mem"));
     EXPECT_EQ(stream.LastError(), 0);
@@ -127,6 +131,7 @@ TEST(FileStream, AFailedReadIsKeptAndEndsTheStream)
     ASSERT_TRUE(stream.Open(dir.Write("f", AsText(data))));
     EXPECT_EQ(stream.LastError(), 0);
     EXPECT_TRUE(ReadAll(stream, {8192}, Lending::EveryOtherPiece) == data);
+#endif
 }
 
 // The end is known only from a read that finds it: after exactly the size
@@ -144,7 +149,7 @@ TEST(FileStream, TheEndIsWhereAReadFindsIt)
     EXPECT_EQ(stream.Read(buf, 16), 0u);
     EXPECT_TRUE(stream.AtEnd());
     EXPECT_EQ(stream.LastError(), 0);
-    std::ofstream(path, std::ios::app) << "de";
+    std::ofstream(path, std::ios::app | std::ios::binary) << "de";
     EXPECT_EQ(stream.Read(buf, 16), 2u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 2), "de");
     EXPECT_TRUE(stream.AtEnd());

@@ -1,10 +1,15 @@
 // Which message an errno gives. Messages are numbered by codes of their
 // own; an errno must reach a numbered text only when both mean the same
-// thing, never because its number happens to equal a code.
+// thing, never because its number happens to equal a code. On Windows the
+// codes are Win32's: 2 to 5 are the same numbers and go straight through.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "digest/io/io_error.h"
 
@@ -18,6 +23,29 @@ struct ErrnoCase {
     const char* text;  // nullptr: "I/O エラー (the system's description)"
 };
 
+#ifdef _WIN32
+const ErrnoCase kCases[] = {
+    {ERROR_FILE_NOT_FOUND, "ERROR_FILE_NOT_FOUND", 2, "ファイルが見つかりません"},
+    {ERROR_PATH_NOT_FOUND, "ERROR_PATH_NOT_FOUND", 3, "ファイル名の指定が間違っています"},
+    {ERROR_INVALID_NAME, "ERROR_INVALID_NAME", 3, "ファイル名の指定が間違っています"},
+    {ERROR_FILENAME_EXCED_RANGE, "ERROR_FILENAME_EXCED_RANGE", 3, "ファイル名の指定が間違っています"},
+    {ERROR_TOO_MANY_OPEN_FILES, "ERROR_TOO_MANY_OPEN_FILES", 4, "オープンしたファイルが多すぎます"},
+    {ERROR_ACCESS_DENIED, "ERROR_ACCESS_DENIED", 5, "ファイルへのアクセスが拒否されました"},
+    {ERROR_DISK_FULL, "ERROR_DISK_FULL", 101, "ディスクがいっぱいです"},
+    {ERROR_HANDLE_DISK_FULL, "ERROR_HANDLE_DISK_FULL", 101, "ディスクがいっぱいです"},
+    {ERROR_BAD_FILE_TYPE, "ERROR_BAD_FILE_TYPE", 0, "I/O エラー (通常のファイルではありません)"},
+    // Codes with texts of their own (100, 101, 106) mean something else
+    // as Win32 codes.
+    {ERROR_SHARING_VIOLATION, "ERROR_SHARING_VIOLATION", 0, nullptr},
+    {ERROR_LOCK_VIOLATION, "ERROR_LOCK_VIOLATION", 0, nullptr},
+    {100, "100", 0, nullptr},
+    {101, "101", 0, nullptr},
+    {106, "106", 0, nullptr},
+    {ERROR_CRC, "ERROR_CRC", 0, nullptr},
+};
+// An error without a code of its own.
+constexpr int kPlainError = ERROR_SHARING_VIOLATION;
+#else
 const ErrnoCase kCases[] = {
     {ENOENT, "ENOENT", 2, "ファイルが見つかりません"},
     {ENOTDIR, "ENOTDIR", 3, "ファイル名の指定が間違っています"},
@@ -43,6 +71,8 @@ const ErrnoCase kCases[] = {
     {EROFS, "EROFS", 0, nullptr},
     {EINVAL, "EINVAL", 0, nullptr},
 };
+constexpr int kPlainError = EIO;
+#endif
 
 TEST(InOutErrorFromErrno, EachErrnoGetsTheTextThatSaysTheSame)
 {
@@ -65,8 +95,9 @@ TEST(InOutErrorFromErrno, EachErrnoGetsTheTextThatSaysTheSame)
 // The system's description is its own, not a number: EIO reads as such.
 TEST(InOutErrorFromErrno, SystemDescriptionIsText)
 {
-    EXPECT_EQ(SystemErrorText(EIO).find_first_of("0123456789"), std::string::npos) << SystemErrorText(EIO);
-    EXPECT_FALSE(SystemErrorText(EIO).empty());
+    EXPECT_EQ(SystemErrorText(kPlainError).find_first_of("0123456789"), std::string::npos)
+        << SystemErrorText(kPlainError);
+    EXPECT_FALSE(SystemErrorText(kPlainError).empty());
 }
 
 TEST(InOutErrorFromCode, TheTableAndAnyOtherCode)

@@ -6,9 +6,11 @@
 // first read of 4 GiB of holes fills the page cache and takes ten times longer.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <fstream>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "digest_test_support.h"
 #include "support/temp_dir.h"
@@ -40,8 +42,10 @@ constexpr LargeVector kLargeVectors[] = {
 
 std::filesystem::path SparseFileBase()
 {
+#ifndef _WIN32
     std::error_code ec;
     if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+#endif
     return std::filesystem::temp_directory_path();
 }
 
@@ -52,14 +56,19 @@ protected:
     void SetUp() override
     {
         path_ = (dir_.Path() / "sparse.bin").string();
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        bool ok = ::ftruncate(fd, static_cast<off_t>(kSize)) == 0;
-        for (const Mark& m : kMarks)
-            ok = ok && ::pwrite(fd, m.bytes.data(), m.bytes.size(), static_cast<off_t>(m.offset)) ==
-                           static_cast<ssize_t>(m.bytes.size());
-        ::close(fd);
-        ASSERT_TRUE(ok) << "cannot build the sparse file";
+        // Binary, so no byte is turned into two on Windows; the holes
+        // cost no disk where the file system keeps them sparse.
+        { std::ofstream(path_, std::ios::binary | std::ios::trunc); }
+        std::error_code ec;
+        std::filesystem::resize_file(path_, kSize, ec);
+        ASSERT_FALSE(ec) << "cannot build the sparse file: " << ec.message();
+        std::fstream out(path_, std::ios::binary | std::ios::in | std::ios::out);
+        for (const Mark& m : kMarks) {
+            out.seekp(static_cast<std::streamoff>(m.offset));
+            out.write(m.bytes.data(), static_cast<std::streamsize>(m.bytes.size()));
+        }
+        out.close();
+        ASSERT_TRUE(out) << "cannot build the sparse file";
     }
 
     TempDir dir_;

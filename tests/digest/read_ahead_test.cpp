@@ -4,10 +4,14 @@
 // reader while the worker is busy must still get its file right.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -16,6 +20,7 @@
 #include "digest/crc32.h"
 #include "digest/io/file_stream.h"
 #include "digest/io/read_ahead.h"
+#include "platform/file_handle.h"
 #include "digest/io/read_way.h"
 #include "digest_test_support.h"
 #include "support/temp_dir.h"
@@ -37,14 +42,12 @@ bool OpenWithHelper(TFileStream& stream, const std::string& path)
     return stream.Open(path, kEngine);
 }
 
-// A worker-free fd to hand to TReadAhead directly.
+// A worker-free file handle to hand to TReadAhead directly.
 struct Fd {
-    int fd;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd()
-    {
-        if (fd >= 0) ::close(fd);
-    }
+    platform::FileHandle fd;
+    explicit Fd(platform::FileHandle f) : fd(f) {}
+    explicit Fd(const std::string& path) : fd(platform::OpenFileForReading(path, nullptr)) {}
+    ~Fd() { platform::CloseFile(fd); }
 };
 
 TEST(ReadAheadStream, DeliversTheFileAroundTheThresholdAndBlocks)
@@ -96,10 +99,11 @@ TEST(ReadAheadStream, FileThatGrowsAfterTheEndIsReadOnFromThere)
     std::vector<uint8_t> got = ReadAll(stream, {8192}, Lending::EveryPiece);
     ASSERT_EQ(got.size(), first);
 
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, data.data() + first, data.size() - first), static_cast<ssize_t>(data.size() - first));
-    ::close(fd);
+    {
+        std::ofstream out(path, std::ios::app | std::ios::binary);
+        out.write(reinterpret_cast<const char*>(data.data() + first), static_cast<std::streamsize>(data.size() - first));
+        ASSERT_TRUE(out.flush());
+    }
     const std::vector<uint8_t> more = ReadAll(stream, {8192}, Lending::EveryPiece);
     got.insert(got.end(), more.begin(), more.end());
     EXPECT_TRUE(got == data);
@@ -115,7 +119,9 @@ TEST(ReadAheadStream, FileCutShortWhileReadDeliversOnlyWhatIsThere)
     std::vector<uint8_t> first(8192);
     ASSERT_EQ(stream.Read(first.data(), 8192), 8192u);
     const size_t kept = kFrom + kBlock + 5000;
-    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept)), 0);
+    std::error_code ec;
+    std::filesystem::resize_file(path, kept, ec);
+    ASSERT_FALSE(ec) << ec.message();
 
     std::vector<uint8_t> got = ReadAll(stream, {8192}, Lending::EveryPiece);
     got.insert(got.begin(), first.begin(), first.end());
@@ -148,7 +154,7 @@ TEST(ReadAheadStream, ClosingMidReadFreesTheWorker)
             EXPECT_TRUE(ReadAll(*stream, {8192}, Lending::EveryPiece) == small);
         }
     }
-    Fd fd(::open(path.c_str(), O_RDONLY));
+    Fd fd(path);
     TReadAhead reader;
     EXPECT_TRUE(reader.Begin(fd.fd));
 }
@@ -179,7 +185,7 @@ TEST(ReadAhead, OneReaderAtATime)
 {
     TempDir dir;
     const std::string path = dir.Write("f", std::string(100, 'x'));
-    Fd f1(::open(path.c_str(), O_RDONLY)), f2(::open(path.c_str(), O_RDONLY));
+    Fd f1(path), f2(path);
     TReadAhead first, second;
     ASSERT_TRUE(first.Begin(f1.fd));
     EXPECT_FALSE(second.Begin(f2.fd));
@@ -195,7 +201,7 @@ TEST(ReadAhead, BlocksAddUpToTheFile)
     TempDir dir;
     const std::vector<uint8_t> data = RandomBytes(3 * kBlock + 5, 29);
     const std::string path = dir.Write("f", AsText(data, data.size()));
-    Fd fd(::open(path.c_str(), O_RDONLY));
+    Fd fd(path);
     TReadAhead reader;
     ASSERT_TRUE(reader.Begin(fd.fd));
     std::vector<uint8_t> got;
@@ -215,6 +221,9 @@ TEST(ReadAhead, BlocksAddUpToTheFile)
 // the read's errno. A non-blocking pipe fails with EAGAIN once drained.
 TEST(ReadAhead, ReadFailingPartWayEndsWithItsError)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a drained Windows pipe reads as its end, not as a failure";
+#else
     int p[2];
     ASSERT_EQ(::pipe2(p, O_NONBLOCK), 0);
     Fd readEnd(p[0]), writeEnd(p[1]);
@@ -228,6 +237,7 @@ TEST(ReadAhead, ReadFailingPartWayEndsWithItsError)
     while (reader.Next(block, size)) got.insert(got.end(), block, block + size);
     EXPECT_EQ(reader.Error(), EAGAIN);
     EXPECT_TRUE(got == data);
+#endif
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 #include <thread>
 #include <vector>
 #include <cstdio>
+#ifndef _WIN32
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
+#endif
 
 #include "digest/file_digest.h"
 #include "digest/io/io_error.h"
@@ -44,12 +45,17 @@ std::string Filled(const TempDir& dir, const std::string& name, uint64_t size)
 // any other file; the kernel gives zeros); "" where the file system cannot.
 std::string Allocated(const TempDir& dir, const std::string& name, uint64_t size)
 {
+#ifdef _WIN32
+    (void)dir, (void)name, (void)size;
+    return {};
+#else
     const std::string p = dir.Write(name, "");
     const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return {};
     const bool ok = ::fallocate(fd, 0, 0, static_cast<off_t>(size)) == 0;
     ::close(fd);
     return ok ? p : std::string();
+#endif
 }
 
 // Sizes that take each reading path: one read, the stream's own buffer
@@ -121,9 +127,9 @@ TEST(ReadControl, AStopFromAnotherThreadEndsALargeFileSoon)
         uint64_t size;
     };
     std::vector<Case> cases{{7, Sparse(dir, "large", uint64_t{16} << 30), uint64_t{16} << 30}};
-    struct statvfs fs {};
     const uint64_t allocated = uint64_t{2} << 30;
-    if (::statvfs(dir.Path().c_str(), &fs) == 0 && uint64_t{fs.f_bavail} * fs.f_frsize > 4 * allocated) {
+    const std::filesystem::space_info room = std::filesystem::space(dir.Path());
+    if (room.available > 4 * allocated) {
         const std::string path = Allocated(dir, "allocated", allocated);
         if (!path.empty()) cases.push_back({0, path, allocated});
     }

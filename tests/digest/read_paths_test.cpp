@@ -3,11 +3,15 @@
 // as zeros or read. Every way must give the digest of the file's bytes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,6 +28,22 @@ namespace {
 constexpr uint64_t MiB = uint64_t{1} << 20;
 
 // Holds the calling thread to the CPU it runs on for its lifetime.
+#ifdef _WIN32
+// (The process's mask is what UsableCpus reads on Windows.)
+class OneCpu {
+public:
+    OneCpu()
+    {
+        DWORD_PTR system = 0;
+        ::GetProcessAffinityMask(::GetCurrentProcess(), &saved_, &system);
+        ::SetProcessAffinityMask(::GetCurrentProcess(), DWORD_PTR{1} << ::GetCurrentProcessorNumber());
+    }
+    ~OneCpu() { ::SetProcessAffinityMask(::GetCurrentProcess(), saved_); }
+
+private:
+    DWORD_PTR saved_ = 0;
+};
+#else
 class OneCpu {
 public:
     OneCpu()
@@ -39,6 +59,7 @@ public:
 private:
     cpu_set_t saved_;
 };
+#endif
 
 // Every algorithm digests the file at path as the bytes in memory.
 void ExpectEveryAlgorithmGives(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -170,19 +191,29 @@ TEST(SparseFile, EveryAlgorithmGivesTheDigestOfItsZerosAndData)
     for (const SparseCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = (dir.Path() / "sparse").string();
-        ::unlink(path.c_str());
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(c.size)), 0);
+        // A new file of the size, then the data written into it: where
+        // the file system keeps holes, the rest stays one.
+        { std::ofstream(path, std::ios::binary | std::ios::trunc); }
+        std::error_code ec;
+        std::filesystem::resize_file(path, c.size, ec);
+        ASSERT_FALSE(ec) << ec.message();
         std::vector<uint8_t> bytes(c.size, 0);
-        for (const auto& [offset, length] : c.data) {
-            std::copy_n(random.begin(), length, bytes.begin() + static_cast<ptrdiff_t>(offset));
-            ASSERT_EQ(::pwrite(fd, random.data(), length, static_cast<off_t>(offset)), static_cast<ssize_t>(length));
+        {
+            std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+            for (const auto& [offset, length] : c.data) {
+                std::copy_n(random.begin(), length, bytes.begin() + static_cast<ptrdiff_t>(offset));
+                out.seekp(static_cast<std::streamoff>(offset));
+                out.write(reinterpret_cast<const char*>(random.data()), static_cast<std::streamsize>(length));
+            }
+            ASSERT_TRUE(out.flush());
         }
-        ::close(fd);
+#ifdef _WIN32
+        std::cerr << "Windows: holes are not looked for, only reading is tested\n";
+#else
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         if (st.st_blocks * 512 >= st.st_size) std::cerr << "this file system left no holes: only reading is tested\n";
+#endif
         ExpectEveryAlgorithmGives(path, bytes);
         const OneCpu one;
         ExpectEveryAlgorithmGives(path, bytes);

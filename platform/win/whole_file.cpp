@@ -1,0 +1,111 @@
+#include "platform/whole_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/file_handle.h"
+#include "platform/file_system.h"
+#include "platform/win/wide_text.h"
+
+namespace kelvash::platform {
+
+namespace {
+
+DWORD Last() { return ::GetLastError(); }
+
+// Creates folder and the folders above it that are missing.
+DWORD CreateFolders(const std::string& folder)
+{
+    const PathStatus s = StatPath(folder);
+    if (s.kind == EntryKind::Folder) return 0;
+    if (s.kind != EntryKind::Missing) return ERROR_DIRECTORY;
+    const std::string parent = ParentFolder(folder);
+    if (parent != folder && parent != ".")
+        if (const DWORD err = CreateFolders(parent)) return err;
+    if (!::CreateDirectoryW(win::SystemPath(folder).c_str(), nullptr) && Last() != ERROR_ALREADY_EXISTS) return Last();
+    return 0;
+}
+
+DWORD WriteAll(HANDLE h, std::string_view data)
+{
+    while (!data.empty()) {
+        const DWORD ask = static_cast<DWORD>(std::min<size_t>(data.size(), size_t{1} << 30));
+        DWORD done = 0;
+        if (!::WriteFile(h, data.data(), ask, &done, nullptr)) return Last();
+        data.remove_prefix(done);
+    }
+    return 0;
+}
+
+// A new file beside target that no one else uses, written through to the
+// disk; INVALID_HANDLE_VALUE with the error set on failure.
+HANDLE CreateTemporary(const std::string& target, std::string& tempPath)
+{
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        tempPath = target + ".tmp" + std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(attempt);
+        const HANDLE h = ::CreateFileW(win::SystemPath(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+        if (h != INVALID_HANDLE_VALUE || Last() != ERROR_FILE_EXISTS) return h;
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const std::string& path, std::string_view data, bool /*executable: no such bit*/)
+{
+    const PathStatus old = StatPath(path);
+    // Only a regular file is replaced: a folder, pipe or device stays.
+    if (old.kind == EntryKind::Folder) return FolderError();
+    if (old.kind == EntryKind::Other) return NotRegularFileError();
+    const bool hadOld = old.kind == EntryKind::File;
+    if (const DWORD err = CreateFolders(ParentFolder(AbsolutePath(path)))) return static_cast<int>(err);
+
+    std::string temp;
+    const HANDLE h = CreateTemporary(path, temp);
+    if (h == INVALID_HANDLE_VALUE) return static_cast<int>(Last());
+    DWORD err = WriteAll(h, data);
+    if (!err && !::FlushFileBuffers(h)) err = Last();
+    if (!::CloseHandle(h) && !err) err = Last();
+    const std::wstring wideTemp = win::SystemPath(temp);
+    const std::wstring wideTarget = win::SystemPath(path);
+    if (!err) {
+        // ReplaceFileW keeps the old file's attributes and security; a new
+        // file, or one ReplaceFileW cannot take, is moved into place.
+        const bool replaced = hadOld && ::ReplaceFileW(wideTarget.c_str(), wideTemp.c_str(), nullptr,
+                                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+        if (!replaced &&
+            !::MoveFileExW(wideTemp.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            err = Last();
+    }
+    if (err) {
+        ::DeleteFileW(wideTemp.c_str());
+        return static_cast<int>(err);
+    }
+    return 0;
+}
+
+int ReadWholeFile(const std::string& path, std::string& data)
+{
+    data.clear();
+    uint64_t size = 0;
+    const FileHandle file = OpenFileForReading(path, &size);
+    if (file == kNoFile) return LastFileError();
+    char buffer[65536];
+    int err = 0;
+    for (;;) {
+        const int64_t got = ReadFile(file, buffer, sizeof buffer);
+        if (got > 0) {
+            data.append(buffer, static_cast<size_t>(got));
+        } else {
+            if (got < 0) err = LastFileError();
+            break;
+        }
+    }
+    CloseFile(file);
+    return err;
+}
+
+}  // namespace kelvash::platform
