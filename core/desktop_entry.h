@@ -1,5 +1,6 @@
-// Desktop entry files (freedesktop Desktop Entry Specification): the
-// stand-in for a shortcut. Only what a launcher of this program needs.
+// Desktop entry files (the freedesktop .desktop format, as menus and file
+// managers read it): the stand-in for a shortcut. Only what a launcher of
+// this program needs.
 #pragma once
 
 #include <optional>
