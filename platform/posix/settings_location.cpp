@@ -103,14 +103,9 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
     const std::string beside = BesideProgram(facts.folder, name);
     if (SettingsBesideProgram(facts, user)) return beside;
 
-    std::string config;
-    if (IsSet(xdgConfigHome) && xdgConfigHome[0] == '/') {
-        config = xdgConfigHome;
-    } else if (IsSet(home)) {
-        config = std::string(home) + "/.config";
-    } else {
-        return beside;  // nowhere better: saving will report why it fails
-    }
+    const std::string config =
+        XdgBaseFolder(IsSet(xdgConfigHome) ? xdgConfigHome : "", IsSet(home) ? home : "", ".config");
+    if (config.empty()) return beside;  // nowhere better: saving will report why it fails
     return config + "/kelvash/" + name;
 }
 
