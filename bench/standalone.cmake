@@ -7,4 +7,9 @@ if(NOT DEFINED KELVASH_BENCH_GUI)
 endif()
 set(KELVASH_BUILD_GUI ${KELVASH_BENCH_GUI} CACHE BOOL "" FORCE)
 set(KELVASH_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+# Qt's imported targets belong to the folder that finds Qt: found here, the
+# bench's own programs can link the window's library too.
+if(KELVASH_BENCH_GUI)
+  find_package(Qt6 6.2 COMPONENTS Widgets Gui Core REQUIRED)
+endif()
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/.. kelvash)

@@ -30,6 +30,12 @@ constexpr size_t kAhead = 1024;
 // both sides. The next outcome waits no longer than kLatest for the rest.
 constexpr size_t kBatch = 32;
 constexpr std::chrono::milliseconds kLatest{10};
+// A thread takes this many files at a time at most: while files take a few
+// microseconds (empty or small ones), taking and handing back each one on its
+// own costs more than digesting it, so a thread takes as many as its last
+// files suggest it digests in kChunkTime, and hands them back together.
+constexpr size_t kMostChunk = 64;
+constexpr std::chrono::microseconds kChunkTime{200};
 
 DigestFunction DefaultDigest(TReadControl* control)
 {
@@ -57,6 +63,7 @@ public:
         {
             const StopOnExit stop{*this};
             parallel_ = true;
+            workers_ = std::max(workers, 1u);
             try {
                 for (unsigned w = 0; w < workers; ++w) threads.emplace_back([this] { Work(); });
             } catch (const std::system_error&) {
@@ -97,29 +104,78 @@ private:
         } catch (...) {
             noDigest = std::current_exception();  // every file of this thread reports it
         }
+        ChunkSize chunk(MostChunk());
         for (;;) {
-            const size_t i = next_.fetch_add(1);
-            if (i >= paths_.size()) return;
+            const size_t first = next_.fetch_add(chunk.files);
+            if (first >= paths_.size()) return;
+            const size_t end = std::min(paths_.size(), first + chunk.files);
             {
                 std::unique_lock lock(mutex_);
                 ++waitingForRoom_;
-                room_.wait(lock, [&] { return stopped_ || i < delivered_ + ring_.size(); });
+                room_.wait(lock, [&] { return stopped_ || end - 1 < delivered_ + ring_.size(); });
                 --waitingForRoom_;
                 if (stopped_) return;
             }
-            FileDigestOutcome outcome;
-            if (noDigest) {
-                outcome.error = noDigest;
-            } else {
-                outcome = DigestOne(i, digest);
+            // The slots [first, end) are this thread's until marked ready: the
+            // caller took their last outcomes before it made room for them.
+            // They are handed back together, or as they come once a file
+            // takes long (a large or an uncached one).
+            size_t done = first;
+            size_t handed = first;
+            const auto start = std::chrono::steady_clock::now();
+            auto since = start;
+            for (; done < end && !stopping_.load(std::memory_order_relaxed);) {
+                FileDigestOutcome& outcome = ring_[done % ring_.size()].outcome;
+                if (noDigest) {
+                    outcome = FileDigestOutcome{};
+                    outcome.error = noDigest;
+                } else {
+                    outcome = DigestOne(done, digest);
+                }
+                ++done;
+                const auto now = std::chrono::steady_clock::now();
+                if (now - since > kChunkTime && done < end) {
+                    HandBack(handed, done);
+                    handed = done;
+                    since = now;
+                }
             }
-            std::lock_guard lock(mutex_);
-            Slot& slot = ring_[i % ring_.size()];
-            slot.outcome = std::move(outcome);
-            slot.ready = true;
-            if (callerWaiting_ && CallerMayGo()) ready_.notify_one();
+            if (done > first) chunk.Learn(done - first, std::chrono::steady_clock::now() - start);
+            HandBack(handed, done);
+            if (done < end) return;  // stopped
         }
     }
+
+    // Marks the outcomes [from, to) ready for the caller.
+    void HandBack(size_t from, size_t to)
+    {
+        if (from == to) return;
+        std::lock_guard lock(mutex_);
+        for (size_t i = from; i < to; ++i) ring_[i % ring_.size()].ready = true;
+        if (callerWaiting_ && CallerMayGo()) ready_.notify_one();
+    }
+
+    // How many files a thread takes at a time, from how long its last ones
+    // took: one while files take long, more while they are quick.
+    struct ChunkSize {
+        explicit ChunkSize(size_t most) : most(most) {}
+        void Learn(size_t count, std::chrono::steady_clock::duration took)
+        {
+            using std::chrono::nanoseconds;
+            const int64_t each =
+                std::max<int64_t>(1, std::chrono::duration_cast<nanoseconds>(took).count() / static_cast<int64_t>(count));
+            const int64_t fits = nanoseconds(kChunkTime).count() / each;
+            // Grows at most twofold a time, so one quick file does not make a
+            // large take of slow ones; shrinks at once.
+            files = std::clamp<size_t>(static_cast<size_t>(fits), 1, std::min(most, files * 2));
+        }
+        const size_t most;
+        size_t files = 1;
+    };
+
+    // A take never fills more than a share of the ring, so every thread's
+    // take has room while the caller works through the others.
+    size_t MostChunk() const { return std::clamp<size_t>(ring_.size() / (2 * workers_), 1, kMostChunk); }
 
     // Whether the outcomes the waiting caller asked for are all there.
     bool CallerMayGo() const
@@ -133,30 +189,41 @@ private:
     void Collect(const DeliverDigest& deliver)
     {
         const size_t n = paths_.size();
-        for (size_t i = 0; i < n; ++i) {
-            FileDigestOutcome outcome;
+        std::vector<FileDigestOutcome> taken;
+        taken.reserve(std::min(kBatch, ring_.size()));
+        for (size_t i = 0; i < n;) {
             {
                 std::unique_lock lock(mutex_);
-                Slot& slot = ring_[i % ring_.size()];
-                if (!slot.ready) {
+                if (!ring_[i % ring_.size()].ready) {
                     wanted_ = std::min(n, i + std::min(kBatch, ring_.size()));
                     callerWaiting_ = true;
                     while (!CallerMayGo()) {
-                        if (ready_.wait_for(lock, kLatest) == std::cv_status::timeout && slot.ready) break;
+                        if (ready_.wait_for(lock, kLatest) == std::cv_status::timeout && ring_[i % ring_.size()].ready)
+                            break;
                     }
                     callerWaiting_ = false;
                 }
-                outcome = std::move(slot.outcome);
-                slot.ready = false;
-                delivered_ = i + 1;
+                // Every outcome ready from i on, in one hold of the lock.
+                for (size_t j = i; j < n && taken.size() < kBatch; ++j) {
+                    Slot& slot = ring_[j % ring_.size()];
+                    if (!slot.ready) break;
+                    taken.push_back(std::move(slot.outcome));
+                    slot.ready = false;
+                }
+                delivered_ = i + taken.size();
                 if (waitingForRoom_ > 0) room_.notify_all();
             }
-            if (!deliver(i, outcome)) return;
+            for (FileDigestOutcome& outcome : taken) {
+                if (!deliver(i, outcome)) return;
+                ++i;
+            }
+            taken.clear();
         }
     }
 
     void Stop()
     {
+        stopping_ = true;
         std::lock_guard lock(mutex_);
         stopped_ = true;
         room_.notify_all();
@@ -221,6 +288,8 @@ private:
     const ParallelDigestOptions& options_;
     RotatingDevices devices_;
     bool parallel_ = false;  // set before any thread starts
+    unsigned workers_ = 1;   // likewise
+    std::atomic<bool> stopping_{false};  // stopped_, read without the lock between files
     std::atomic<size_t> next_{0};  // the next file a thread takes
 
     std::mutex mutex_;                 // guards everything below

@@ -104,6 +104,15 @@ const TreeCase kTrees[] = {
          std::filesystem::remove(paths[120]);
          return paths;
      }},
+    {"many empty files, so each thread takes many at a time, unreadable ones among them",
+     [](const TempTree& t) {
+         t.MakeFolder("e");
+         for (int i = 0; i < 1500; ++i) t.Write("e/" + std::to_string(100000 + i), "");
+         std::vector<std::string> paths = Listed(t);
+         for (size_t i = 700; i < paths.size(); i += 97) SpoilFile(t, paths[i], static_cast<int>(i));
+         std::filesystem::remove(paths[1200]);
+         return paths;
+     }},
     {"a FIFO named among the files",
      [](const TempTree& t) {
          ManyFiles(t, 100);
