@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <sys/stat.h>
 
@@ -277,6 +278,28 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
     EXPECT_FALSE(form.Busy());
 }
 
+// The window closed while the names of the command line are digested at
+// start-up: the fill stops before the question, and Yes ends the program.
+TEST_F(FillRunTest, ClosingDuringTheStartUpFillStopsItThenAsks)
+{
+    const std::string a = Write("a.txt", "abc");
+    const std::string big = Sparse("big.bin");
+    WriteSettings("[MAINCONFIG]\r\nHASHSTAS=7\r\n");  // SHA512: digests every zero of the hole
+    bool readingAtQuestion = true;
+    dialogs_.whileQuestionShows = [&] { readingAtQuestion = form_->Digests().Reading(); };
+    dialogs_.answerYes = true;
+    WhenReady close([&] { return form_ && form_->Files().RowCount() == 2 && !form_->Files().Row(0).hash.empty(); },
+                    [&] { form_->close(); });
+    app::TMainForm& form = Open({a, big});
+    ASSERT_TRUE(close.ran);
+    EXPECT_EQ(dialogs_.Count("question"), 1);
+    EXPECT_FALSE(readingAtQuestion);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.Busy());
+    EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin"}));
+    EXPECT_EQ(Column(clHash)[1], "");
+}
+
 // While a fill runs, a drop on the list, the open dialog, clearing,
 // deleting, checking, sorting and a drop on the comparison field change
 // nothing.
@@ -322,24 +345,38 @@ TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
 
 // The comparison's digest of a dropped file runs off the window thread too,
 // and stops the same way: the field keeps the name, nothing is compared.
+// A comparison stops from the button and from Esc alike.
 TEST_F(FillRunTest, AComparisonCanBeStopped)
 {
+    struct Way {
+        const char* what;
+        std::function<void(app::TMainForm&)> stop;
+    };
+    const Way ways[] = {
+        {"AbortBtn", [](app::TMainForm& form) { form.AbortBtn->click(); }},
+        {"Esc", [](app::TMainForm& form) { QTest::keyClick(form.NextGrid1, Qt::Key_Escape); }},
+    };
     const std::string a = Write("a.txt", "abc");
     const std::string big = Sparse("big.bin");
     app::TMainForm& form = Open({a});
     Show();
+    form.activateWindow();
+    form.NextGrid1->setFocus();
     form.HashGropItems->button(5)->click();  // SHA256
-    WhenReady stop([&] { return form.Digests().Running() && form.Digests().Figures().bytesDone > 0; },
-                   [&] { form.AbortBtn->click(); });
-    DropFiles({big}, form.DiffEdit);
-    ASSERT_TRUE(stop.ran);
-    EXPECT_EQ(form.DiffEdit->text(), QStringLiteral("big.bin"));
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("比較を中止しました"));
-    EXPECT_EQ(form.Comparison.TargetPath, big);
-    EXPECT_TRUE(form.Comparison.TargetDigest.empty());
-    EXPECT_FALSE(form.btn6->isEnabled());
-    EXPECT_EQ(form.Files().Row(0).icon, 10);  // no mark
-    EXPECT_FALSE(form.Busy());
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        WhenReady stop([&] { return form.Digests().Running() && form.Digests().Figures().bytesDone > 0; },
+                       [&] { way.stop(form); });
+        DropFiles({big}, form.DiffEdit);
+        ASSERT_TRUE(stop.ran);
+        EXPECT_EQ(form.DiffEdit->text(), QStringLiteral("big.bin"));
+        EXPECT_EQ(form.StaText1->Text(), QStringLiteral("比較を中止しました"));
+        EXPECT_EQ(form.Comparison.TargetPath, big);
+        EXPECT_TRUE(form.Comparison.TargetDigest.empty());
+        EXPECT_FALSE(form.btn6->isEnabled());
+        EXPECT_EQ(form.Files().Row(0).icon, 10);  // no mark
+        EXPECT_FALSE(form.Busy());
+    }
 }
 
 }  // namespace
