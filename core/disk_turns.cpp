@@ -58,11 +58,17 @@ bool WhollyInPageCache(const std::string& path, uint64_t size)
     if (size == 0) return true;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return false;
+    const bool cached = WhollyInPageCache(fd, size);
+    ::close(fd);
+    return cached;
+}
+
+bool WhollyInPageCache(platform::FileHandle file, uint64_t size)
+{
+    if (size == 0) return true;
     CachestatRange range{0, 0};
     Cachestat stat{};
-    const long rc = ::syscall(__NR_cachestat, fd, &range, &stat, 0);
-    ::close(fd);
-    if (rc != 0) return false;
+    if (::syscall(__NR_cachestat, file, &range, &stat, 0) != 0) return false;
     const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
     return stat.cached >= (size + page - 1) / page;
 }

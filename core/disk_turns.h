@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_handle.h"
+
 namespace kelvash {
 
 // Whether the block device with this number (a file's st_dev) is a rotating
@@ -23,6 +25,8 @@ bool IsRotatingDevice(uint64_t device, const std::string& sysfsRoot = "/sys");
 // right now, so that reading it asks nothing of the disk. False when it
 // cannot be told (a kernel without cachestat, a file that cannot be opened).
 bool WhollyInPageCache(const std::string& path, uint64_t size);
+// The same for a file already open.
+bool WhollyInPageCache(platform::FileHandle file, uint64_t size);
 
 // IsRotatingDevice, asked once per device; safe to use from several threads.
 class RotatingDevices {

@@ -37,10 +37,11 @@ constexpr std::chrono::milliseconds kLatest{10};
 constexpr size_t kMostChunk = 64;
 constexpr std::chrono::microseconds kChunkTime{200};
 
-DigestFunction DefaultDigest(TReadControl* control)
+DigestFunction DefaultDigest(TReadControl* control, TOpenedFileGate* gate)
 {
     auto engines = std::make_shared<DigestEngines>();
     engines->SetReadControl(control);
+    engines->SetOpenedFileGate(gate);
     return [engines](const std::string& path, int index) { return engines->FileDigest(path, index); };
 }
 
@@ -84,23 +85,72 @@ private:
         FileDigestOutcome outcome;
     };
 
+    // A thread's gate for the files it opens: one whose bytes would come off
+    // a rotating disk waits there for its turn, which it keeps until Done.
+    class DiskTurnGate final : public TOpenedFileGate {
+    public:
+        explicit DiskTurnGate(InOrderRun& run) : run_(run) {}
+        // Before file index is digested: whether its device rotates.
+        void Expect(size_t index, bool rotating)
+        {
+            index_ = index;
+            rotating_ = rotating;
+        }
+        bool Opened(platform::FileHandle file, uint64_t size) override
+        {
+            if (!rotating_ || size == 0 || run_.Cached(index_, file, size)) return true;
+            if (!run_.TakeDiskTurn(index_)) return false;  // stopped
+            holding_ = true;
+            return true;
+        }
+        void Done()
+        {
+            if (holding_) run_.GiveDiskTurnBack();
+            holding_ = false;
+            rotating_ = false;
+        }
+        // Whether device rotates, asked of the run once per device change.
+        bool Rotating(uint64_t device)
+        {
+            if (!known_ || device != device_) {
+                device_ = device;
+                deviceRotates_ = run_.devices_.IsRotating(device);
+                known_ = true;
+            }
+            return deviceRotates_;
+        }
+
+    private:
+        InOrderRun& run_;
+        size_t index_ = 0;
+        bool rotating_ = false;
+        bool holding_ = false;
+        bool known_ = false;
+        uint64_t device_ = 0;
+        bool deviceRotates_ = false;
+    };
+
     void DigestHere(const DeliverDigest& deliver)
     {
-        const DigestFunction digest = MakeDigest();
+        const DigestFunction digest = MakeDigest(nullptr);
         for (size_t i = 0; i < paths_.size(); ++i) {
-            FileDigestOutcome outcome = DigestOne(i, digest);
+            FileDigestOutcome outcome = DigestOne(i, digest, nullptr);
             if (!deliver(i, outcome)) return;
         }
     }
 
-    DigestFunction MakeDigest() const { return options_.makeDigest ? options_.makeDigest() : DefaultDigest(options_.control); }
+    DigestFunction MakeDigest(TOpenedFileGate* gate) const
+    {
+        return options_.makeDigest ? options_.makeDigest(gate) : DefaultDigest(options_.control, gate);
+    }
 
     void Work()
     {
+        DiskTurnGate gate(*this);
         DigestFunction digest;
         std::exception_ptr noDigest;
         try {
-            digest = MakeDigest();
+            digest = MakeDigest(&gate);
         } catch (...) {
             noDigest = std::current_exception();  // every file of this thread reports it
         }
@@ -130,7 +180,7 @@ private:
                     outcome = FileDigestOutcome{};
                     outcome.error = noDigest;
                 } else {
-                    outcome = DigestOne(done, digest);
+                    outcome = DigestOne(done, digest, &gate);
                 }
                 ++done;
                 const auto now = std::chrono::steady_clock::now();
@@ -230,34 +280,29 @@ private:
         diskTurn_.notify_all();
     }
 
-    FileDigestOutcome DigestOne(size_t i, const DigestFunction& digest)
+    FileDigestOutcome DigestOne(size_t i, const DigestFunction& digest, DiskTurnGate* gate)
     {
         const std::string& path = paths_[i];
         FileDigestOutcome outcome;
-        bool turn = false;
         if (parallel_ || options_.fileInfo) {
             const posix::PathStatus status = posix::StatPath(path);
             outcome.info = QueryFileInfo(status);
-            turn = parallel_ && NeedsDiskTurn(path, status);
+            // Anything but a file is refused unread: it asks nothing of a disk.
+            if (gate) gate->Expect(i, status.kind == posix::EntryKind::File && gate->Rotating(status.device));
         }
-        if (turn && !TakeDiskTurn(i)) return outcome;  // stopped: never delivered
         try {
             outcome.result = digest(path, algorithm_);
         } catch (...) {
             outcome.error = std::current_exception();
         }
-        if (turn) GiveDiskTurnBack();
+        if (gate) gate->Done();
         return outcome;
     }
 
-    // A file whose bytes would come off a rotating disk. Empty files, and
-    // anything but a file (refused unread), ask nothing of it.
-    bool NeedsDiskTurn(const std::string& path, const posix::PathStatus& status)
+    // Whether the bytes of file i, open as file, are all in the page cache.
+    bool Cached(size_t i, platform::FileHandle file, uint64_t size) const
     {
-        if (status.kind != posix::EntryKind::File || status.size == 0) return false;
-        if (!devices_.IsRotating(status.device)) return false;
-        return options_.whollyCached ? !options_.whollyCached(path, status.size)
-                                     : !WhollyInPageCache(path, status.size);
+        return options_.whollyCached ? options_.whollyCached(paths_[i], size) : WhollyInPageCache(file, size);
     }
 
     // Waits until no other file is read from a rotating disk and no earlier

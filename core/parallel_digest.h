@@ -35,9 +35,11 @@ struct ParallelDigestOptions {
     std::string sysfsRoot = "/sys";
     // The digest routine for one thread; by default each thread has
     // DigestEngines of its own, as the engines keep state while they run.
-    std::function<DigestFunction()> makeDigest;
+    // Every file it opens must pass gate before its first read (the
+    // rotating-disk rule waits there); gate is null where no file waits.
+    std::function<DigestFunction(TOpenedFileGate* gate)> makeDigest;
     // Whether a file's bytes are all in the page cache (WhollyInPageCache
-    // unless given).
+    // of the open file unless given).
     std::function<bool(const std::string& path, uint64_t size)> whollyCached;
     // Given to the default engines of every thread: its stop ends the files
     // being read within a block (as a read failed with ECANCELED; the
@@ -56,7 +58,8 @@ unsigned ParallelDigestWorkers(size_t files);
 // finished the files they were digesting (a large one takes its time).
 // A file with data on a rotating disk that is not all in the page cache is
 // read only while no other such file is (one at a time, in the order the
-// threads reach them); any other file is read beside the rest.
+// threads reach them; the page cache is asked of the file once it is open);
+// any other file is read beside the rest.
 using DeliverDigest = std::function<bool(size_t index, FileDigestOutcome& outcome)>;
 void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmIndex, const DeliverDigest& deliver,
                         const ParallelDigestOptions& options = {});

@@ -119,7 +119,7 @@ DigestResult DigestEngines::FileDigest(const std::string& path, int index)
     r.hasRow = true;
     r.width = info->hashColumnWidth;
     if (index == 0) {
-        r.text = Crc32Text(FileCrc32(path, control_));
+        r.text = Crc32Text(FileCrc32(path, control_, gate_));
     } else {
         r.text = ComponentFileDigest(*ComponentFor(index), info->digestBytes, path, &r.openError, &r.readError);
         r.readFailed = r.readError != 0;
@@ -136,7 +136,7 @@ std::string DigestEngines::ComponentFileDigest(THC_hash& component, int digestBy
     for (int i = 1; i < kAlgorithmCount; ++i)
         if (ComponentFor(i) == &component) engine = i;
     TFileStream stream;
-    if (!stream.Open(path, engine, control_)) {
+    if (!stream.Open(path, engine, control_, gate_)) {
         if (openError) *openError = stream.LastError();
         return {};
     }

@@ -76,6 +76,9 @@ public:
     // block and counts its bytes there (digest/io/read_control.h); a
     // stopped file ends as a failed read with ECANCELED. Null: none.
     void SetReadControl(TReadControl* control) { control_ = control; }
+    // Every file these engines open from now on passes gate before its
+    // first read (digest/io/read_control.h). Null: none.
+    void SetOpenedFileGate(TOpenedFileGate* gate) { gate_ = gate; }
 
     // The digest of one file with the algorithm of index, read to the end
     // of its data. CRC-32 errors leave as EInOutError; on the component path
@@ -93,6 +96,7 @@ public:
 
 private:
     TReadControl* control_ = nullptr;
+    TOpenedFileGate* gate_ = nullptr;
 };
 
 }  // namespace kelvash

@@ -177,13 +177,14 @@ uint32_t SparseFileCrc32(platform::FileHandle fd, uint8_t* buffer, TReadControl*
 
 }  // namespace
 
-uint32_t FileCrc32(const std::string& path, TReadControl* control)
+uint32_t FileCrc32(const std::string& path, TReadControl* control, TOpenedFileGate* gate)
 {
     uint64_t size = 0;
     bool sparse = false;
     const platform::FileHandle fd = OpenRegularFileForReading(path, &size, &sparse);
     if (fd == platform::kNoFile) ThrowLastError();
     const FileDescriptor file(fd);
+    if (gate && !gate->Opened(fd, size)) ThrowError(ECANCELED);
 
     if (sparse) return SparseFileCrc32(file.get(), CrcBuffer(), control);
     // Held to one CPU, a second thread would only take turns with this one;

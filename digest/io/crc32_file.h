@@ -15,7 +15,7 @@ namespace kelvash {
 // file is refused without being read. control, when given, is checked
 // before every block (a stop throws the ECANCELED error) and counts the
 // bytes read.
-uint32_t FileCrc32(const std::string& path, TReadControl* control = nullptr);
+uint32_t FileCrc32(const std::string& path, TReadControl* control = nullptr, TOpenedFileGate* gate = nullptr);
 
 // Size of CrcBuffer, the most FileCrc32 reads at a time. Reads of 1 MiB
 // from the page cache measured 10-15 % faster than reads of 32 KiB, which

@@ -21,7 +21,7 @@ alignas(64) const uint8_t kZeros[TFileStream::kReadAhead] = {};
 
 TFileStream::~TFileStream() { Close(); }
 
-bool TFileStream::Open(const std::string& path, int engine, TReadControl* control)
+bool TFileStream::Open(const std::string& path, int engine, TReadControl* control, TOpenedFileGate* gate)
 {
     Close();
     atEnd_ = false;
@@ -29,6 +29,11 @@ bool TFileStream::Open(const std::string& path, int engine, TReadControl* contro
     offset_ = dataEnd_ = holeLeft_ = 0;
     fd_ = OpenRegularFileForReading(path, &size_, &sparse_);
     error_ = fd_ == platform::kNoFile ? platform::LastFileError() : 0;
+    if (fd_ != platform::kNoFile && gate && !gate->Opened(fd_, size_)) {
+        // Let go before its turn: read as a stopped file.
+        Ended(ECANCELED);
+        return true;
+    }
     // Sized to the file, so a small file costs one read() and a small
     // allocation; the buffer itself comes with the first read. A file whose
     // size reads 0 gets none: its pieces are read straight into the caller's.

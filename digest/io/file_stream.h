@@ -30,7 +30,8 @@ public:
     // way a large file is read (read_way.h: the algorithm index); -1 reads
     // on the caller's thread. control, when given, is checked before every
     // block (a stop ends the file with ECANCELED) and counts the bytes read.
-    bool Open(const std::string& path, int engine = -1, TReadControl* control = nullptr);
+    bool Open(const std::string& path, int engine = -1, TReadControl* control = nullptr,
+              TOpenedFileGate* gate = nullptr);
     void Close();
     bool IsOpen() const { return fd_ != platform::kNoFile; }
     // The errno of the failed open, or of the first read that failed; 0 while

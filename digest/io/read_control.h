@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/file_handle.h"
+
 namespace kelvash {
 
 struct TReadControl {
@@ -15,6 +17,15 @@ struct TReadControl {
 
     bool Stopped() const { return stop.load(std::memory_order_relaxed); }
     void Count(size_t bytes) { bytesRead.fetch_add(bytes, std::memory_order_relaxed); }
+};
+
+// Asked by a reader right after it opened a file and before its first read:
+// where files must wait for their turn (a rotating disk read for one file at
+// a time), they wait here. False ends the file unread, as a stop does.
+class TOpenedFileGate {
+public:
+    virtual ~TOpenedFileGate() = default;
+    virtual bool Opened(platform::FileHandle file, uint64_t size) = 0;
 };
 
 // Checks and counts through a control that may be absent.

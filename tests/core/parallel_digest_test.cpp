@@ -290,16 +290,22 @@ TEST(RotatingDisk, FromTheDiskOrThePartitionsDisk)
 // join it, so two threads that may overlap do.
 class OverlapProbe {
 public:
-    DigestFunction Digest()
+    // Opens each file and passes the gate as the readers do, then stays
+    // "reading" a while, to be seen beside the other threads' files.
+    DigestFunction Digest(TOpenedFileGate* gate)
     {
-        return [this](const std::string&, int) {
+        return [this, gate](const std::string& path, int) {
+            DigestResult r;
+            r.hasRow = true;
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool mayRead = !gate || gate->Opened(fd, std::filesystem::file_size(path));
+            ::close(fd);
+            if (!mayRead) return r;
             std::unique_lock lock(mutex_);
             most_ = std::max(most_, ++inFlight_);
             joined_.notify_all();
             joined_.wait_for(lock, std::chrono::milliseconds(150), [&] { return inFlight_ > 1; });
             --inFlight_;
-            DigestResult r;
-            r.hasRow = true;
             r.text = "-";
             return r;
         };
@@ -343,7 +349,7 @@ TEST(RotatingDisk, FilesOffARotatingDiskAreReadOneAtATime)
         ParallelDigestOptions options;
         options.workers = 3;
         options.sysfsRoot = sysfs.Root();
-        options.makeDigest = [&] { return probe.Digest(); };
+        options.makeDigest = [&](TOpenedFileGate* gate) { return probe.Digest(gate); };
         options.whollyCached = [&](const std::string&, uint64_t) { return c.cached; };
         std::vector<size_t> delivered;
         DigestFilesInOrder(paths, 5, [&](size_t i, FileDigestOutcome&) {

@@ -114,6 +114,73 @@ TEST(ReadControl, AStopEndsTheFileAsAFailedRead)
     }
 }
 
+// The gate a reader passes once it has opened a file: asked once, with the
+// open file and its size, before any byte is read; let through, the digest
+// is the same; held back, the file ends as a stopped one.
+TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
+{
+    struct RecordingGate final : TOpenedFileGate {
+        bool Opened(platform::FileHandle file, uint64_t size) override
+        {
+            ++calls;
+            fileWasOpen = file != platform::kNoFile;
+            sizeSeen = size;
+            readBefore = control->bytesRead.load();
+            return letThrough;
+        }
+        const TReadControl* control = nullptr;
+        bool letThrough = true;
+        int calls = 0;
+        bool fileWasOpen = false;
+        uint64_t sizeSeen = 0;
+        uint64_t readBefore = 1;
+    };
+    const TempDir dir;
+    for (uint64_t size : kSizes) {
+        const std::string path = Filled(dir, "f" + std::to_string(size), size);
+        for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
+            for (bool letThrough : {true, false}) {
+                SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm) +
+                             (letThrough ? ", let through" : ", held back"));
+                DigestEngines plain;
+                DigestEngines gated;
+                TReadControl control;
+                RecordingGate gate;
+                gate.control = &control;
+                gate.letThrough = letThrough;
+                gated.SetReadControl(&control);
+                gated.SetOpenedFileGate(&gate);
+                DigestResult got;
+                int crcError = 0;
+                try {
+                    got = gated.FileDigest(path, algorithm);
+                } catch (const EInOutError& e) {
+                    crcError = e.SystemError();
+                }
+                EXPECT_EQ(gate.calls, 1);
+                EXPECT_TRUE(gate.fileWasOpen);
+                EXPECT_EQ(gate.sizeSeen, size);
+                EXPECT_EQ(gate.readBefore, 0u);
+                if (letThrough) {
+                    EXPECT_EQ(got.text, plain.FileDigest(path, algorithm).text);
+                    EXPECT_EQ(crcError, 0);
+                } else {
+                    EXPECT_TRUE(got.text.empty());
+                    EXPECT_EQ(algorithm == 0 ? crcError : got.readError, ECANCELED);
+                    EXPECT_FALSE(got.openFailed);
+                    EXPECT_EQ(control.bytesRead.load(), 0u);
+                }
+            }
+        }
+    }
+    // A file that cannot be opened never reaches the gate.
+    DigestEngines gated;
+    RecordingGate gate;
+    gated.SetOpenedFileGate(&gate);
+    EXPECT_TRUE(gated.FileDigest((dir.Path() / "missing").string(), 5).openFailed);
+    EXPECT_EQ(gate.calls, 0);
+}
+
 // Stopped from another thread while a large file is read: the digest ends
 // long before the file would, on the stream (SHA-512 over a hole it must
 // still digest) and on both CRC-32 halves (a file given space but not
