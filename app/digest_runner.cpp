@@ -14,10 +14,12 @@ TDigestRunner::TDigestRunner(QObject* parent) : QObject(parent)
 
 TDigestRunner::~TDigestRunner() { StopAndWait(); }
 
-TDigestRunner::Ending TDigestRunner::Run(std::vector<std::string> paths, int algorithmIndex, const Apply& apply)
+TDigestRunner::Ending TDigestRunner::Run(std::vector<std::string> paths, int algorithmIndex, const Apply& apply,
+                                         const std::function<void()>& afterBatch)
 {
     if (digest_) return Ending::Stopped;
     apply_ = &apply;
+    afterBatch_ = afterBatch ? &afterBatch : nullptr;
     ending_ = Ending::Done;
     finished_ = false;
     QEventLoop loop;
@@ -42,6 +44,7 @@ TDigestRunner::Ending TDigestRunner::Run(std::vector<std::string> paths, int alg
     digest_.reset();
     loop_ = nullptr;
     apply_ = nullptr;
+    afterBatch_ = nullptr;
     emit Finished();
     return ending_;
 }
@@ -62,6 +65,7 @@ void TDigestRunner::Deliver()
                 break;
             }
         }
+        if (afterBatch_ && !batch.empty()) (*afterBatch_)();
         if (digest_->StopAsked() || (ended && batch.empty())) {
             finished = true;
             break;

@@ -38,7 +38,10 @@ public:
     // Digests paths with the algorithm and applies the outcomes; returns when
     // the run has ended and its threads with it. One run at a time: a
     // second while one runs is Stopped at once.
-    Ending Run(std::vector<std::string> paths, int algorithmIndex, const Apply& apply);
+    // afterBatch (if given) runs after each batch of outcomes applied
+    // together: a place to show them at once.
+    Ending Run(std::vector<std::string> paths, int algorithmIndex, const Apply& apply,
+               const std::function<void()>& afterBatch = {});
     bool Running() const { return static_cast<bool>(digest_); }
     // Files are being read for a run (false once a stop has been waited for).
     bool Reading() const { return digest_ && !digest_->Ended(); }
@@ -68,6 +71,7 @@ private:
 
     std::unique_ptr<BackgroundDigest> digest_;
     const Apply* apply_ = nullptr;
+    const std::function<void()>* afterBatch_ = nullptr;
     QEventLoop* loop_ = nullptr;
     Ending ending_ = Ending::Done;
     bool delivering_ = false;

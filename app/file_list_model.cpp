@@ -1,5 +1,7 @@
 #include "app/file_list_model.h"
 
+#include <algorithm>
+
 #include <QColor>
 
 #include "app/display_string.h"
@@ -105,9 +107,11 @@ void TFileListModel::ShowMarks()
     if (shown_ > 0) emit dataChanged(index(0, ColImage1), index(shown_ - 1, clName));
 }
 
-void TFileListModel::RowChanged(int r)
+void TFileListModel::RowsChanged(int first, int last)
 {
-    if (r >= 0 && r < shown_) emit dataChanged(index(r, 0), index(r, kColumnCount - 1));
+    first = std::max(first, 0);
+    last = std::min(last, shown_ - 1);
+    if (first <= last) emit dataChanged(index(first, 0), index(last, kColumnCount - 1));
 }
 
 void TFileListModel::ClearRows()

@@ -40,8 +40,9 @@ public:
     // A click on a column's header: sorts the rows and StorList together.
     void SortByColumnClick(int column);
 
-    // Shows row r as the table has it now (a fill has just written it).
-    void RowChanged(int r);
+    // Shows the rows first to last as the table has them now (a fill has
+    // just written them), in one signal.
+    void RowsChanged(int first, int last);
     // While locked (a fill writes the rows) the rows are not sorted,
     // checked or deleted: each of those does nothing.
     void SetLocked(bool locked) { locked_ = locked; }

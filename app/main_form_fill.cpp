@@ -81,15 +81,25 @@ void TMainForm::FillList()
         }
     } endFill{this};
 
+    // Rows written by the fill are shown a batch at a time (one signal for
+    // many small files), and before any message box.
+    int applied = 0;
+    int shown = 0;
+    const auto showApplied = [&] {
+        if (applied > shown) NextGrid1Model->RowsChanged(shown, applied - 1);
+        shown = applied;
+    };
     FillCallbacks callbacks;
     callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
     callbacks.hashWidth = [this](int width) {
         if (NextGrid1->columnWidth(clHash) != width) NextGrid1->setColumnWidth(clHash, width);
     };
-    callbacks.cannotOpen = [this](const std::string& path, int) {
+    callbacks.cannotOpen = [&](const std::string& path, int) {
+        showApplied();
         dialogs_->Message(this, DisplayString(CannotOpenText(path)));
     };
-    callbacks.cannotRead = [this](const std::string& path, int error) {
+    callbacks.cannotRead = [&](const std::string& path, int error) {
+        showApplied();
         dialogs_->Message(this, DisplayString(CannotReadText(path, error)));
     };
 
@@ -99,14 +109,15 @@ void TMainForm::FillList()
     NextGrid1Model->Reload();
     if (n == 0) return;
     std::exception_ptr error;
-    int applied = 0;
-    const TDigestRunner::Ending ending =
-        digests_->Run(files_.StorList, AlgorithmIndex(), [&](size_t i, FileDigestOutcome& outcome) {
+    const TDigestRunner::Ending ending = digests_->Run(
+        files_.StorList, AlgorithmIndex(),
+        [&](size_t i, FileDigestOutcome& outcome) {
+            applied = static_cast<int>(i);  // a box about row i shows the rows before it
             const bool goOn = ApplyFillOutcome(files_, i, outcome, callbacks, error);
-            NextGrid1Model->RowChanged(static_cast<int>(i));
             applied = static_cast<int>(i) + 1;
             return goOn;
-        });
+        },
+        showApplied);
     if (ending == TDigestRunner::Ending::Stopped) {
         // The rows not reached show their names, without digest or size.
         for (int i = applied; i < n; ++i) files_.Row(i).name = FileNamePart(files_.StorList[static_cast<size_t>(i)]);

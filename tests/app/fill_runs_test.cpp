@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <sys/stat.h>
@@ -84,8 +85,14 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     bool busyWhileRunning = false;
     bool abortEnabled = false;
     bool algorithmsDisabled = false;
+    // The list is told of the first row while the fill still runs.
+    QSignalSpy changed(form.NextGrid1Model, &QAbstractItemModel::dataChanged);
+    bool firstRowShownWhileRunning = false;
     WhenReady stop([&] { return form.Files().RowCount() == 3 && !form.Files().Row(0).hash.empty(); },
                    [&] {
+                       for (const QList<QVariant>& signal : changed) {
+                           if (signal[0].value<QModelIndex>().row() == 0) firstRowShownWhileRunning = true;
+                       }
                        busyWhileRunning = form.Busy();
                        abortEnabled = form.AbortBtn->isEnabled();
                        algorithmsDisabled = !form.HashGrop->isEnabled();
@@ -94,6 +101,7 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     DropFiles({a, big, c});
 
     ASSERT_TRUE(stop.ran);
+    EXPECT_TRUE(firstRowShownWhileRunning);
     EXPECT_TRUE(busyWhileRunning);
     EXPECT_TRUE(abortEnabled);
     EXPECT_TRUE(algorithmsDisabled);
