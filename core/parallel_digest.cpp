@@ -12,7 +12,7 @@
 
 #include "core/disk_turns.h"
 #include "digest/io/usable_cpus.h"
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 
 namespace kelvash {
 
@@ -169,7 +169,7 @@ private:
         FileDigestOutcome outcome;
         bool turn = false;
         if (parallel_ || options_.fileInfo) {
-            const posix::PathStatus status = posix::StatPath(path);
+            const platform::PathStatus status = platform::StatPath(path);
             outcome.info = QueryFileInfo(status);
             turn = parallel_ && NeedsDiskTurn(path, status);
         }
@@ -185,10 +185,10 @@ private:
 
     // A file whose bytes would come off a rotating disk. Empty files, and
     // anything but a file (refused unread), ask nothing of it.
-    bool NeedsDiskTurn(const std::string& path, const posix::PathStatus& status)
+    bool NeedsDiskTurn(const std::string& path, const platform::PathStatus& status)
     {
-        if (status.kind != posix::EntryKind::File || status.size == 0) return false;
-        if (!devices_.IsRotating(status.device)) return false;
+        if (status.kind != platform::EntryKind::File || status.size == 0) return false;
+        if (!devices_.IsRotating(status.device, path)) return false;
         return options_.whollyCached ? !options_.whollyCached(path, status.size)
                                      : !WhollyInPageCache(path, status.size);
     }

@@ -7,8 +7,10 @@
 #include "core/file_list.h"
 #include "core_test_files.h"
 #include "platform/posix/file_system.h"
+#ifndef _WIN32
 #include "support/deep_tree.h"
 #include "support/without_privileges.h"
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -28,6 +30,8 @@ class ExpandTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        KELVASH_LINUX_ONLY("FIFOs, symbolic links, names that are not UTF-8, hiding by a leading dot "
+                           "(the Windows search: file_list_windows_test.cpp)");
         t.Write("a.txt", "abc");
         t.MakeFolder("S");
         t.Write("z.txt", "z");
@@ -189,6 +193,9 @@ TEST(FolderOrder, EntriesByNameOwnFilesBeforeSubfolders)
 // met), and everything else is still listed.
 TEST(FolderOrder, UnreadableFolderIsNamedAndTheRestListed)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: permission bits (Windows has ACLs, which Wine does not enforce)";
+#else
     testing::TempTree t;
     t.Write("a.txt", "a");
     t.MakeFolder("locked");
@@ -210,12 +217,16 @@ TEST(FolderOrder, UnreadableFolderIsNamedAndTheRestListed)
         EXPECT_EQ(u.path, t.Path("locked"));
         EXPECT_EQ(u.error, EACCES);
     }
+#endif
 }
 
 // Files below folders nested past the system's path limit are listed,
 // their size found and their digest computed.
 TEST(FolderOrder, PathsLongerThanTheLimitAreListedAndDigested)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the deep tree is built with openat";
+#else
     testing::TempDir dir;
     testing::DeepTree deep(dir.Path().string(), 25);
     const std::string path = deep.Write("f.txt", "abc");
@@ -232,6 +243,7 @@ TEST(FolderOrder, PathsLongerThanTheLimitAreListedAndDigested)
     EXPECT_EQ(table.Row(0).hash, "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(table.Row(0).size, "3");
     EXPECT_EQ(table.Row(0).name, "f.txt");
+#endif
 }
 
 TEST(FileNames, NamePartAndIcon)
@@ -253,7 +265,11 @@ TEST(FileNames, NamePartAndIcon)
         {"/d/x.HLP", "x.HLP", 23},         {"/d/x.xls", "x.xls", 20},
         {"/d/x.lzh", "x.lzh", 22},         {"/d/.txt", ".txt", 10},
         {"/d/trailing.", "trailing.", 14}, {"/dir.exe/plain", "plain", 14},
-        {"/d/c:\\x.txt", "c:\\x.txt", 10}, {"relative.log", "relative.log", 8},
+#ifdef _WIN32
+        {"/d/c:\\x.txt", "x.txt", 10},   {"C:x.log", "x.log", 8}, {"\\\\s\\h\\y.png", "y.png", 5},
+#else
+        {"/d/c:\\x.txt", "c:\\x.txt", 10},
+#endif {"relative.log", "relative.log", 8},
         // Only A-Z are lower-cased: a non-ASCII letter leaves the extension unknown.
         {"/d/x.\xC3\x89XE", "x.\xC3\x89XE", 14},
     };
@@ -265,6 +281,7 @@ TEST(FileNames, NamePartAndIcon)
 
 TEST(FileNames, AbsoluteAndParent)
 {
+    KELVASH_LINUX_ONLY("POSIX path forms (the Windows forms: tests/platform)");
     char* cwd = ::getcwd(nullptr, 0);
     ASSERT_NE(cwd, nullptr);
     const std::string here = cwd;
