@@ -118,7 +118,18 @@ TEST(WriteOutputFile, AWriteThatStopsHalfWayLeavesTheOldFile)
 
 TEST(WriteOutputFile, ANameThatCannotBeAFileIsReported)
 {
-    KELVASH_LINUX_ONLY("a name that is not UTF-8");
+#ifdef _WIN32
+    // Below a file, and a folder in the name's place; Windows names are
+    // UTF-16, so there is no name that is not UTF-8 to try.
+    testing::TempTree tree;
+    const std::string plain = tree.Write("plain", "x");
+    EXPECT_NE(FailureOf(plain + "\\below.txt", "data").find("ファイル名の指定が間違っています"), std::string::npos);
+    const std::string folder = tree.MakeFolder("folder");
+    const std::string message = FailureOf(folder, "data");
+    EXPECT_NE(message.find("アクセスが拒否されました"), std::string::npos) << message;
+    EXPECT_NE(message.find(folder), std::string::npos) << message;
+    EXPECT_EQ(Read(plain), "x");
+#else
     testing::TempDir dir;
     const std::string file = dir.Write("plain", "x");
     const struct {
@@ -138,6 +149,7 @@ TEST(WriteOutputFile, ANameThatCannotBeAFileIsReported)
     EXPECT_NE(FailureOf(cases[2].path, "d").find("bad\xEF\xBF\xBD.txt"), std::string::npos)
         << "a name that is not UTF-8 is named as shown";
     EXPECT_EQ(Read(file), "x");
+#endif
 }
 
 // A FIFO or device in the name's place is not replaced by a regular file
