@@ -19,7 +19,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // on POSIX.
 void UseBinaryStandardStreams();
 
-// Whether standard error is a terminal (a console on Windows).
+// Whether standard error is a terminal (on Windows a console that obeys
+// escape sequences, as the progress line needs).
 bool StandardErrorIsTerminal();
 
 // The error code of a C stream's failed write or flush: errno on POSIX;

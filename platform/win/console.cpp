@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -39,6 +43,11 @@ void UseBinaryStandardStreams()
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
+    // The progress line is redrawn with escape sequences, which a console
+    // obeys only when asked (Windows 10 on).
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (::GetConsoleMode(error, &mode)) ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     // The console shows what we write as UTF-8 while we run; the user's
     // code page comes back at exit.
     const UINT now = ::GetConsoleOutputCP();
@@ -56,8 +65,10 @@ int StreamError()
 
 bool StandardErrorIsTerminal()
 {
+    // A console that does not obey escape sequences would show the
+    // progress line's as text: none there.
     DWORD mode = 0;
-    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
 uint64_t ProcessBytesRead()
