@@ -1,11 +1,7 @@
 // -c: every checksum file is read and parsed whole, its listed files are
 // digested in order, and each gets its OK or FAILED line, then the file's
 // summary goes to standard error.
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/console.h"
@@ -13,7 +9,7 @@
 #include "cli/modes.h"
 #include "core/checksum_check.h"
 #include "core/checksum_file.h"
-#include "platform/posix/whole_file.h"
+#include "platform/whole_file.h"
 #include "translations/translate.h"
 
 namespace kelvash::cli {
@@ -28,15 +24,8 @@ int ReadChecksumFile(const std::string& file, std::string& text, bool& inFolder)
 {
     text.clear();
     inFolder = false;
-    if (file == "-") return posix::AppendToEnd(STDIN_FILENO, text);
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno;
-    struct stat st {};
-    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    inFolder = S_ISREG(st.st_mode);
-    if (!err) err = posix::AppendToEnd(fd, text);
-    ::close(fd);
-    return err;
+    if (file == "-") return platform::ReadStandardInputToEnd(text);
+    return platform::ReadToEnd(file, text, &inFolder);
 }
 
 // Verifies one checksum file; false when it does not pass.

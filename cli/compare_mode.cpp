@@ -12,7 +12,7 @@
 #include "core/comparison.h"
 #include "core/file_list.h"
 #include "core/sum_lines.h"
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 #include "translations/translate.h"
 
 namespace kelvash::cli {
@@ -35,7 +35,7 @@ std::string_view MarkText(RowOutcome outcome)
 int RunCompare(const Options& o)
 {
     const std::string& target = o.compareFile;
-    if (target != "-" && posix::StatPath(target).kind == posix::EntryKind::Folder) {
+    if (target != "-" && platform::StatPath(target).kind == platform::EntryKind::Folder) {
         ComplainAbout(target, texts::Translate("cli", "フォルダは受け付けられません"));
         return 1;
     }

@@ -1,13 +1,13 @@
 #include "cli/console.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
-#include <unistd.h>
 
 #include "core/digest_outcome.h"
-#include "platform/posix/file_system.h"
-#include "platform/posix/whole_file.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/system_error.h"
+#include "platform/whole_file.h"
 #include "translations/translate.h"
 
 namespace kelvash::cli {
@@ -72,7 +72,7 @@ bool Output::Write(std::string_view text)
         std::lock_guard lock(consoleMutex);
         EraseProgress();
         ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-        err = errno;
+        err = platform::StreamError();
     }
     if (!ok) Fail(err, texts::Translate("cli", "標準出力"));
     return ok;
@@ -91,7 +91,7 @@ bool Output::Finish()
     {
         std::lock_guard lock(consoleMutex);
         ok = std::fflush(stdout) == 0;
-        err = errno;
+        err = platform::StreamError();
     }
     if (!ok) Fail(err, texts::Translate("cli", "標準出力"));
     return ok;
@@ -102,18 +102,12 @@ int Output::WriteOutputFile() const
     // A device or a FIFO (-o /dev/null) is written into, as a shell
     // redirection would; putting a new file in its place would replace the
     // device itself.
-    if (posix::StatPath(file_).kind == posix::EntryKind::Other) {
-        std::FILE* f = std::fopen(file_.c_str(), "we");
-        if (!f) return errno;
-        const bool written = std::fwrite(buffer_.data(), 1, buffer_.size(), f) == buffer_.size();
-        const int writeErr = errno;
-        if (std::fclose(f) != 0 || !written) return written ? errno : writeErr;
-        return 0;
-    }
+    if (platform::StatPath(file_).kind == platform::EntryKind::Other) return platform::WriteInPlace(file_, buffer_);
     // Like a shell redirection, -o makes no missing folders.
-    const posix::PathStatus folder = posix::StatPath(posix::ParentFolder(file_));
-    if (folder.kind != posix::EntryKind::Folder) return folder.kind == posix::EntryKind::Missing ? ENOENT : ENOTDIR;
-    return posix::WriteFileAtomically(file_, buffer_);
+    const platform::PathStatus folder = platform::StatPath(platform::ParentFolder(file_));
+    if (folder.kind != platform::EntryKind::Folder)
+        return folder.kind == platform::EntryKind::Missing ? platform::MissingPathError() : platform::NotAFolderError();
+    return platform::WriteFileAtomically(file_, buffer_);
 }
 
 void Output::Fail(int err, std::string_view what)

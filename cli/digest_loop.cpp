@@ -1,10 +1,9 @@
 #include "cli/digest_loop.h"
 
-#include <unistd.h>
 
 #include "cli/progress.h"
 #include "core/parallel_digest.h"
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 
 namespace kelvash::cli {
 
@@ -35,7 +34,7 @@ void DigestJobs(const std::vector<DigestJob>& jobs, const DigestDone& done)
     uint64_t total = 0;
     if (Progress::Wanted()) {
         for (size_t i = 0; i < jobs.size(); ++i)
-            if (!jobs[i].standardInput) total += sizes[i] = posix::StatPath(jobs[i].path).size;
+            if (!jobs[i].standardInput) total += sizes[i] = platform::StatPath(jobs[i].path).size;
     }
     Progress progress(jobs.size(), total);
     const DigestDone counted = [&](size_t i, const DigestOutcome& outcome) {
@@ -46,7 +45,7 @@ void DigestJobs(const std::vector<DigestJob>& jobs, const DigestDone& done)
     // Runs of files with one algorithm go together; standard input alone.
     for (size_t at = 0; at < jobs.size();) {
         if (jobs[at].standardInput) {
-            if (!counted(at, DigestDescriptor(engines, STDIN_FILENO, jobs[at].algorithm))) return;
+            if (!counted(at, DigestDescriptor(engines, platform::StandardInput(), jobs[at].algorithm))) return;
             ++at;
             continue;
         }

@@ -3,7 +3,7 @@
 #include "cli/console.h"
 #include "core/file_list.h"
 #include "digest/io/io_error.h"
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 #include "translations/translate.h"
 
 namespace kelvash::cli {
@@ -22,7 +22,7 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
         }
         if (!QueryFileInfo(name).exists) {
             // The window skips such a name silently; here it is an error.
-            if (posix::StatPath(name).kind == posix::EntryKind::Folder) {
+            if (platform::StatPath(name).kind == platform::EntryKind::Folder) {
                 ComplainAbout(name, texts::Translate("cli", "ルート フォルダーは検索しません"));
                 status = 1;
             } else {

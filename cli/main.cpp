@@ -1,18 +1,28 @@
 // kelvash-cli: file digests for scripts and terminals, on the same core as
 // the window. The work is in the modes; this reads the command line.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/console.h"
 #include "cli/modes.h"
 #include "cli/options.h"
+#include "platform/console.h"
 #include "translations/translate.h"
 
 int main(int argc, char** argv)
 {
     using namespace kelvash::cli;
+    // Bytes in and out as they are, LF line ends on every system, and the
+    // arguments as UTF-8 (on Windows from the UTF-16 command line).
+    kelvash::platform::UseBinaryStandardStreams();
+    std::vector<std::string> arguments = kelvash::platform::CommandLineArguments(argc, argv);
+    std::vector<char*> words{argc > 0 ? argv[0] : const_cast<char*>("kelvash-cli")};
+    for (std::string& a : arguments) words.push_back(a.data());
+    words.push_back(nullptr);
     // The language of the messages follows the locale, as in the window.
     kelvash::texts::SetLanguage(kelvash::texts::LanguageFor(kelvash::texts::UiLanguagesFromEnvironment()));
-    const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+    const ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(words.size() - 1), words.data());
     if (!parsed.error.empty()) {
         Complain(parsed.error);
         std::fputs(kelvash::texts::Translate("cli",

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "cli/console.h"
 #include "core/digest_progress.h"
+#include "platform/console.h"
 #include "translations/translate.h"
 
 namespace kelvash::cli {
@@ -21,32 +18,10 @@ namespace {
 constexpr auto kFirstDraw = std::chrono::milliseconds(1000);
 constexpr auto kRedraw = std::chrono::milliseconds(250);
 
-// Bytes this process has read so far, from /proc/self/io ("rchar", all
-// threads, standard input too), less what reading that file took; 0 when
-// unknown.
-uint64_t ProcessBytesRead()
-{
-    static std::atomic<uint64_t> ownReads{0};
-    const int fd = ::open("/proc/self/io", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char buf[1024];
-    size_t got = 0;
-    for (ssize_t n; got < sizeof buf - 1 && (n = ::read(fd, buf + got, sizeof buf - 1 - got)) > 0;)
-        got += static_cast<size_t>(n);
-    ::close(fd);
-    buf[got] = '\0';
-    // The figure is taken before this read counts.
-    const uint64_t own = ownReads.fetch_add(got);
-    const char* at = std::strstr(buf, "rchar: ");
-    if (!at) return 0;
-    const uint64_t value = std::strtoull(at + 7, nullptr, 10);
-    return value > own ? value - own : 0;
-}
-
 }  // namespace
 
 Progress::Progress(uint64_t totalFiles, uint64_t totalBytes)
-    : totalFiles_(totalFiles), totalBytes_(totalBytes), readAtStart_(Wanted() ? ProcessBytesRead() : 0)
+    : totalFiles_(totalFiles), totalBytes_(totalBytes), readAtStart_(Wanted() ? platform::ProcessBytesRead() : 0)
 {
     if (Wanted()) thread_ = std::thread([this] { Run(); });
 }
@@ -64,7 +39,7 @@ Progress::~Progress()
     EraseProgress();
 }
 
-bool Progress::Wanted() { return ::isatty(STDERR_FILENO) == 1; }
+bool Progress::Wanted() { return platform::StandardErrorIsTerminal(); }
 
 void Progress::FileDone(uint64_t size)
 {
@@ -74,7 +49,7 @@ void Progress::FileDone(uint64_t size)
 
 uint64_t Progress::BytesSoFar()
 {
-    const uint64_t now = ProcessBytesRead();
+    const uint64_t now = platform::ProcessBytesRead();
     if (now == 0) return bytesDone_.load();
     const uint64_t read = now > readAtStart_ ? now - readAtStart_ : 0;
     return totalBytes_ ? std::min(read, totalBytes_) : read;

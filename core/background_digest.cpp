@@ -1,28 +1,12 @@
 #include "core/background_digest.h"
 
-#include <cerrno>
 #include <chrono>
 #include <system_error>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
+#include "platform/thread_priority.h"
 
 namespace kelvash {
-
-namespace {
-
-// Lowers the calling thread's priority by nicer steps; threads it starts
-// afterwards inherit it. Where it fails the thread keeps its priority.
-void RunNicer(int nicer)
-{
-    const id_t self = static_cast<id_t>(::gettid());
-    errno = 0;
-    const int now = ::getpriority(PRIO_PROCESS, self);
-    if (errno == 0) ::setpriority(PRIO_PROCESS, self, now + nicer);
-}
-
-}  // namespace
 
 BackgroundDigest::BackgroundDigest(std::vector<std::string> paths, int algorithmIndex, std::function<void()> notify,
                                    ParallelDigestOptions options)
@@ -66,12 +50,12 @@ void BackgroundDigest::CountBytes()
                                      [this] { return ended_ || StopAsked(); }))
             return;
     }
-    RunNicer(kNicer);
+    platform::RunNicer(kNicer);
     uint64_t total = 0;
     for (const std::string& path : paths_) {
         if (StopAsked() || Ended()) return;
-        const posix::PathStatus status = posix::StatPath(path);
-        if (status.kind == posix::EntryKind::File) total += status.size;
+        const platform::PathStatus status = platform::StatPath(path);
+        if (status.kind == platform::EntryKind::File) total += status.size;
     }
     progress_.bytesTotal = total;
 }
@@ -93,7 +77,7 @@ bool BackgroundDigest::Take(std::vector<Delivered>& out)
 
 void BackgroundDigest::RunAll(int algorithmIndex)
 {
-    RunNicer(kNicer);  // and so the threads DigestFilesInOrder starts
+    platform::RunNicer(kNicer);  // and so the threads DigestFilesInOrder starts
     try {
         DigestFilesInOrder(
             paths_, algorithmIndex, [this](size_t i, FileDigestOutcome& outcome) { return Hand(i, outcome); },

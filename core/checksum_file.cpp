@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/sum_lines.h"
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 
 namespace kelvash {
 
@@ -199,10 +199,10 @@ bool IsSfvFileName(std::string_view path)
 
 std::string ListedFilePath(const std::string& checksumFile, const std::string& name)
 {
-    if (checksumFile == "-" || name.starts_with('/')) return name;
-    const std::string folder = posix::ParentFolder(checksumFile);
+    if (checksumFile == "-" || platform::IsAbsolutePath(name)) return name;
+    const std::string folder = platform::ParentFolder(checksumFile);
     if (folder == ".") return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
+    return platform::JoinPath(folder, name);
 }
 
 }  // namespace kelvash

@@ -1,17 +1,20 @@
 #include "core/digest_outcome.h"
 
-#include <cerrno>
 #include <exception>
-#include <unistd.h>
 #include <vector>
 
 #include "digest/crc32.h"
 #include "digest/io/io_error.h"
 #include "digest/wipe.h"
+#include "platform/file_handle.h"
+#include "platform/system_error.h"
 
 namespace kelvash {
 
-bool DigestOutcome::Missing() const { return errorCode != 0 && errorCode == FailureCodeFromErrno(ENOENT); }
+bool DigestOutcome::Missing() const
+{
+    return errorCode != 0 && errorCode == FailureCodeFromErrno(platform::MissingPathError());
+}
 
 std::string FailureText(int errorCode) { return EInOutError::TextFor(errorCode); }
 
@@ -26,9 +29,9 @@ DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error)
         } catch (const EInOutError& e) {
             out.errorCode = e.ErrorCode();
         } catch (const std::bad_alloc&) {
-            out.errorCode = FailureCodeFromErrno(ENOMEM);
+            out.errorCode = FailureCodeFromErrno(platform::OutOfMemoryError());
         } catch (...) {
-            out.errorCode = FailureCodeFromErrno(EIO);
+            out.errorCode = FailureCodeFromErrno(platform::InputOutputError());
         }
     } else if (result.openFailed) {
         out.errorCode = FailureCodeFromErrno(result.openError);
@@ -49,7 +52,7 @@ DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path,
     }
 }
 
-DigestOutcome DigestDescriptor(DigestEngines& engines, int fd, int algorithm, std::atomic<uint64_t>* bytesRead)
+DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, int algorithm, std::atomic<uint64_t>* bytesRead)
 {
     DigestOutcome out;
     const AlgorithmInfo* info = AlgorithmAt(algorithm);
@@ -59,11 +62,10 @@ DigestOutcome DigestDescriptor(DigestEngines& engines, int fd, int algorithm, st
     if (component) component->Init();
     std::vector<uint8_t> buffer(size_t{1} << 16);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const int64_t n = platform::ReadFile(input, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR) continue;
-            out.errorCode = FailureCodeFromErrno(errno);
+            out.errorCode = FailureCodeFromErrno(platform::LastFileError());
             if (component) component->Burn();
             SecureWipe(buffer.data(), buffer.size());
             return out;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "digest/file_digest.h"
+#include "platform/file_handle.h"
 
 namespace kelvash {
 
@@ -36,9 +37,9 @@ DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error = n
 // The digest of the file at path with an AlgorithmIndex 0 to 8.
 DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path, int algorithm);
 
-// The digest of everything read from a descriptor (standard input, a pipe)
+// The digest of everything read from an open file (standard input, a pipe)
 // until its end. bytesRead, when given, is advanced as the bytes arrive.
-DigestOutcome DigestDescriptor(DigestEngines& engines, int fd, int algorithm,
+DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, int algorithm,
                                std::atomic<uint64_t>* bytesRead = nullptr);
 
 }  // namespace kelvash

@@ -83,4 +83,20 @@ std::string_view ShownText(std::string_view bytes, std::string& store)
     return store;
 }
 
+char32_t NextCodePoint(std::string_view s, size_t& i)
+{
+    const size_t n = Utf8SequenceLength(s.substr(i));
+    const auto b0 = static_cast<uint8_t>(s[i]);
+    if (n == 0) {
+        ++i;
+        return 0xDC00 + b0;  // a stray byte
+    }
+    static constexpr uint8_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = b0 & kLeadBits[n];
+    for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
+    i += n;
+    return c;
+}
+
+
 }  // namespace kelvash

@@ -18,6 +18,10 @@ bool IsValidUtf8(std::string_view bytes);
 // when it starts with none (or is empty).
 size_t Utf8SequenceLength(std::string_view bytes);
 
+// The code point at s[i] (i moves past it); a byte that starts no
+// well-formed sequence stands for U+DC80 to U+DCFF, which no sequence gives.
+char32_t NextCodePoint(std::string_view s, size_t& i);
+
 // bytes as they are shown, without a copy when they are valid UTF-8: a view
 // of bytes, or of DisplayText(bytes) kept in store.
 std::string_view ShownText(std::string_view bytes, std::string& store);

@@ -1,9 +1,37 @@
 #include "core/display_width.h"
 
+#ifdef _WIN32
+#include <cstdint>
+
+#include "core/code_point_tables.h"
+#include "core/display_text.h"
+#else
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+#endif
 
 namespace kelvash {
+
+#ifdef _WIN32
+
+// Windows has no ICU: the same property from our own table, which the
+// Linux tests hold equal to ICU's.
+size_t DisplayWidth(std::string_view utf8)
+{
+    size_t width = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        if (static_cast<uint8_t>(utf8[i]) < 0x80) {
+            ++width;
+            ++i;
+            continue;
+        }
+        // A stray byte is one place, as on Linux (its stand-in is not wide).
+        width += IsEastAsianWide(NextCodePoint(utf8, i)) ? 2 : 1;
+    }
+    return width;
+}
+
+#else
 
 size_t DisplayWidth(std::string_view utf8)
 {
@@ -23,5 +51,7 @@ size_t DisplayWidth(std::string_view utf8)
     }
     return width;
 }
+
+#endif
 
 }  // namespace kelvash

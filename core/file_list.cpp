@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/name_order.h"
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 #include "platform/program_location.h"
 
 namespace kelvash {
@@ -13,17 +13,11 @@ namespace {
 
 using DeviceInode = std::pair<uint64_t, uint64_t>;
 
-bool IsRootFolder(const posix::PathStatus& s)
-{
-    static const posix::PathStatus root = posix::StatPath("/");
-    return root.kind == posix::EntryKind::Folder && s.device == root.device && s.inode == root.inode;
-}
-
 // Hidden entries and anything that is neither a file nor a folder stand
 // for the attributes a folder search leaves out.
-bool LeftOutOfSearch(const posix::FolderEntry& e)
+bool LeftOutOfSearch(const platform::FolderEntry& e)
 {
-    return e.name[0] == '.' || (e.kind != posix::EntryKind::File && e.kind != posix::EntryKind::Folder);
+    return platform::IsHiddenName(e.name) || (e.kind != platform::EntryKind::File && e.kind != platform::EntryKind::Folder);
 }
 
 // What one search gathers.
@@ -38,27 +32,26 @@ struct Found {
 // being searched, so a folder mounted inside itself ends the descent.
 void Search(const std::string& folder, bool followLink, std::vector<DeviceInode>& chain, Found& found)
 {
-    posix::FolderListing listing;
-    const bool opened = posix::ReadFolder(folder, followLink, listing);
+    platform::FolderListing listing;
+    const bool opened = platform::ReadFolder(folder, followLink, listing);
     if (listing.error != 0) found.unreadable.push_back({folder, listing.error});
     if (!opened) return;
     const DeviceInode self{listing.device, listing.inode};
     if (std::find(chain.begin(), chain.end(), self) != chain.end()) return;
     std::erase_if(listing.entries, LeftOutOfSearch);
     std::sort(listing.entries.begin(), listing.entries.end(),
-              [](const posix::FolderEntry& a, const posix::FolderEntry& b) { return NameBefore(a.name, b.name); });
+              [](const platform::FolderEntry& a, const platform::FolderEntry& b) { return NameBefore(a.name, b.name); });
 
-    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-    for (const posix::FolderEntry& e : listing.entries) {
-        found.paths.push_back(prefix + e.name);
-        found.isFolder.push_back(e.kind == posix::EntryKind::Folder);
+    for (const platform::FolderEntry& e : listing.entries) {
+        found.paths.push_back(platform::JoinPath(folder, e.name));
+        found.isFolder.push_back(e.kind == platform::EntryKind::Folder);
     }
     chain.push_back(self);
-    for (const posix::FolderEntry& e : listing.entries) {
+    for (const platform::FolderEntry& e : listing.entries) {
         // A link to a folder is listed as a folder but never entered: no
         // loops, and nothing outside the tree.
-        if (e.kind == posix::EntryKind::Folder && !e.isLink) {
-            Search(prefix + e.name, false, chain, found);
+        if (e.kind == platform::EntryKind::Folder && !e.isLink) {
+            Search(platform::JoinPath(folder, e.name), false, chain, found);
         }
     }
     chain.pop_back();
@@ -72,16 +65,16 @@ void SearchFrom(const std::string& folder, Found& found)
 
 }  // namespace
 
-FileInfo QueryFileInfo(const std::string& path) { return QueryFileInfo(posix::StatPath(path)); }
+FileInfo QueryFileInfo(const std::string& path) { return QueryFileInfo(platform::StatPath(path)); }
 
-FileInfo QueryFileInfo(const posix::PathStatus& s)
+FileInfo QueryFileInfo(const platform::PathStatus& s)
 {
     FileInfo info;
-    if (s.kind == posix::EntryKind::Missing) return info;
+    if (s.kind == platform::EntryKind::Missing) return info;
     // The root stands for a drive root, which the query cannot find.
-    if (s.kind == posix::EntryKind::Folder && IsRootFolder(s)) return info;
+    if (s.root) return info;
     info.exists = true;
-    info.isFolder = s.kind == posix::EntryKind::Folder;
+    info.isFolder = s.kind == platform::EntryKind::Folder;
     info.size = s.size;
     return info;
 }
@@ -125,14 +118,12 @@ std::string ShortPathOf(const std::string& path)
 
 std::string FileNamePart(std::string_view path)
 {
-    const size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return std::string(path.substr(platform::FileNameStart(path)));
 }
 
 int IconIndex(std::string_view fileName)
 {
-    const size_t slash = fileName.rfind('/');
-    if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+    fileName.remove_prefix(platform::FileNameStart(fileName));
     const size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos) return 14;
     std::string ext(fileName.substr(dot));

@@ -25,7 +25,7 @@ struct FileInfo {
     uint64_t size = 0;       // 0 for a folder or a missing path
 };
 FileInfo QueryFileInfo(const std::string& path);
-// The same from a status already taken (posix::StatPath).
+// The same from a status already taken (platform::StatPath).
 FileInfo QueryFileInfo(const platform::PathStatus& status);
 
 // A folder the search could not read (or not to the end), with the errno.

@@ -12,7 +12,7 @@
 
 #include "core/disk_turns.h"
 #include "digest/io/usable_cpus.h"
-#include "platform/posix/file_system.h"
+#include "platform/file_system.h"
 
 namespace kelvash {
 
@@ -109,12 +109,13 @@ private:
             holding_ = false;
             rotating_ = false;
         }
-        // Whether device rotates, asked of the run once per device change.
-        bool Rotating(uint64_t device)
+        // Whether device (that of the file at path) rotates, asked of the
+        // run once per device change.
+        bool Rotating(uint64_t device, const std::string& path)
         {
             if (!known_ || device != device_) {
                 device_ = device;
-                deviceRotates_ = run_.devices_.IsRotating(device);
+                deviceRotates_ = run_.devices_.IsRotating(device, path);
                 known_ = true;
             }
             return deviceRotates_;
@@ -285,10 +286,10 @@ private:
         const std::string& path = paths_[i];
         FileDigestOutcome outcome;
         if (parallel_ || options_.fileInfo) {
-            const posix::PathStatus status = posix::StatPath(path);
+            const platform::PathStatus status = platform::StatPath(path);
             outcome.info = QueryFileInfo(status);
             // Anything but a file is refused unread: it asks nothing of a disk.
-            if (gate) gate->Expect(i, status.kind == posix::EntryKind::File && gate->Rotating(status.device));
+            if (gate) gate->Expect(i, status.kind == platform::EntryKind::File && gate->Rotating(status.device, path));
         }
         try {
             outcome.result = digest(path, algorithm_);

@@ -1,10 +1,10 @@
 #include "core/settings_file.h"
 
-#include <cerrno>
 #include <cstdint>
 
 #include "digest/io/io_error.h"
-#include "platform/posix/whole_file.h"
+#include "platform/whole_file.h"
+#include "platform/system_error.h"
 #include "translations/translate.h"
 
 namespace kelvash {
@@ -87,10 +87,10 @@ std::string OneLine(std::string_view value)
 TIniSettings::TIniSettings(std::string path) : path_(std::move(path))
 {
     std::string text;
-    const int err = posix::ReadWholeFile(path_, text);
+    const int err = platform::ReadWholeFile(path_, text);
     if (err == 0) {
         LoadText(text);
-    } else if (err != ENOENT && err != ENOTDIR) {  // not there: empty settings
+    } else if (!platform::IsMissingPathError(err)) {  // not there: empty settings
         loadError_ = err;
     }
 }
@@ -250,11 +250,11 @@ bool TIniSettings::Flush(std::string* error) const
         if (error) *error = before + EInOutError::TextForErrno(err);
         return false;
     };
-    if (path_.empty()) return fail(ENOENT, "");
+    if (path_.empty()) return fail(platform::MissingPathError(), "");
     // A file that exists but could not be read is not replaced by what
     // little we know of it.
     if (loadError_) return fail(loadError_, texts::Translate("core", "読み込めなかったファイルは上書きしません: "));
-    const int err = posix::WriteFileAtomically(path_, Text());
+    const int err = platform::WriteFileAtomically(path_, Text());
     return err ? fail(err, "") : true;
 }
 

@@ -78,7 +78,14 @@ size_t DigestLength(int algorithm)
     return info ? static_cast<size_t>(info->digestBytes) * 2 : 0;
 }
 
-bool NameNeedsEscape(std::string_view name) { return name.find_first_of("\\\n\r") != std::string_view::npos; }
+bool NameNeedsEscape(std::string_view name)
+{
+#ifdef _WIN32
+    return name.find_first_of("\n\r") != std::string_view::npos;
+#else
+    return name.find_first_of("\\\n\r") != std::string_view::npos;
+#endif
+}
 
 std::string EscapeName(std::string_view name)
 {

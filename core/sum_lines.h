@@ -29,7 +29,9 @@ int AlgorithmFromDigestLength(size_t hexDigits);
 size_t DigestLength(int algorithm);
 
 // Whether a name must be escaped in a sum or tag line: it holds a
-// backslash, a newline or a carriage return.
+// backslash, a newline or a carriage return. On Windows, where a backslash
+// separates folders (and a name can hold neither of the others), only a
+// newline or a carriage return; an escaped line still doubles backslashes.
 bool NameNeedsEscape(std::string_view name);
 // Backslash, newline and carriage return as \\, \n and \r.
 std::string EscapeName(std::string_view name);

@@ -52,6 +52,10 @@ int64_t ReadCachedAt(FileHandle file, void* buffer, size_t count, uint64_t offse
 
 void CloseFile(FileHandle file);
 
+// The process's standard input (descriptor 0, STD_INPUT_HANDLE), for
+// ReadFile; never closed by us.
+FileHandle StandardInput();
+
 // The calling thread's last error code, and setting it (kept across a
 // close, for instance).
 int LastFileError();

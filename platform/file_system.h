@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelvash::platform {
@@ -19,6 +20,7 @@ struct PathStatus {
     uint64_t device = 0;
     uint64_t inode = 0;
     int error = 0;        // errno when Missing
+    bool root = false;    // the root folder ("/"; on Windows a drive or UNC share root)
 };
 
 // The status of what path names, following symbolic links; any length.
@@ -28,6 +30,22 @@ PathStatus StatPath(const std::string& path);
 // (on Windows "\\" and "/" both part names, and a drive or UNC root keeps
 // its separator: "C:\\" for "C:\\a").
 std::string ParentFolder(const std::string& path);
+
+// name inside folder, with the system's separator ("/", "\\") unless
+// folder ends with one already.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// A path that does not hang off the current folder: "/..." on POSIX; on
+// Windows one with a drive ("C:"), or starting with a separator.
+bool IsAbsolutePath(const std::string& path);
+
+// Where the name of the file or folder path names starts: after the last
+// "/" (on Windows also "\\", or a drive's "C:"); 0 when path has no folder.
+size_t FileNameStart(std::string_view path);
+
+// A name the system hides by itself: POSIX, one starting with "."; on
+// Windows hiding is an attribute, which ReadFolder already leaves out.
+bool IsHiddenName(const std::string& name);
 
 // path joined to the current folder when it is relative (leading "./"
 // dropped); links are not resolved. A path already absolute, or a current

@@ -12,6 +12,20 @@ namespace kelvash::platform {
 // Windows the codes 2 to 5 are the Win32 codes themselves.
 int TableCodeOf(int systemError);
 
+// The code of a path that is not there (ENOENT, ERROR_FILE_NOT_FOUND).
+int MissingPathError();
+
+// The codes of memory running out, and of a failure of the device itself.
+int OutOfMemoryError();
+int InputOutputError();
+
+// The code of a name on the way that is no folder (ENOTDIR).
+int NotAFolderError();
+
+// Whether a code says that nothing is at a path: no such file, or a
+// folder on the way missing or no folder.
+bool IsMissingPathError(int systemError);
+
 // The system's own description of an error code, safe on any thread.
 std::string SystemErrorDescription(int systemError);
 

@@ -23,4 +23,17 @@ int WriteFileAtomically(const std::string& path, std::string_view data, bool exe
 // The whole content of path into data; 0, or the error code of the failure.
 int ReadWholeFile(const std::string& path, std::string& data);
 
+// Everything what path names gives until its end, into data: a regular
+// file, or a pipe or device as the user named it; a folder is refused
+// (FolderError()). *regular tells whether it was a regular file.
+int ReadToEnd(const std::string& path, std::string& data, bool* regular);
+
+// Everything the standard input gives until its end, appended to data.
+int ReadStandardInputToEnd(std::string& data);
+
+// Writes data into what path names as it is, without a temporary file:
+// for a device or a FIFO, which a new file must not replace. 0, or the
+// error code.
+int WriteInPlace(const std::string& path, std::string_view data);
+
 }  // namespace kelvash::platform

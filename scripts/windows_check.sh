@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows build: digest/ (and what of core/ and cli/ is ported) cross-
-# built with mingw-w64 into build-win/, its tests run under Wine by ctest
+# The Windows build: digest/, platform/, core/ and kelvash-cli.exe cross-
+# built with mingw-w64 into build-win/, their tests run under Wine by ctest
 # (the toolchain file sets Wine as the cross-compiling emulator).
 # Usage: bash scripts/windows_check.sh
 set -euo pipefail

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
@@ -21,18 +23,58 @@ namespace kelvash {
 
 namespace {
 
-// kCrcBufferSize bytes on a cache line, one per thread that reads (several
-// files may be digested at once), made on the thread's first file.
-uint8_t* CrcBuffer()
-{
-    constexpr std::align_val_t kAlignment{64};
+// A read buffer of kCrcBufferSize bytes on a cache line, lent to one
+// reader while it reads (several files may be digested at once, a large
+// one by two threads) and kept for the next when it is done, so there are
+// as many as readers ever ran at once. Not a thread_local: mingw-w64 runs
+// a thread's thread_local destructors after it has freed their storage.
+class CrcBuffer {
+public:
+    CrcBuffer()
+    {
+        Spares& spares = TheSpares();
+        {
+            const std::lock_guard lock(spares.mutex);
+            if (!spares.buffers.empty()) {
+                buffer_ = std::move(spares.buffers.back());
+                spares.buffers.pop_back();
+            }
+        }
+        if (!buffer_) buffer_.reset(static_cast<uint8_t*>(::operator new[](kCrcBufferSize, kAlignment)));
+    }
+    ~CrcBuffer()
+    {
+        Spares& spares = TheSpares();
+        const std::lock_guard lock(spares.mutex);
+        try {
+            spares.buffers.push_back(std::move(buffer_));
+        } catch (const std::bad_alloc&) {
+            // Not kept: freed with the lease.
+        }
+    }
+    CrcBuffer(const CrcBuffer&) = delete;
+    CrcBuffer& operator=(const CrcBuffer&) = delete;
+
+    uint8_t* get() const { return buffer_.get(); }
+
+private:
+    static constexpr std::align_val_t kAlignment{64};
     struct Free {
         void operator()(uint8_t* p) const { ::operator delete[](p, kAlignment); }
     };
-    thread_local const std::unique_ptr<uint8_t[], Free> buffer(
-        static_cast<uint8_t*>(::operator new[](kCrcBufferSize, kAlignment)));
-    return buffer.get();
-}
+    using Buffer = std::unique_ptr<uint8_t[], Free>;
+    struct Spares {
+        std::mutex mutex;
+        std::vector<Buffer> buffers;
+    };
+    static Spares& TheSpares()
+    {
+        static Spares spares;
+        return spares;
+    }
+
+    Buffer buffer_;
+};
 
 [[noreturn]] void ThrowError(int err) { throw EInOutError::FromErrno(err); }
 [[noreturn]] void ThrowLastError() { ThrowError(platform::LastFileError()); }
@@ -118,11 +160,15 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, TReadControl* contro
     bool secondReachedEnd = false;
     std::thread worker;
     try {
-        worker = std::thread([&] { second = CachedFrom(fd, half, CrcBuffer(), control, secondReachedEnd); });
+        worker = std::thread([&] {
+            const CrcBuffer buffer;
+            second = CachedFrom(fd, half, buffer.get(), control, secondReachedEnd);
+        });
     } catch (const std::system_error&) {
         return false;
     }
-    const Run first = CrcFrom(fd, 0, half, CrcBuffer(), control);
+    const CrcBuffer buffer;
+    const Run first = CrcFrom(fd, 0, half, buffer.get(), control);
     worker.join();
     if (first.error != 0) ThrowError(first.error);
     // Shorter than when it was measured: the file ends inside the first
@@ -135,7 +181,7 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, TReadControl* contro
     if (!secondReachedEnd) {
         // What the cache did not hold, read on from where the second half
         // stopped, in order, through the joined register.
-        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, CrcBuffer(), control, ~result);
+        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, buffer.get(), control, ~result);
         if (rest.error != 0) ThrowError(rest.error);
         result = ~rest.crc;
     }
@@ -186,7 +232,10 @@ uint32_t FileCrc32(const std::string& path, TReadControl* control, TOpenedFileGa
     const FileDescriptor file(fd);
     if (gate && !gate->Opened(fd, size)) ThrowError(ECANCELED);
 
-    if (sparse) return SparseFileCrc32(file.get(), CrcBuffer(), control);
+    if (sparse) {
+        const CrcBuffer buffer;
+        return SparseFileCrc32(file.get(), buffer.get(), control);
+    }
     // Held to one CPU, a second thread would only take turns with this one;
     // where only cached bytes cannot be told apart (Windows), in order on
     // one thread: never at two places of a disk.
@@ -194,7 +243,8 @@ uint32_t FileCrc32(const std::string& path, TReadControl* control, TOpenedFileGa
     if (size >= kCrcSplitFrom && UsableCpus() > 1 && platform::CanReadCachedOnly() &&
         SplitFileCrc32(file.get(), size, control, split))
         return split;
-    const Run whole = CrcFrom(file.get(), 0, UINT64_MAX, CrcBuffer(), control);
+    const CrcBuffer buffer;
+    const Run whole = CrcFrom(file.get(), 0, UINT64_MAX, buffer.get(), control);
     if (whole.error != 0) ThrowError(whole.error);
     return ~whole.crc;
 }

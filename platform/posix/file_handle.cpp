@@ -114,6 +114,8 @@ void CloseFile(FileHandle file)
     if (file != kNoFile) ::close(Fd(file));
 }
 
+FileHandle StandardInput() { return STDIN_FILENO; }
+
 int LastFileError() { return errno; }
 void SetLastFileError(int error) { errno = error; }
 

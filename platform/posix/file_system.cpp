@@ -21,9 +21,8 @@ EntryKind KindOf(mode_t mode)
     return EntryKind::Other;
 }
 
-}  // namespace
-
-PathStatus StatPath(const std::string& path)
+// stat of path, without the root test.
+PathStatus StatOnly(const std::string& path)
 {
     PathStatus s;
     struct stat st {};
@@ -37,6 +36,33 @@ PathStatus StatPath(const std::string& path)
     s.inode = static_cast<uint64_t>(st.st_ino);
     return s;
 }
+
+}  // namespace
+
+PathStatus StatPath(const std::string& path)
+{
+    PathStatus s = StatOnly(path);
+    if (s.kind == EntryKind::Folder) {
+        static const PathStatus top = StatOnly("/");
+        s.root = top.kind == EntryKind::Folder && s.device == top.device && s.inode == top.inode;
+    }
+    return s;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+size_t FileNameStart(std::string_view path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
 std::string ParentFolder(const std::string& path)
 {

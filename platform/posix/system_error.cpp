@@ -34,6 +34,15 @@ int TableCodeOf(int err)
     }
 }
 
+int OutOfMemoryError() { return ENOMEM; }
+int InputOutputError() { return EIO; }
+
+int NotAFolderError() { return ENOTDIR; }
+
+int MissingPathError() { return ENOENT; }
+
+bool IsMissingPathError(int err) { return err == ENOENT || err == ENOTDIR; }
+
 std::string SystemErrorDescription(int err)
 {
     char buffer[256] = {};

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,6 +119,32 @@ int ReadWholeFile(const std::string& path, std::string& data)
     const int err = posix::AppendToEnd(fd, data);
     ::close(fd);
     return err;
+}
+
+int ReadToEnd(const std::string& path, std::string& data, bool* regular)
+{
+    data.clear();
+    if (regular) *regular = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (regular) *regular = S_ISREG(st.st_mode);
+    if (!err) err = posix::AppendToEnd(fd, data);
+    ::close(fd);
+    return err;
+}
+
+int ReadStandardInputToEnd(std::string& data) { return posix::AppendToEnd(STDIN_FILENO, data); }
+
+int WriteInPlace(const std::string& path, std::string_view data)
+{
+    std::FILE* f = std::fopen(path.c_str(), "we");
+    if (!f) return errno;
+    const bool written = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    const int writeErr = errno;
+    if (std::fclose(f) != 0 || !written) return written ? errno : writeErr;
+    return 0;
 }
 
 }  // namespace kelvash::platform

@@ -93,6 +93,12 @@ void CloseFile(FileHandle file)
     if (file != kNoFile) ::CloseHandle(Handle(file));
 }
 
+FileHandle StandardInput()
+{
+    const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+    return in == nullptr || in == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(in);
+}
+
 int LastFileError() { return static_cast<int>(::GetLastError()); }
 void SetLastFileError(int error) { ::SetLastError(static_cast<DWORD>(error)); }
 

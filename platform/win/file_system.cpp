@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "platform/win/wide_text.h"
 
 namespace kelvash::platform {
@@ -55,18 +57,48 @@ uint64_t Identity(const BY_HANDLE_FILE_INFORMATION& info)
     return (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
 }
 
-std::string Joined(const std::string& folder, const std::string& name)
+// Whether path names the root of its volume: a drive (C:\) or a UNC
+// share (\\server\share\), however it is written.
+bool IsVolumeRoot(const std::string& path)
+{
+    const std::wstring full = win::FullPath(win::Wide(path));
+    if (full.empty()) return false;
+    std::wstring volume(full.size() + 2, L'\0');
+    if (!::GetVolumePathNameW(full.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) return false;
+    volume.resize(std::wcslen(volume.c_str()));
+    std::wstring self = full;
+    if (self.back() != L'\\') self += L'\\';
+    if (volume.empty() || volume.back() != L'\\') volume += L'\\';
+    return ::CompareStringOrdinal(self.c_str(), -1, volume.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::string JoinPath(const std::string& folder, const std::string& name)
 {
     if (!folder.empty() && !IsSeparator(folder.back())) return folder + "\\" + name;
     return folder + name;
 }
 
-}  // namespace
+bool IsAbsolutePath(const std::string& path) { return RootLength(path) > 0; }
+
+size_t FileNameStart(std::string_view path)
+{
+    const size_t separator = path.find_last_of("\\/");
+    if (separator != std::string_view::npos) return separator + 1;
+    return path.size() >= 2 && path[1] == ':' ? 2 : 0;
+}
+
+bool IsHiddenName(const std::string&) { return false; }
 
 PathStatus StatPath(const std::string& path)
 {
     PathStatus s;
     const Handle h(OpenForIdentity(path, false));
+    if (h.valid() && ::GetFileType(h.get()) != FILE_TYPE_DISK) {
+        s.kind = EntryKind::Other;  // a device (NUL, CON) or a pipe, which tell no more
+        return s;
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!h.valid() || !::GetFileInformationByHandle(h.get(), &info)) {
         // A file held without sharing still tells its attributes and size.
@@ -89,6 +121,7 @@ PathStatus StatPath(const std::string& path)
     }
     s.device = info.dwVolumeSerialNumber;
     s.inode = Identity(info);
+    s.root = s.kind == EntryKind::Folder && IsVolumeRoot(path);
     return s;
 }
 
@@ -135,7 +168,7 @@ bool ReadFolder(const std::string& folder, bool followLink, FolderListing& listi
         listing.inode = Identity(info);
     }
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(win::SystemPath(Joined(folder, "*")).c_str(), FindExInfoBasic, &found,
+    const HANDLE search = ::FindFirstFileExW(win::SystemPath(JoinPath(folder, "*")).c_str(), FindExInfoBasic, &found,
                                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
         if (::GetLastError() == ERROR_FILE_NOT_FOUND) return true;  // not even "." (a drive root)
@@ -152,7 +185,7 @@ bool ReadFolder(const std::string& folder, bool followLink, FolderListing& listi
             e.isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
                        (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
             if (e.isLink) {
-                const PathStatus target = StatPath(Joined(folder, e.name));
+                const PathStatus target = StatPath(JoinPath(folder, e.name));
                 e.kind = target.kind;  // Missing when it dangles
             } else {
                 e.kind = attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::Folder : EntryKind::File;

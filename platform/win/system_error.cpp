@@ -23,6 +23,18 @@ int TableCodeOf(int error)
     }
 }
 
+int OutOfMemoryError() { return ERROR_NOT_ENOUGH_MEMORY; }
+int InputOutputError() { return ERROR_IO_DEVICE; }
+
+int NotAFolderError() { return ERROR_PATH_NOT_FOUND; }
+
+int MissingPathError() { return ERROR_FILE_NOT_FOUND; }
+
+bool IsMissingPathError(int error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY;
+}
+
 std::string SystemErrorDescription(int error)
 {
     wchar_t* text = nullptr;

@@ -87,6 +87,63 @@ int WriteFileAtomically(const std::string& path, std::string_view data, bool /*e
     return 0;
 }
 
+namespace {
+
+// Appends what file gives until its end (ReadFile takes a pipe's end for
+// one) to data; 0, or the error code.
+int AppendToEnd(FileHandle file, std::string& data)
+{
+    char buffer[65536];
+    for (;;) {
+        const int64_t got = ReadFile(file, buffer, sizeof buffer);
+        if (got > 0) {
+            data.append(buffer, static_cast<size_t>(got));
+        } else {
+            return got < 0 ? LastFileError() : 0;
+        }
+    }
+}
+
+}  // namespace
+
+int ReadToEnd(const std::string& path, std::string& data, bool* regular)
+{
+    data.clear();
+    if (regular) *regular = false;
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder is refused
+    // (ERROR_ACCESS_DENIED, as FolderError()).
+    const HANDLE h = ::CreateFileW(win::SystemPath(path).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+    if (regular) *regular = ::GetFileType(h) == FILE_TYPE_DISK;
+    const int err = AppendToEnd(reinterpret_cast<FileHandle>(h), data);
+    ::CloseHandle(h);
+    return err;
+}
+
+int ReadStandardInputToEnd(std::string& data)
+{
+    const FileHandle in = StandardInput();
+    return in == kNoFile ? 0 : AppendToEnd(in, data);
+}
+
+int WriteInPlace(const std::string& path, std::string_view data)
+{
+    const HANDLE h = ::CreateFileW(win::SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
+    int err = 0;
+    for (size_t at = 0; at < data.size() && err == 0;) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - at, 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(h, data.data() + at, chunk, &written, nullptr)) err = static_cast<int>(::GetLastError());
+        at += written;
+    }
+    ::CloseHandle(h);
+    return err;
+}
+
 int ReadWholeFile(const std::string& path, std::string& data)
 {
     data.clear();

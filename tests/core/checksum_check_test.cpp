@@ -2,20 +2,34 @@
 // checksum check, and a failure told the same way by every algorithm.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <thread>
+
+#ifdef _WIN32
+#include "support/windows_fixtures.h"
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include "core/checksum_check.h"
 #include "core/core_test_files.h"
 #include "core/digest_outcome.h"
 #include "digest/file_digest.h"
 #include "digest/io/io_error.h"
+#include "platform/system_error.h"
 #include "translations/translate.h"
 
 namespace kelvash {
 namespace {
 
 using testing::TempTree;
+
+#ifdef _WIN32
+constexpr int kAccessDenied = ERROR_ACCESS_DENIED;
+#else
+constexpr int kAccessDenied = EACCES;
+#endif
 
 DigestOutcome Read(std::string digest) { return {std::move(digest), 0}; }
 DigestOutcome Error(int err) { return {"", FailureCodeFromErrno(err)}; }
@@ -27,11 +41,11 @@ TEST(CheckVerdicts, DigestsCompareWithoutCaseAndFailuresAreSorted)
     EXPECT_EQ(Verify(e, Read("900150983CD24FB0D6963F7D28E17F72"), false), CheckVerdict::Ok);
     EXPECT_EQ(Verify(e, Read("900150983CD24FB0D6963F7D28E17F73"), false), CheckVerdict::Failed);
     EXPECT_EQ(Verify(e, Read("900150983CD24FB0D6963F7D28E17F7"), false), CheckVerdict::Failed);
-    EXPECT_EQ(Verify(e, Error(ENOENT), false), CheckVerdict::Unreadable);
-    EXPECT_EQ(Verify(e, Error(ENOENT), true), CheckVerdict::MissingIgnored);
+    EXPECT_EQ(Verify(e, Error(platform::MissingPathError()), false), CheckVerdict::Unreadable);
+    EXPECT_EQ(Verify(e, Error(platform::MissingPathError()), true), CheckVerdict::MissingIgnored);
     // Only a missing file is ignored, not one that cannot be read.
-    EXPECT_EQ(Verify(e, Error(EACCES), true), CheckVerdict::Unreadable);
-    EXPECT_EQ(Verify(e, Error(EIO), true), CheckVerdict::Unreadable);
+    EXPECT_EQ(Verify(e, Error(kAccessDenied), true), CheckVerdict::Unreadable);
+    EXPECT_EQ(Verify(e, Error(platform::InputOutputError()), true), CheckVerdict::Unreadable);
 }
 
 TEST(CheckVerdicts, ResultLines)
@@ -115,7 +129,13 @@ TEST(CheckSummary, WordedAsCoreutilsWordsIt)
 TEST(DigestOutcomes, FailuresReadTheSameWhicheverAlgorithm)
 {
     TempTree tree;
+#ifdef _WIN32
+    // A device is the counterpart: a named pipe's one instance would be
+    // taken by the first algorithm's open.
+    const std::string fifo = testing::kDevicePath;
+#else
     const std::string fifo = tree.Fifo("fifo");
+#endif
     const std::string folder = tree.MakeFolder("folder");
     const std::string missing = tree.Path("missing");
     DigestEngines engines;
@@ -147,14 +167,14 @@ TEST(DigestOutcomes, ResultsAndExceptionsBecomeOneCode)
     DigestResult unopened;
     unopened.hasRow = true;
     unopened.openFailed = true;
-    unopened.openError = ENOENT;
-    EXPECT_EQ(OutcomeOf(unopened).errorCode, FailureCodeFromErrno(ENOENT));
+    unopened.openError = platform::MissingPathError();
+    EXPECT_EQ(OutcomeOf(unopened).errorCode, FailureCodeFromErrno(platform::MissingPathError()));
     EXPECT_TRUE(OutcomeOf(unopened).Missing());
 
     const auto thrown = [](auto e) { return OutcomeOf({}, std::make_exception_ptr(e)); };
-    EXPECT_EQ(thrown(EInOutError(FailureCodeFromErrno(ENOENT))).errorCode, FailureCodeFromErrno(ENOENT));
-    EXPECT_EQ(thrown(std::bad_alloc()).errorCode, FailureCodeFromErrno(ENOMEM));
-    EXPECT_EQ(thrown(std::runtime_error("x")).errorCode, FailureCodeFromErrno(EIO));
+    EXPECT_EQ(thrown(EInOutError(FailureCodeFromErrno(platform::MissingPathError()))).errorCode, FailureCodeFromErrno(platform::MissingPathError()));
+    EXPECT_EQ(thrown(std::bad_alloc()).errorCode, FailureCodeFromErrno(platform::OutOfMemoryError()));
+    EXPECT_EQ(thrown(std::runtime_error("x")).errorCode, FailureCodeFromErrno(platform::InputOutputError()));
     EXPECT_EQ(thrown(std::runtime_error("x")).digest, "");
     // An exception wins over whatever the result held.
     EXPECT_FALSE(OutcomeOf(read, std::make_exception_ptr(std::runtime_error("x"))).Ok());
@@ -169,22 +189,38 @@ TEST(DigestOutcomes, DescriptorGivesTheFilesDigest)
     DigestEngines engines;
     for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
         SCOPED_TRACE(algorithm);
+#ifdef _WIN32
+        HANDLE readEnd = nullptr, writeEnd = nullptr;
+        ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+        const auto input = reinterpret_cast<platform::FileHandle>(readEnd);
+        const auto write = [&](const char* data, size_t size) -> int64_t {
+            DWORD n = 0;
+            return ::WriteFile(writeEnd, data, static_cast<DWORD>(size), &n, nullptr) ? n : -1;
+        };
+        const auto closeWriteEnd = [&] { ::CloseHandle(writeEnd); };
+        const auto closeReadEnd = [&] { ::CloseHandle(readEnd); };
+#else
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
+        const platform::FileHandle input = pipeFds[0];
+        const auto write = [&](const char* data, size_t size) -> int64_t { return ::write(pipeFds[1], data, size); };
+        const auto closeWriteEnd = [&] { ::close(pipeFds[1]); };
+        const auto closeReadEnd = [&] { ::close(pipeFds[0]); };
+#endif
         // The pipe holds 64 KiB: feed it from a thread.
         std::thread writer([&] {
             size_t at = 0;
             while (at < content.size()) {
-                const ssize_t n = ::write(pipeFds[1], content.data() + at, content.size() - at);
+                const int64_t n = write(content.data() + at, content.size() - at);
                 if (n <= 0) break;
                 at += static_cast<size_t>(n);
             }
-            ::close(pipeFds[1]);
+            closeWriteEnd();
         });
         std::atomic<uint64_t> read{0};
-        const DigestOutcome fromPipe = DigestDescriptor(engines, pipeFds[0], algorithm, &read);
+        const DigestOutcome fromPipe = DigestDescriptor(engines, input, algorithm, &read);
         writer.join();
-        ::close(pipeFds[0]);
+        closeReadEnd();
         const DigestOutcome fromFile = DigestFileOutcome(engines, path, algorithm);
         ASSERT_TRUE(fromFile.Ok());
         EXPECT_TRUE(fromPipe.Ok());

@@ -189,10 +189,20 @@ TEST(ChecksumText, ListedNamesAreTakenFromTheChecksumFilesFolder)
 {
     EXPECT_EQ(ListedFilePath("SUMS", "a.txt"), "a.txt");
     EXPECT_EQ(ListedFilePath("./SUMS", "a.txt"), "a.txt");
+#ifdef _WIN32
+    // Joined with the system's separator; a name with a drive or from the
+    // root of one is taken as it is.
+    EXPECT_EQ(ListedFilePath("sub/SUMS", "a.txt"), "sub\\a.txt");
+    EXPECT_EQ(ListedFilePath("C:\\data\\sums\\SUMS", "x/a.txt"), "C:\\data\\sums\\x/a.txt");
+    EXPECT_EQ(ListedFilePath("C:\\SUMS", "a.txt"), "C:\\a.txt");
+    EXPECT_EQ(ListedFilePath("sub\\SUMS", "D:\\abs\\a.txt"), "D:\\abs\\a.txt");
+    EXPECT_EQ(ListedFilePath("sub\\SUMS", "\\abs\\a.txt"), "\\abs\\a.txt");
+#else
     EXPECT_EQ(ListedFilePath("sub/SUMS", "a.txt"), "sub/a.txt");
     EXPECT_EQ(ListedFilePath("/data/sums/SUMS", "x/a.txt"), "/data/sums/x/a.txt");
     EXPECT_EQ(ListedFilePath("/SUMS", "a.txt"), "/a.txt");
     EXPECT_EQ(ListedFilePath("sub/SUMS", "/abs/a.txt"), "/abs/a.txt");
+#endif
     EXPECT_EQ(ListedFilePath("-", "a.txt"), "a.txt");
 }
 

@@ -7,8 +7,10 @@
 #include "core/file_list.h"
 #include "core_test_files.h"
 #include "platform/posix/file_system.h"
+#ifndef _WIN32
 #include "support/deep_tree.h"
 #include "support/without_privileges.h"
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -33,12 +35,14 @@ protected:
         t.Write("z.txt", "z");
         t.MakeFolder("U");
         t.Write(".hidden.txt", "h");
+#ifndef _WIN32  // no FIFO in a folder, no link without privileges, names are UTF-16
         t.Fifo("fifo");
         t.Write(kBadName, "not utf-8");
         t.Link("link_a", "a.txt");
         t.Link("link_S", "S");
         t.Link("loop", ".");
         t.Link("dangling", "nowhere");
+#endif
         t.Write("S/b.txt", "b");
         t.MakeFolder("S/T");
         t.Write("S/T/c.txt", "c");
@@ -48,6 +52,10 @@ protected:
         t.MakeFolder(".H");
         t.Write(".H/x.txt", "x");
         t.MakeFolder("empty");
+#ifdef _WIN32
+        // Hiding is an attribute there.
+        for (const char* hidden : {".hidden.txt", "S/.H2", ".H"}) t.SetAttributes(hidden, FILE_ATTRIBUTE_HIDDEN);
+#endif
     }
 
     // What a search of the root gives: each folder's entries by name
@@ -63,6 +71,9 @@ protected:
         };
         std::vector<std::string> out;
         for (const auto& [rel, isFolder] : kAll) {
+#ifdef _WIN32
+            if (rel.starts_with("l") || rel == kBadName) continue;  // the links and the name not made there
+#endif
             if (foldersToo || !isFolder) out.push_back(t.Path(rel));
         }
         return out;
@@ -99,12 +110,18 @@ TEST_F(ExpandTree, NamesGivenDirectly)
         {"the same file twice is listed twice, a missing name is skipped",
          {a, t.Path("missing"), a}, {a, a}},
         {"a hidden file named directly is listed", {t.Path(".hidden.txt")}, {t.Path(".hidden.txt")}},
+#ifdef _WIN32
+        {"a device named directly is listed (digesting it fails later)", {"NUL"}, {"NUL"}},
+        {"an empty folder and a drive root give nothing", {t.Path("empty"), "C:\\", "C:/"}, {}},
+        {"a trailing separator is not doubled", {t.Path("U") + "\\"}, {t.Path("U/d.txt")}},
+#else
         {"a FIFO named directly is listed (digesting it fails later)", {t.Path("fifo")}, {t.Path("fifo")}},
         {"a link to a folder named directly is searched",
          {t.Path("link_S")}, {t.Path("link_S/b.txt"), t.Path("link_S/T/c.txt")}},
         {"a dangling link, an empty folder and the root give nothing",
          {t.Path("dangling"), t.Path("empty"), "/", "//"}, {}},
-        {"a trailing slash is not doubled", {t.Path("U") + "/"}, {t.Path("U/d.txt")}},
+#endif
+        {"a trailing slash is not doubled", {t.Path("U") + "/"}, {t.Path("U") + "/d.txt"}},
         {"a folder and its subfolder list the subfolder's files twice",
          {t.Path("S/T"), t.Path("S/T")}, {t.Path("S/T/c.txt"), t.Path("S/T/c.txt")}},
     };
@@ -132,10 +149,16 @@ TEST_F(ExpandTree, FileInformation)
         bool exists, isFolder;
         uint64_t size;
     } cases[] = {
+#ifdef _WIN32
+        {t.Path("a.txt"), true, false, 3},    {t.Path("S"), true, true, 0},
+        {"NUL", true, false, 0},              {t.Path("missing"), false, false, 0},
+        {"C:\\", false, false, 0},
+#else
         {t.Path("a.txt"), true, false, 3},    {t.Path("link_a"), true, false, 3},
         {t.Path("S"), true, true, 0},         {t.Path("link_S"), true, true, 0},
         {t.Path("fifo"), true, false, 0},     {t.Path("dangling"), false, false, 0},
         {t.Path("missing"), false, false, 0}, {"/", false, false, 0},
+#endif
     };
     for (const auto& c : cases) {
         const FileInfo info = QueryFileInfo(c.path);
@@ -143,12 +166,19 @@ TEST_F(ExpandTree, FileInformation)
         EXPECT_EQ(info.isFolder, c.isFolder) << c.path;
         EXPECT_EQ(info.size, c.size) << c.path;
     }
+#ifdef _WIN32
+    // Windows has short names of its own style; the same file either way.
+    const std::string shortName = ShortPathOf(t.Path("a.txt"));
+    EXPECT_EQ(QueryFileInfo(shortName).size, 3u) << shortName;
+#else
     EXPECT_EQ(ShortPathOf(t.Path("a.txt")), t.Path("a.txt"));
+#endif
     EXPECT_EQ(ShortPathOf(t.Path("missing")), "");
 }
 
 TEST_F(ExpandTree, NameThatIsNotUtf8IsListedDigestedAndShown)
 {
+    KELVASH_LINUX_ONLY("Windows names are UTF-16: every one is UTF-8 here");
     FileTable table;
     ExpandNames(table, {t.Root()}, true);
     const std::string bad = t.Path(kBadName);
@@ -189,6 +219,9 @@ TEST(FolderOrder, EntriesByNameOwnFilesBeforeSubfolders)
 // met), and everything else is still listed.
 TEST(FolderOrder, UnreadableFolderIsNamedAndTheRestListed)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: permission bits (Windows has ACLs, which Wine does not enforce)";
+#else
     testing::TempTree t;
     t.Write("a.txt", "a");
     t.MakeFolder("locked");
@@ -210,12 +243,16 @@ TEST(FolderOrder, UnreadableFolderIsNamedAndTheRestListed)
         EXPECT_EQ(u.path, t.Path("locked"));
         EXPECT_EQ(u.error, EACCES);
     }
+#endif
 }
 
 // Files below folders nested past the system's path limit are listed,
 // their size found and their digest computed.
 TEST(FolderOrder, PathsLongerThanTheLimitAreListedAndDigested)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: the deep tree is built with openat (Windows paths past MAX_PATH: tests/platform LongPaths)";
+#else
     testing::TempDir dir;
     testing::DeepTree deep(dir.Path().string(), 25);
     const std::string path = deep.Write("f.txt", "abc");
@@ -232,6 +269,7 @@ TEST(FolderOrder, PathsLongerThanTheLimitAreListedAndDigested)
     EXPECT_EQ(table.Row(0).hash, "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(table.Row(0).size, "3");
     EXPECT_EQ(table.Row(0).name, "f.txt");
+#endif
 }
 
 TEST(FileNames, NamePartAndIcon)
@@ -253,7 +291,11 @@ TEST(FileNames, NamePartAndIcon)
         {"/d/x.HLP", "x.HLP", 23},         {"/d/x.xls", "x.xls", 20},
         {"/d/x.lzh", "x.lzh", 22},         {"/d/.txt", ".txt", 10},
         {"/d/trailing.", "trailing.", 14}, {"/dir.exe/plain", "plain", 14},
-        {"/d/c:\\x.txt", "c:\\x.txt", 10}, {"relative.log", "relative.log", 8},
+#ifdef _WIN32
+        {"/d/c:\\x.txt", "x.txt", 10},   {"C:x.log", "x.log", 8}, {"\\\\s\\h\\y.png", "y.png", 5},
+#else
+        {"/d/c:\\x.txt", "c:\\x.txt", 10},
+#endif {"relative.log", "relative.log", 8},
         // Only A-Z are lower-cased: a non-ASCII letter leaves the extension unknown.
         {"/d/x.\xC3\x89XE", "x.\xC3\x89XE", 14},
     };
@@ -265,6 +307,7 @@ TEST(FileNames, NamePartAndIcon)
 
 TEST(FileNames, AbsoluteAndParent)
 {
+    KELVASH_LINUX_ONLY("POSIX path forms (the Windows forms: tests/platform)");
     char* cwd = ::getcwd(nullptr, 0);
     ASSERT_NE(cwd, nullptr);
     const std::string here = cwd;

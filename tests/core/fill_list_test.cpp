@@ -4,6 +4,7 @@
 #include "core_test_files.h"
 #include "fill_recording.h"
 #include "digest/io/io_error.h"
+#include "support/windows_fixtures.h"
 
 namespace kelvash {
 namespace {
@@ -22,14 +23,22 @@ protected:
 TEST_F(Fill, FilesThatCannotBeOpenedAreReportedAndTheFillGoesOn)
 {
     FileTable table;
-    table.StorList = {t.Write("abc.txt", "abc"), t.Fifo("fifo"), t.Path("gone.log"), t.Write("empty.html", "")};
+#ifdef _WIN32
+    const testing::NamedPipe fifo;  // a FIFO's counterpart
+    const std::string special = fifo.Path();
+    const std::string specialName = special.substr(special.rfind('\\') + 1);
+#else
+    const std::string special = t.Fifo("fifo");
+    const std::string specialName = "fifo";
+#endif
+    table.StorList = {t.Write("abc.txt", "abc"), special, t.Path("gone.log"), t.Write("empty.html", "")};
     table.AppendRows(2);  // rows left from before are replaced
     table.Row(0).checked = true;
     FillList(table, engines, 1, seen.Callbacks());
 
     EXPECT_EQ(Rows(table), (std::vector<RowText>{
                                {10, "abc.txt", "900150983CD24FB0D6963F7D28E17F72", "3"},
-                               {14, "fifo", "", "0"},
+                               {14, specialName, "", "0"},
                                {8, "gone.log", "", "0"},
                                {6, "empty.html", "D41D8CD98F00B204E9800998ECF8427E", "0"},
                            }));
@@ -43,6 +52,7 @@ TEST_F(Fill, FilesThatCannotBeOpenedAreReportedAndTheFillGoesOn)
 // the fill goes on.
 TEST_F(Fill, AFileWhoseReadFailsIsReportedWithoutADigest)
 {
+    KELVASH_LINUX_ONLY("Windows has no file whose read fails part-way");
     FileTable table;
     table.StorList = {"/proc/self/mem", t.Write("abc.txt", "abc")};
     FillList(table, engines, 1, seen.Callbacks());

@@ -25,6 +25,14 @@ protected:
     void TearDown() override { texts::SetLanguage(Language::Japanese); }
 };
 
+#ifdef _WIN32
+void SetVariable(const char* name, const char* value) { ::_putenv_s(name, value); }
+void UnsetVariable(const char* name) { ::_putenv_s(name, ""); }  // "" removes it
+#else
+void SetVariable(const char* name, const char* value) { ::setenv(name, value, 1); }
+void UnsetVariable(const char* name) { ::unsetenv(name); }
+#endif
+
 // Sets the locale variables of one case, the others unset; puts them back.
 class LocaleVariables {
 public:
@@ -32,15 +40,15 @@ public:
     {
         for (const char* name : kNames) {
             if (const char* old = std::getenv(name)) saved_[name] = old;
-            ::unsetenv(name);
+            UnsetVariable(name);
         }
-        for (const auto& [name, value] : values) ::setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : values) SetVariable(name.c_str(), value.c_str());
     }
     ~LocaleVariables()
     {
         for (const char* name : kNames) {
-            ::unsetenv(name);
-            if (saved_.count(name)) ::setenv(name, saved_[name].c_str(), 1);
+            UnsetVariable(name);
+            if (saved_.count(name)) SetVariable(name, saved_[name].c_str());
         }
     }
 

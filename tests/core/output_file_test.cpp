@@ -4,13 +4,18 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/output_file.h"
-#include "platform/posix/whole_file.h"
 #include "support/file_size_limit.h"
+#endif
+
+#include "core/core_test_files.h"
+#include "core/output_file.h"
+#include "platform/whole_file.h"
 #include "support/temp_dir.h"
+#include "support/windows_fixtures.h"
 
 namespace kelvash {
 namespace {
@@ -20,7 +25,7 @@ namespace fs = std::filesystem;
 std::string Read(const std::string& path)
 {
     std::string data;
-    EXPECT_EQ(posix::ReadWholeFile(path, data), 0) << path;
+    EXPECT_EQ(platform::ReadWholeFile(path, data), 0) << path;
     return data;
 }
 
@@ -51,6 +56,7 @@ TEST(WriteOutputFile, ReplacesAnExistingFileWhole)
     EXPECT_EQ(EntriesIn(dir.Path()), 1);
 }
 
+#ifndef _WIN32
 // Runs check in a child that, when we are root, becomes nobody first: a
 // read-only folder stops only a user without root's rights.
 template <class Check>
@@ -67,9 +73,13 @@ void AsUnprivileged(Check check)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail as expected";
 }
+#endif
 
 TEST(WriteOutputFile, AReadOnlyFolderLeavesTheOldFileAndNamesIt)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: permission bits and a user without rights";
+#else
     testing::TempDir dir;
     fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const fs::path folder = dir.Path() / "read-only";
@@ -84,11 +94,15 @@ TEST(WriteOutputFile, AReadOnlyFolderLeavesTheOldFileAndNamesIt)
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(EntriesIn(folder), 1);
+#endif
 }
 
 TEST(WriteOutputFile, AWriteThatStopsHalfWayLeavesTheOldFile)
 {
     // A file size limit stands in for a full disk, for root too.
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: a file size limit (RLIMIT_FSIZE) stands in for a full disk";
+#else
     testing::TempDir dir;
     const std::string path = dir.Write("list.txt", "old");
     std::string message;
@@ -99,10 +113,23 @@ TEST(WriteOutputFile, AWriteThatStopsHalfWayLeavesTheOldFile)
     EXPECT_NE(message.find(path), std::string::npos) << message;
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(EntriesIn(dir.Path()), 1);
+#endif
 }
 
 TEST(WriteOutputFile, ANameThatCannotBeAFileIsReported)
 {
+#ifdef _WIN32
+    // Below a file, and a folder in the name's place; Windows names are
+    // UTF-16, so there is no name that is not UTF-8 to try.
+    testing::TempTree tree;
+    const std::string plain = tree.Write("plain", "x");
+    EXPECT_NE(FailureOf(plain + "\\below.txt", "data").find("ファイル名の指定が間違っています"), std::string::npos);
+    const std::string folder = tree.MakeFolder("folder");
+    const std::string message = FailureOf(folder, "data");
+    EXPECT_NE(message.find("アクセスが拒否されました"), std::string::npos) << message;
+    EXPECT_NE(message.find(folder), std::string::npos) << message;
+    EXPECT_EQ(Read(plain), "x");
+#else
     testing::TempDir dir;
     const std::string file = dir.Write("plain", "x");
     const struct {
@@ -122,6 +149,7 @@ TEST(WriteOutputFile, ANameThatCannotBeAFileIsReported)
     EXPECT_NE(FailureOf(cases[2].path, "d").find("bad\xEF\xBF\xBD.txt"), std::string::npos)
         << "a name that is not UTF-8 is named as shown";
     EXPECT_EQ(Read(file), "x");
+#endif
 }
 
 // A FIFO or device in the name's place is not replaced by a regular file
@@ -129,6 +157,11 @@ TEST(WriteOutputFile, ANameThatCannotBeAFileIsReported)
 // with no reader would hold the window).
 TEST(WriteOutputFile, ASpecialFileInPlaceIsRefusedAndKept)
 {
+#ifdef _WIN32
+    // A device is the counterpart: NUL would take every byte and keep none.
+    const std::string message = FailureOf(testing::kDevicePath, "data");
+    EXPECT_NE(message.find(testing::kDevicePath), std::string::npos) << message;
+#else
     testing::TempDir dir;
     const std::string fifo = (dir.Path() / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -138,6 +171,7 @@ TEST(WriteOutputFile, ASpecialFileInPlaceIsRefusedAndKept)
     ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_EQ(EntriesIn(dir.Path()), 1);
+#endif
 }
 
 }  // namespace

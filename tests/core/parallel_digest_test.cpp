@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "support/windows_fixtures.h"
+#else
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -20,6 +23,7 @@
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include "core/disk_turns.h"
 #include "core/file_list.h"
@@ -61,11 +65,18 @@ void ManyFiles(const TempTree& t, int count)
 void SpoilFile(const TempTree& t, const std::string& path, int how)
 {
     std::filesystem::remove(path);
+#ifdef _WIN32
+    // No links without privileges: a folder in its place.
+    static_cast<void>(t);
+    static_cast<void>(how);
+    ::CreateDirectoryW(win::Wide(path).c_str(), nullptr);
+#else
     switch (how % 3) {
     case 0: ::mkdir(path.c_str(), 0755); break;          // a folder: refused unread
     case 1: ::symlink(path.c_str(), path.c_str()); break;  // a link to itself: ELOOP
     default: ::symlink((t.Root() + "/nowhere").c_str(), path.c_str()); break;  // dangling
     }
+#endif
 }
 
 // One tree to fill, as the list stands when the fill starts.
@@ -94,7 +105,9 @@ const TreeCase kTrees[] = {
          std::vector<std::string> paths = Listed(t);
          for (size_t i = 170; i < paths.size(); i += 37) SpoilFile(t, paths[i], static_cast<int>(i / 37));
          // Without root's rights a file without read permission does too.
+#ifndef _WIN32
          if (::geteuid() != 0) ::chmod(paths[160].c_str(), 0);
+#endif
          return paths;
      }},
     {"a file that vanishes between listing and digesting",
@@ -116,8 +129,14 @@ const TreeCase kTrees[] = {
     {"a FIFO named among the files",
      [](const TempTree& t) {
          ManyFiles(t, 100);
+#ifdef _WIN32
+         // A device is the counterpart: a named pipe's one instance would
+         // be taken by the first fill's look at it.
+         return Listed(t, {t.Path("a"), testing::kDevicePath, t.Path("a/f1.txt")});
+#else
          t.Fifo("fifo");
          return Listed(t, {t.Path("a"), t.Path("fifo"), t.Path("a/f1.txt")});
+#endif
      }},
 };
 
@@ -221,6 +240,20 @@ TEST(DigestFilesInOrder, DeliversInOrderUntilTheCallerStops)
     }
 }
 
+#ifdef _WIN32
+// Windows asks the volume for its seek penalty; what cannot be asked counts
+// as rotating (read one file at a time), and the page cache cannot be told.
+TEST(RotatingDisk, WhatWindowsCannotTellIsRotating)
+{
+    TempTree t;
+    const std::string path = t.Write("f.bin", "data");
+    EXPECT_TRUE(IsRotatingDevice(0, "", ""));
+    EXPECT_TRUE(IsRotatingDevice(0, "", "Q:\\no\\such\\volume.bin"));
+    EXPECT_FALSE(WhollyInPageCache(path, 4));
+    RotatingDevices devices("");
+    EXPECT_EQ(devices.IsRotating(1, path), IsRotatingDevice(1, "", path));
+}
+#else
 // A fake sysfs: disks and partitions as the kernel links them.
 class FakeSysfs {
 public:
@@ -384,6 +417,8 @@ TEST(PageCache, AFileJustWrittenIsThereUntilDropped)
     ::close(fd);
     EXPECT_FALSE(WhollyInPageCache(path, 1 << 20)) << "dropped from the cache";
 }
+
+#endif
 
 }  // namespace
 }  // namespace kelvash

@@ -3,7 +3,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 
 #include "core/settings_file.h"
@@ -211,12 +213,16 @@ TEST(IniFile, FlushCreatesTheFolderAndKeepsPermissions)
     TIniSettings ini(path);
     ini.WriteString("S", "A", "1");
     ASSERT_TRUE(ini.Flush());
+#ifndef _WIN32  // permission bits
     ::chmod(path.c_str(), 0640);
+#endif
     ini.WriteString("S", "A", "2");
     ASSERT_TRUE(ini.Flush());
+#ifndef _WIN32
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+#endif
     EXPECT_EQ(FileBytes(path), "[S]\r\nA=2\r\n\r\n");
 }
 
@@ -261,6 +267,9 @@ TEST(IniFile, UnreadableFileIsNeverOverwritten)
 
 TEST(IniFile, WriteInterruptedPartWayLeavesTheOldFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: a file size limit (RLIMIT_FSIZE) stands in for a full disk";
+#else
     testing::TempTree tree;
     const std::string old = "[S]\r\nA=old\r\n\r\n";
     const std::string path = tree.Write("kelvash.ini", old);
@@ -284,10 +293,12 @@ TEST(IniFile, WriteInterruptedPartWayLeavesTheOldFile)
     EXPECT_EQ(error, "I/O エラー (" + SystemErrorText(EFBIG) + ")");
     EXPECT_EQ(FileBytes(path), old);
     EXPECT_EQ(tree.Names(""), std::vector<std::string>{"kelvash.ini"});
+#endif
 }
 
 TEST(IniFile, SymbolicLinkIsWrittenThrough)
 {
+    KELVASH_LINUX_ONLY("a symbolic link made without privileges");
     testing::TempTree tree;
     const std::string real = tree.Write("real.ini", "[S]\nA=1\n");
     const std::string link = tree.Link("kelvash.ini", "real.ini");

@@ -16,7 +16,13 @@ struct LineCase {
 const LineCase kCases[] = {
     {"plain.txt", "D  plain.txt\n", "SHA1 (plain.txt) = D\n"},
     {"sp ace", "D  sp ace\n", "SHA1 (sp ace) = D\n"},
+#ifdef _WIN32
+    // A backslash separates folders there, as "/" does: not escaped alone.
+    {"a\\b", "D  a\\b\n", "SHA1 (a\\b) = D\n"},
+    {"a\\b\n", "\\D  a\\\\b\\n\n", "\\SHA1 (a\\\\b\\n) = D\n"},
+#else
     {"a\\b", "\\D  a\\\\b\n", "\\SHA1 (a\\\\b) = D\n"},
+#endif
     {"n\nl", "\\D  n\\nl\n", "\\SHA1 (n\\nl) = D\n"},
     {"c\rr", "\\D  c\\rr\n", "\\SHA1 (c\\rr) = D\n"},
     {"\xE6\x97\xA5", "D  \xE6\x97\xA5\n", "SHA1 (\xE6\x97\xA5) = D\n"},
