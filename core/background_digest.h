@@ -57,10 +57,11 @@ public:
 
     // Outcomes held at most before the digests wait for the taker.
     static constexpr size_t kMostWaiting = 4096;
-    // The byte total is counted (a stat a file) only by a run still going
-    // after this long: a quick run of many small files is spared the stats,
-    // a long one is told its total in time for the first progress shown.
-    static constexpr int kCountBytesAfterMs = 200;
+    // The byte total is counted (a stat a file, taking a few percent of a
+    // run of small files) only by a run still going after this long: a run
+    // of a few seconds is spared the stats, a long one (where the time left
+    // is worth telling) shows it from its second second on.
+    static constexpr int kCountBytesAfterMs = 1000;
     // The digesting threads run this much nicer than the thread that made
     // the run, so the window's thread wins the processor when it has work.
     static constexpr int kNicer = 5;

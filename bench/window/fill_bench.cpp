@@ -86,6 +86,11 @@ void LargeFile(kelvash::app::TMainForm& form, const std::string& path, int algor
     QApplication::processEvents();
 }
 
+std::string SizeText(size_t bytes)
+{
+    return bytes % 1024 == 0 ? std::to_string(bytes / 1024) + " KiB" : std::to_string(bytes) + " bytes";
+}
+
 // The window's fill before the digests went to threads: the core's
 // one-thread FillList on the window thread, with its progress and width.
 void FillOnWindowThread(kelvash::app::TMainForm& form)
@@ -99,14 +104,16 @@ void FillOnWindowThread(kelvash::app::TMainForm& form)
     form.NextGrid1Model->Reload();
 }
 
-void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int count)
+// count files of least to most bytes, in the page cache, filled the way a
+// user fills the list: one thread on the window's against the threads.
+void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int count, size_t least, size_t most)
 {
     fs::create_directories(dir);
     std::mt19937 random(11);
     std::vector<std::string> paths;
     for (int i = 0; i < count; ++i) {
         const fs::path p = dir / ("f" + std::to_string(i) + ".txt");
-        std::string data(500 + random() % 3500, '\0');
+        std::string data(least + random() % (most - least), '\0');
         for (char& c : data) c = static_cast<char>(random());
         std::ofstream(p, std::ios::binary) << data;
         paths.push_back(p.string());
@@ -125,8 +132,9 @@ void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int coun
         form.FillList();
         now = std::min(now, Ms(Clock::now() - start));
     }
-    std::printf("%d files of 0.5-4 KiB, SHA256, best of 3: one thread %.0f ms, on threads %.0f ms (%.2fx)\n",
-                count, before, now, before / now);
+    std::printf("%d files of %s, SHA256, best of 3: one thread %.0f ms, on threads %.0f ms (%.2fx)\n", count,
+                (SizeText(least) + "-" + SizeText(most)).c_str(), before, now, before / now);
+    fs::remove_all(dir);
 }
 
 }  // namespace
@@ -160,7 +168,11 @@ int main(int argc, char** argv)
         LargeFile(form, large, 5, "SHA256");
         std::printf("\n");
         }
-        ManySmallFiles(form, dir / "small", argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000);
+        const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+        // Tiny files cost system calls more than hashing; the others (the
+        // command-line bench's small files) mostly hashing.
+        ManySmallFiles(form, dir / "tiny", files, 500, 4 * 1024);
+        ManySmallFiles(form, dir / "small", files, 1024, 64 * 1024);
     }
     fs::remove_all(dir);
     return 0;

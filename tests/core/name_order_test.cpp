@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/code_point_tables.h"
 #include "core/name_order.h"
 
 namespace kelvash {
@@ -41,6 +42,20 @@ TEST(NameOrder, PairsOfNames)
         EXPECT_FALSE(NameBefore(c.after, c.before)) << c.why;
     }
     EXPECT_FALSE(NameBefore("same", "same"));
+}
+
+// ASCII names are compared a byte at a time, without the tables: the
+// order must be the tables' all the same.
+TEST(NameOrder, AsciiAsTheTablesOrderIt)
+{
+    for (char32_t x = 1; x < 0x80; ++x) {
+        for (char32_t y = 1; y < 0x80; ++y) {
+            const char32_t ux = UpperCodePoint(x);
+            const char32_t uy = UpperCodePoint(y);
+            const bool want = ux != uy ? ux < uy : x < y;
+            ASSERT_EQ(NameBefore(std::string{'a', char(x)}, std::string{'a', char(y)}), want) << int(x) << " " << int(y);
+        }
+    }
 }
 
 // Sorting with it gives one order whatever the order before.
