@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -90,15 +91,19 @@ private:
     class DiskTurnGate final : public TOpenedFileGate {
     public:
         explicit DiskTurnGate(InOrderRun& run) : run_(run) {}
-        // Before file index is digested: whether its device rotates.
-        void Expect(size_t index, bool rotating)
+        // Before file index is digested, with its device when a stat of the
+        // path told it (else the open file is asked, and only when it has
+        // bytes: an empty file asks nothing of a disk).
+        void Expect(size_t index, std::optional<uint64_t> device)
         {
             index_ = index;
-            rotating_ = rotating;
+            device_ = device;
         }
         bool Opened(platform::FileHandle file, uint64_t size) override
         {
-            if (!rotating_ || size == 0 || run_.Cached(index_, file, size)) return true;
+            if (size == 0) return true;
+            const uint64_t device = device_ ? *device_ : platform::FileDevice(file);
+            if (!Rotating(device) || run_.Cached(index_, file, size)) return true;
             if (!run_.TakeDiskTurn(index_)) return false;  // stopped
             holding_ = true;
             return true;
@@ -107,28 +112,27 @@ private:
         {
             if (holding_) run_.GiveDiskTurnBack();
             holding_ = false;
-            rotating_ = false;
-        }
-        // Whether device (that of the file at path) rotates, asked of the
-        // run once per device change.
-        bool Rotating(uint64_t device, const std::string& path)
-        {
-            if (!known_ || device != device_) {
-                device_ = device;
-                deviceRotates_ = run_.devices_.IsRotating(device, path);
-                known_ = true;
-            }
-            return deviceRotates_;
         }
 
     private:
+        // Whether device rotates, asked of the run once per device change.
+        bool Rotating(uint64_t device)
+        {
+            if (!known_ || device != lastDevice_) {
+                lastDevice_ = device;
+                lastRotates_ = run_.devices_.IsRotating(device, run_.paths_[index_]);
+                known_ = true;
+            }
+            return lastRotates_;
+        }
+
         InOrderRun& run_;
         size_t index_ = 0;
-        bool rotating_ = false;
+        std::optional<uint64_t> device_;
         bool holding_ = false;
         bool known_ = false;
-        uint64_t device_ = 0;
-        bool deviceRotates_ = false;
+        uint64_t lastDevice_ = 0;
+        bool lastRotates_ = false;
     };
 
     void DigestHere(const DeliverDigest& deliver)
@@ -285,12 +289,13 @@ private:
     {
         const std::string& path = paths_[i];
         FileDigestOutcome outcome;
-        if (parallel_ || options_.fileInfo) {
+        std::optional<uint64_t> device;
+        if (options_.fileInfo) {
             const platform::PathStatus status = platform::StatPath(path);
             outcome.info = QueryFileInfo(status);
-            // Anything but a file is refused unread: it asks nothing of a disk.
-            if (gate) gate->Expect(i, status.kind == platform::EntryKind::File && gate->Rotating(status.device, path));
+            device = status.device;
         }
+        if (gate) gate->Expect(i, device);
         try {
             outcome.result = digest(path, algorithm_);
         } catch (...) {

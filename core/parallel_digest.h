@@ -28,8 +28,8 @@ struct ParallelDigestOptions {
     // Threads that digest; 0 chooses from the CPUs this process may run on.
     // With one, every file is digested on the calling thread.
     unsigned workers = 0;
-    // Whether FileDigestOutcome::info is wanted; without it a file digested
-    // on the calling thread costs no extra stat().
+    // Whether FileDigestOutcome::info is wanted; without it no file costs
+    // an extra stat().
     bool fileInfo = true;
     // Where sysfs is mounted (the rotating-disk rule reads it).
     std::string sysfsRoot = "/sys";

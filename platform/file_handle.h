@@ -52,6 +52,10 @@ int64_t ReadCachedAt(FileHandle file, void* buffer, size_t count, uint64_t offse
 
 void CloseFile(FileHandle file);
 
+// The device an open file lies on, as StatPath tells it (st_dev; the
+// volume's serial number on Windows); 0 when it cannot be told.
+uint64_t FileDevice(FileHandle file);
+
 // The process's standard input (descriptor 0, STD_INPUT_HANDLE), for
 // ReadFile; never closed by us.
 FileHandle StandardInput();

@@ -114,6 +114,12 @@ void CloseFile(FileHandle file)
     if (file != kNoFile) ::close(Fd(file));
 }
 
+uint64_t FileDevice(FileHandle file)
+{
+    struct stat st {};
+    return ::fstat(Fd(file), &st) == 0 ? static_cast<uint64_t>(st.st_dev) : 0;
+}
+
 FileHandle StandardInput() { return STDIN_FILENO; }
 
 int LastFileError() { return errno; }

@@ -93,6 +93,12 @@ void CloseFile(FileHandle file)
     if (file != kNoFile) ::CloseHandle(Handle(file));
 }
 
+uint64_t FileDevice(FileHandle file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    return ::GetFileInformationByHandle(Handle(file), &info) ? info.dwVolumeSerialNumber : 0;
+}
+
 FileHandle StandardInput()
 {
     const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
