@@ -368,8 +368,9 @@ TEST(RotatingDisk, FilesOffARotatingDiskAreReadOneAtATime)
         {"1\n", false, 0, 3, "empty files on a rotating disk"},
         {"0\n", false, 100, 3, "a solid-state disk"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto& c : cases) for (bool fileInfo : {true, false}) {
+        // Without file info the device comes from the open file.
+        SCOPED_TRACE(std::string(c.what) + (fileInfo ? "" : ", no file info"));
         TempTree t;
         std::vector<std::string> paths;
         for (int i = 0; i < 6; ++i) paths.push_back(t.Write("f" + std::to_string(i), std::string(c.size, 'x')));
@@ -381,6 +382,7 @@ TEST(RotatingDisk, FilesOffARotatingDiskAreReadOneAtATime)
         OverlapProbe probe;
         ParallelDigestOptions options;
         options.workers = 3;
+        options.fileInfo = fileInfo;
         options.sysfsRoot = sysfs.Root();
         options.makeDigest = [&](TOpenedFileGate* gate) { return probe.Digest(gate); };
         options.whollyCached = [&](const std::string&, uint64_t) { return c.cached; };
