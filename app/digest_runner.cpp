@@ -10,6 +10,8 @@ TDigestRunner::TDigestRunner(QObject* parent) : QObject(parent)
 {
     ticks_.setInterval(kTickMs);
     connect(&ticks_, &QTimer::timeout, this, &TDigestRunner::Tick);
+    takeLater_.setSingleShot(true);
+    connect(&takeLater_, &QTimer::timeout, this, &TDigestRunner::DeliverNow);
 }
 
 TDigestRunner::~TDigestRunner() { StopAndWait(); }
@@ -41,6 +43,8 @@ TDigestRunner::Ending TDigestRunner::Run(std::vector<std::string> paths, int alg
     }
     digest_->Wait();
     ticks_.stop();
+    takeLater_.stop();
+    sinceTaken_.invalidate();
     digest_.reset();
     loop_ = nullptr;
     apply_ = nullptr;
@@ -51,7 +55,19 @@ TDigestRunner::Ending TDigestRunner::Run(std::vector<std::string> paths, int alg
 
 void TDigestRunner::Deliver()
 {
+    if (!digest_ || delivering_ || finished_ || takeLater_.isActive()) return;
+    const qint64 since = sinceTaken_.isValid() ? sinceTaken_.elapsed() : kTakeEveryMs;
+    if (since < kTakeEveryMs) {
+        takeLater_.start(static_cast<int>(kTakeEveryMs - since));
+        return;
+    }
+    DeliverNow();
+}
+
+void TDigestRunner::DeliverNow()
+{
     if (!digest_ || delivering_ || finished_) return;
+    sinceTaken_.start();
     delivering_ = true;
     bool finished = false;
     for (;;) {

@@ -56,6 +56,10 @@ public:
 
     // The interval of Tick while a run goes on.
     static constexpr int kTickMs = 250;
+    // Outcomes are taken at most this often: many small files would
+    // otherwise wake the window's thread for every few rows, and the wakes
+    // cost it more than the rows.
+    static constexpr int kTakeEveryMs = 10;
 
 signals:
     void Started();
@@ -64,9 +68,11 @@ signals:
     void Finished();
 
 private:
-    // Applies what waits (queued from the digesting thread); not re-entered
-    // while an apply shows a message box.
+    // Applies what waits (queued from the digesting thread), or has it
+    // done kTakeEveryMs after the last time; not re-entered while an apply
+    // shows a message box.
     void Deliver();
+    void DeliverNow();
     void Finish();
 
     std::unique_ptr<BackgroundDigest> digest_;
@@ -78,6 +84,8 @@ private:
     bool finished_ = false;
     QElapsedTimer clock_;
     QTimer ticks_;
+    QElapsedTimer sinceTaken_;  // since outcomes were last taken
+    QTimer takeLater_;          // single shot: the next take, when too soon
 };
 
 // The status pane's text during a run: files done of total, bytes read of

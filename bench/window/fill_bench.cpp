@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -29,6 +30,14 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Processor time the calling thread has used.
+double ThreadCpuMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 using kelvash::bench::SilentDialogs;
 
@@ -124,16 +133,23 @@ void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int coun
     FillOnWindowThread(form);  // once for the page cache
     double before = 1e30;
     double now = 1e30;
+    double windowBusy = 0;  // of the best threaded fill
     for (int round = 0; round < 3; ++round) {
         Clock::time_point start = Clock::now();
         FillOnWindowThread(form);
         before = std::min(before, Ms(Clock::now() - start));
+        const double busyBefore = ThreadCpuMs();
         start = Clock::now();
         form.FillList();
-        now = std::min(now, Ms(Clock::now() - start));
+        const double took = Ms(Clock::now() - start);
+        if (took < now) {
+            now = took;
+            windowBusy = ThreadCpuMs() - busyBefore;
+        }
     }
-    std::printf("%d files of %s, SHA256, best of 3: one thread %.0f ms, on threads %.0f ms (%.2fx)\n", count,
-                (SizeText(least) + "-" + SizeText(most)).c_str(), before, now, before / now);
+    std::printf("%d files of %s, SHA256, best of 3: one thread %.0f ms, on threads %.0f ms (%.2fx; the window's "
+                "thread busy %.0f ms of them)\n",
+                count, (SizeText(least) + "-" + SizeText(most)).c_str(), before, now, before / now, windowBusy);
     fs::remove_all(dir);
 }
 
