@@ -88,22 +88,22 @@ private:
 
     // A thread's gate for the files it opens: one whose bytes would come off
     // a rotating disk waits there for its turn, which it keeps until Done.
+    // It also keeps the size the file had when it was opened.
     class DiskTurnGate final : public TOpenedFileGate {
     public:
         explicit DiskTurnGate(InOrderRun& run) : run_(run) {}
-        // Before file index is digested, with its device when a stat of the
-        // path told it (else the open file is asked, and only when it has
-        // bytes: an empty file asks nothing of a disk).
-        void Expect(size_t index, std::optional<uint64_t> device)
+        // Before file index is digested.
+        void Expect(size_t index)
         {
             index_ = index;
-            device_ = device;
+            openedSize_.reset();
         }
         bool Opened(platform::FileHandle file, uint64_t size) override
         {
+            openedSize_ = size;
+            // An empty file asks nothing of a disk.
             if (size == 0) return true;
-            const uint64_t device = device_ ? *device_ : platform::FileDevice(file);
-            if (!Rotating(device) || run_.Cached(index_, file, size)) return true;
+            if (!Rotating(platform::FileDevice(file)) || run_.Cached(index_, file, size)) return true;
             if (!run_.TakeDiskTurn(index_)) return false;  // stopped
             holding_ = true;
             return true;
@@ -113,6 +113,8 @@ private:
             if (holding_) run_.GiveDiskTurnBack();
             holding_ = false;
         }
+        // The size of the file as it was opened; none when it was not.
+        std::optional<uint64_t> OpenedSize() const { return openedSize_; }
 
     private:
         // Whether device rotates, asked of the run once per device change.
@@ -128,7 +130,7 @@ private:
 
         InOrderRun& run_;
         size_t index_ = 0;
-        std::optional<uint64_t> device_;
+        std::optional<uint64_t> openedSize_;
         bool holding_ = false;
         bool known_ = false;
         uint64_t lastDevice_ = 0;
@@ -289,19 +291,26 @@ private:
     {
         const std::string& path = paths_[i];
         FileDigestOutcome outcome;
-        std::optional<uint64_t> device;
-        if (options_.fileInfo) {
-            const platform::PathStatus status = platform::StatPath(path);
-            outcome.info = QueryFileInfo(status);
-            device = status.device;
-        }
-        if (gate) gate->Expect(i, device);
+        // On a thread the size is the one the file had when it was opened
+        // (no stat of its path); a path that could not be opened is looked
+        // at after the try.
+        if (options_.fileInfo && !gate) outcome.info = QueryFileInfo(path);
+        if (gate) gate->Expect(i);
         try {
             outcome.result = digest(path, algorithm_);
         } catch (...) {
             outcome.error = std::current_exception();
         }
-        if (gate) gate->Done();
+        if (gate) {
+            gate->Done();
+            if (options_.fileInfo) {
+                if (const std::optional<uint64_t> size = gate->OpenedSize()) {
+                    outcome.info = FileInfo{true, false, *size};
+                } else {
+                    outcome.info = QueryFileInfo(path);
+                }
+            }
+        }
         return outcome;
     }
 
