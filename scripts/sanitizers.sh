@@ -37,7 +37,7 @@ for kind in "$@"; do
       (cd build-tsan/tests &&
         ./digest_tests --gtest_brief=1 \
           --gtest_filter='ReadAhead*:ReadAheadStream*:FileStream*:FileCrc32*:Crc32Combine*:ReadWays.*:SparseFile.*:ReadControl.*' &&
-        ./core_tests --gtest_brief=1 --gtest_filter='DigestFilesInOrder*:ParallelFill*:BackgroundDigest*')
+        ./core_tests --gtest_brief=1 --gtest_filter='DigestFilesInOrder*:ParallelFill*:BackgroundDigest*:RotatingDisk.*')
       ;;
     *) echo "unknown: $kind (asan or tsan)" >&2; exit 2 ;;
   esac
