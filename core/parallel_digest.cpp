@@ -64,7 +64,6 @@ public:
         };
         {
             const StopOnExit stop{*this};
-            parallel_ = true;
             workers_ = std::max(workers, 1u);
             try {
                 for (unsigned w = 0; w < workers; ++w) threads.emplace_back([this] { Work(); });
@@ -72,7 +71,6 @@ public:
                 // Fewer threads than asked; none at all and the caller digests.
             }
             if (threads.empty()) {
-                parallel_ = false;
                 DigestHere(deliver);
             } else {
                 Collect(deliver);
@@ -181,7 +179,7 @@ private:
             size_t handed = first;
             const auto start = std::chrono::steady_clock::now();
             auto since = start;
-            for (; done < end && !stopping_.load(std::memory_order_relaxed);) {
+            for (; done < end && !stopped_.load(std::memory_order_relaxed);) {
                 FileDigestOutcome& outcome = ring_[done % ring_.size()].outcome;
                 if (noDigest) {
                     outcome = FileDigestOutcome{};
@@ -280,7 +278,6 @@ private:
 
     void Stop()
     {
-        stopping_ = true;
         std::lock_guard lock(mutex_);
         stopped_ = true;
         room_.notify_all();
@@ -347,9 +344,7 @@ private:
     const int algorithm_;
     const ParallelDigestOptions& options_;
     RotatingDevices devices_;
-    bool parallel_ = false;  // set before any thread starts
-    unsigned workers_ = 1;   // likewise
-    std::atomic<bool> stopping_{false};  // stopped_, read without the lock between files
+    unsigned workers_ = 1;   // set before any thread starts
     std::atomic<size_t> next_{0};  // the next file a thread takes
 
     std::mutex mutex_;                 // guards everything below
@@ -361,7 +356,7 @@ private:
     size_t wanted_ = 0;                // the caller waits for [delivered_, wanted_)
     bool callerWaiting_ = false;
     size_t waitingForRoom_ = 0;
-    bool stopped_ = false;
+    std::atomic<bool> stopped_{false};  // set under the lock; read without it between files
     bool diskBusy_ = false;            // a file is read from a rotating disk
     std::set<size_t> diskWaiting_;     // files waiting for that
 };
