@@ -68,5 +68,7 @@ void SetLastFileError(int error);
 // The codes OpenFileForReading refuses a folder and a special file with.
 int FolderError();
 int NotRegularFileError();
+// The code a read ended by a stop fails with.
+int CancelledError();
 
 }  // namespace kelvash::platform

@@ -108,7 +108,7 @@ Run CrcFrom(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint8_t* b
     run.crc = start;
     while (run.length < limit) {
         if (StopAsked(control)) {
-            run.error = ECANCELED;
+            run.error = platform::CancelledError();
             break;
         }
         const size_t ask = static_cast<size_t>(std::min<uint64_t>(kCrcBufferSize, limit - run.length));
@@ -158,16 +158,17 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, TReadControl* contro
     const uint64_t half = (size / 2 + kCrcBufferSize - 1) / kCrcBufferSize * kCrcBufferSize;
     Run second;
     bool secondReachedEnd = false;
+    // Both buffers before the thread: a failed allocation then leaves no
+    // thread running.
+    const CrcBuffer buffer;
+    const CrcBuffer secondBuffer;
     std::thread worker;
     try {
-        worker = std::thread([&] {
-            const CrcBuffer buffer;
-            second = CachedFrom(fd, half, buffer.get(), control, secondReachedEnd);
-        });
+        worker = std::thread(
+            [&] { second = CachedFrom(fd, half, secondBuffer.get(), control, secondReachedEnd); });
     } catch (const std::system_error&) {
         return false;
     }
-    const CrcBuffer buffer;
     const Run first = CrcFrom(fd, 0, half, buffer.get(), control);
     worker.join();
     if (first.error != 0) ThrowError(first.error);
@@ -206,7 +207,7 @@ uint32_t SparseFileCrc32(platform::FileHandle fd, uint8_t* buffer, TReadControl*
         }
         const uint64_t length = stretch.end - offset;
         if (stretch.hole) {
-            if (StopAsked(control)) ThrowError(ECANCELED);
+            if (StopAsked(control)) ThrowError(platform::CancelledError());
             crc = Crc32UpdateZeros(crc, length);
             CountRead(control, length);
         } else {
@@ -230,7 +231,7 @@ uint32_t FileCrc32(const std::string& path, TReadControl* control, TOpenedFileGa
     const platform::FileHandle fd = OpenRegularFileForReading(path, &size, &sparse);
     if (fd == platform::kNoFile) ThrowLastError();
     const FileDescriptor file(fd);
-    if (gate && !gate->Opened(fd, size)) ThrowError(ECANCELED);
+    if (gate && !gate->Opened(fd, size)) ThrowError(platform::CancelledError());
 
     if (sparse) {
         const CrcBuffer buffer;

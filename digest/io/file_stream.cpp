@@ -31,7 +31,7 @@ bool TFileStream::Open(const std::string& path, int engine, TReadControl* contro
     error_ = fd_ == platform::kNoFile ? platform::LastFileError() : 0;
     if (fd_ != platform::kNoFile && gate && !gate->Opened(fd_, size_)) {
         // Let go before its turn: read as a stopped file.
-        Ended(ECANCELED);
+        Ended(platform::CancelledError());
         return true;
     }
     // Sized to the file, so a small file costs one read() and a small
@@ -80,7 +80,7 @@ bool TFileStream::UseHelper(bool on)
 
 bool TFileStream::Refill()
 {
-    if (StopAsked(control_)) return Ended(ECANCELED);
+    if (StopAsked(control_)) return Ended(platform::CancelledError());
     // One block at a time: the way to get it, then the block.
     const bool helper = way_.Next(offset_) == ReadWay::Helper;
     if (helper && UseHelper(true)) return RefillFromHelper();
@@ -157,7 +157,7 @@ uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)
     uint32_t done = 0;
     while (done < count) {
         if (StopAsked(control_)) {
-            Ended(ECANCELED);
+            Ended(platform::CancelledError());
             break;
         }
         const size_t ask = DataAhead(count - done);

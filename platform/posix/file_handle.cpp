@@ -127,5 +127,6 @@ void SetLastFileError(int error) { errno = error; }
 
 int FolderError() { return EISDIR; }
 int NotRegularFileError() { return ENXIO; }
+int CancelledError() { return ECANCELED; }
 
 }  // namespace kelvash::platform

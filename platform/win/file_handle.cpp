@@ -110,5 +110,6 @@ void SetLastFileError(int error) { ::SetLastError(static_cast<DWORD>(error)); }
 
 int FolderError() { return ERROR_ACCESS_DENIED; }
 int NotRegularFileError() { return ERROR_BAD_FILE_TYPE; }
+int CancelledError() { return ERROR_CANCELLED; }
 
 }  // namespace kelvash::platform

@@ -100,13 +100,13 @@ TEST(ReadControl, AStopEndsTheFileAsAFailedRead)
                     engines.FileDigest(path, algorithm);
                     ADD_FAILURE() << "no error";
                 } catch (const EInOutError& e) {
-                    EXPECT_EQ(e.SystemError(), ECANCELED);
+                    EXPECT_EQ(e.SystemError(), platform::CancelledError());
                 }
             } else {
                 const DigestResult r = engines.FileDigest(path, algorithm);
                 EXPECT_TRUE(r.text.empty());
                 EXPECT_TRUE(r.readFailed);
-                EXPECT_EQ(r.readError, ECANCELED);
+                EXPECT_EQ(r.readError, platform::CancelledError());
                 EXPECT_FALSE(r.openFailed);
             }
             EXPECT_EQ(control.bytesRead.load(), 0u);
@@ -166,7 +166,7 @@ TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
                     EXPECT_EQ(crcError, 0);
                 } else {
                     EXPECT_TRUE(got.text.empty());
-                    EXPECT_EQ(algorithm == 0 ? crcError : got.readError, ECANCELED);
+                    EXPECT_EQ(algorithm == 0 ? crcError : got.readError, platform::CancelledError());
                     EXPECT_FALSE(got.openFailed);
                     EXPECT_EQ(control.bytesRead.load(), 0u);
                 }
@@ -218,7 +218,7 @@ TEST(ReadControl, AStopFromAnotherThreadEndsALargeFileSoon)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         control.stop = true;
         ASSERT_EQ(digest.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-        EXPECT_EQ(digest.get(), ECANCELED);
+        EXPECT_EQ(digest.get(), platform::CancelledError());
         EXPECT_GT(control.bytesRead.load(), 0u);
         EXPECT_LT(control.bytesRead.load(), c.size);
     }
