@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) setup.arguments.emplace_back(argv[i]);
 
     kelvash::app::TMainForm form(std::move(setup));
-    // A signal during start-up (a long fill of the named files) ends the
-    // program before the window shows.
+    // A signal while the window is being made ends the program before it
+    // shows (the names given are filled once the event loop runs).
     kelvash::qt::SetTerminationHandler([&form] { form.EndOnSignal(); });
     if (kelvash::qt::TerminationRequested()) return 0;
     form.show();

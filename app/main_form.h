@@ -67,7 +67,6 @@ public:
 
     FileTable& Files() { return files_; }
     std::vector<std::string>& StorList() { return files_.StorList; }
-    DigestEngines& Engines() { return engines_; }
     qt::IUserDialogs& Dialogs() { return *dialogs_; }
 
     // The selected item of HashGrop; -1 when none is selected.
@@ -208,7 +207,6 @@ private:
     std::unique_ptr<qt::IUserDialogs> ownDialogs_;
     qt::IUserDialogs* dialogs_ = nullptr;
     FileTable files_;
-    DigestEngines engines_;
     // Declared after the rows: it stops its threads before they go.
     std::unique_ptr<TDigestRunner> digests_;
     QString statusBeforeDigests_;   // StaText1's text, back when they end

@@ -9,6 +9,7 @@
 #include "cli/modes.h"
 #include "core/checksum_check.h"
 #include "core/checksum_file.h"
+#include "digest/io/io_error.h"
 #include "platform/whole_file.h"
 #include "translations/translate.h"
 
@@ -34,7 +35,7 @@ bool CheckOneFile(const Options& o, const std::string& file, Output& out)
     std::string text;
     bool inFolder = false;
     if (const int err = ReadChecksumFile(file, text, inFolder)) {
-        ComplainAbout(file, FailureText(FailureCodeFromErrno(err)));
+        ComplainAbout(file, EInOutError::TextForErrno(err));
         return false;
     }
     ChecksumParseOptions parse;

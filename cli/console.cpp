@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "core/digest_outcome.h"
+#include "digest/io/io_error.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/system_error.h"
@@ -113,7 +113,7 @@ int Output::WriteOutputFile() const
 void Output::Fail(int err, std::string_view what)
 {
     failed_ = true;
-    ComplainAbout(what, FailureText(FailureCodeFromErrno(err)));
+    ComplainAbout(what, EInOutError::TextForErrno(err));
 }
 
 }  // namespace kelvash::cli

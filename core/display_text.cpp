@@ -39,6 +39,14 @@ size_t SequenceLength(std::string_view s, size_t* bad)
     return need;
 }
 
+// Length of the well-formed UTF-8 sequence bytes starts with (1 to 4), 0
+// when it starts with none (or is empty).
+size_t Utf8SequenceLength(std::string_view bytes)
+{
+    size_t bad = 0;
+    return bytes.empty() ? 0 : SequenceLength(bytes, &bad);
+}
+
 }  // namespace
 
 std::string DisplayText(std::string_view bytes)
@@ -57,12 +65,6 @@ std::string DisplayText(std::string_view bytes)
         }
     }
     return out;
-}
-
-size_t Utf8SequenceLength(std::string_view bytes)
-{
-    size_t bad = 0;
-    return bytes.empty() ? 0 : SequenceLength(bytes, &bad);
 }
 
 bool IsValidUtf8(std::string_view bytes)

@@ -14,10 +14,6 @@ std::string DisplayText(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view bytes);
 
-// Length of the well-formed UTF-8 sequence bytes starts with (1 to 4), 0
-// when it starts with none (or is empty).
-size_t Utf8SequenceLength(std::string_view bytes);
-
 // The code point at s[i] (i moves past it); a byte that starts no
 // well-formed sequence stands for U+DC80 to U+DCFF, which no sequence gives.
 char32_t NextCodePoint(std::string_view s, size_t& i);

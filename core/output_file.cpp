@@ -14,7 +14,7 @@ void WriteOutputFile(const std::string& path, std::string_view bytes)
     const int err = platform::WriteFileAtomically(path, bytes);
     if (!err) return;
     throw std::runtime_error(texts::Format(texts::Translate("core", "ファイル \"%1\" を作成できません: %2"),
-                                           {DisplayText(path), EInOutError::TextFor(EInOutError::CodeFromErrno(err))}));
+                                           {DisplayText(path), EInOutError::TextForErrno(err)}));
 }
 
 }  // namespace kelvash

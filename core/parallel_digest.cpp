@@ -361,12 +361,15 @@ private:
     std::set<size_t> diskWaiting_;     // files waiting for that
 };
 
-}  // namespace
-
+// The threads for n files: as many as there are CPUs to run them (at most
+// 8, where more stopped paying) and never more than files.
 unsigned ParallelDigestWorkers(size_t files)
 {
     return static_cast<unsigned>(std::min<size_t>({UsableCpus(), kMostWorkers, std::max<size_t>(files, 1)}));
 }
+
+}  // namespace
+
 
 void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmIndex, const DeliverDigest& deliver,
                         const ParallelDigestOptions& options)

@@ -47,10 +47,6 @@ struct ParallelDigestOptions {
     TReadControl* control = nullptr;
 };
 
-// The threads for n files: as many as there are CPUs to run them (at most
-// 8, where more stopped paying) and never more than files.
-unsigned ParallelDigestWorkers(size_t files);
-
 // Digests paths[i] for every i with the algorithm and calls deliver(i,
 // outcome) on the calling thread for i = 0, 1, ... in order, while the
 // threads go on with the files after it. deliver returns false to stop: no

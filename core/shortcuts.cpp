@@ -95,7 +95,7 @@ bool WriteShortcut(const std::string& linkPath, ShortcutPlace place, const Deskt
     if (!text) return fail(why);
     const bool onDesktop = place == ShortcutPlace::Desktop;
     if (const int err = posix::WriteFileAtomically(linkPath, *text, onDesktop))
-        return fail(EInOutError::TextFor(EInOutError::CodeFromErrno(err)));
+        return fail(EInOutError::TextForErrno(err));
     if (onDesktop) MarkTrusted(linkPath, *text);
     return true;
 }

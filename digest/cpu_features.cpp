@@ -72,12 +72,6 @@ void ClearUpperHalves()
 void ClearUpperHalves() {}
 #endif
 
-const Features& Usable()
-{
-    static const Features none{};
-    return g_forcePortable.load(std::memory_order_relaxed) ? none : Detected();
-}
-
 void ForcePortable(bool on) { g_forcePortable.store(on); }
 
 bool PortableForced() { return g_forcePortable.load(); }

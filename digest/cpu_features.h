@@ -24,10 +24,6 @@ struct Features {
 // The processor's features (probed on first call).
 const Features& Detected();
 
-// Features the engines may use: Detected(), or none while portable paths
-// are forced.
-const Features& Usable();
-
 void ForcePortable(bool on);
 bool PortableForced();
 

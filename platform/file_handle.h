@@ -60,10 +60,8 @@ uint64_t FileDevice(FileHandle file);
 // ReadFile; never closed by us.
 FileHandle StandardInput();
 
-// The calling thread's last error code, and setting it (kept across a
-// close, for instance).
+// The calling thread's last error code.
 int LastFileError();
-void SetLastFileError(int error);
 
 // The codes OpenFileForReading refuses a folder and a special file with.
 int FolderError();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up (packages, build) and runs every test headless; then the tests
-# again under the sanitizers, and each fuzz target for 30 seconds.
+# again under the sanitizers, each fuzz target for 30 seconds, and the
+# Windows build's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -109,7 +109,8 @@ void FillOnWindowThread(kelvash::app::TMainForm& form)
     callbacks.hashWidth = [&](int width) {
         if (form.NextGrid1->columnWidth(kelvash::clHash) != width) form.NextGrid1->setColumnWidth(kelvash::clHash, width);
     };
-    kelvash::FillList(form.Files(), form.Engines(), form.AlgorithmIndex(), callbacks);
+    kelvash::DigestEngines engines;
+    kelvash::FillList(form.Files(), engines, form.AlgorithmIndex(), callbacks);
     form.NextGrid1Model->Reload();
 }
 

@@ -137,19 +137,15 @@ bool TFileStream::RefillOwnBlock()
         return true;
     }
     if (!ahead_) ahead_.reset(static_cast<uint8_t*>(::operator new[](capacity_, kAheadAlignment)));
-    for (;;) {
-        const int64_t got = platform::ReadFileAt(fd_, ahead_.get(), ask, offset_);
-        if (got > 0) {
-            CountRead(control_, static_cast<size_t>(got));
-            block_ = ahead_.get();
-            begin_ = 0;
-            end_ = static_cast<size_t>(got);
-            offset_ += end_;
-            atEnd_ = false;
-            return true;
-        }
-        return Ended(got < 0 ? platform::LastFileError() : 0);
-    }
+    const int64_t got = platform::ReadFileAt(fd_, ahead_.get(), ask, offset_);
+    if (got <= 0) return Ended(got < 0 ? platform::LastFileError() : 0);
+    CountRead(control_, static_cast<size_t>(got));
+    block_ = ahead_.get();
+    begin_ = 0;
+    end_ = static_cast<size_t>(got);
+    offset_ += end_;
+    atEnd_ = false;
+    return true;
 }
 
 uint32_t TFileStream::ReadDirect(uint8_t* buffer, uint32_t count)

@@ -123,7 +123,6 @@ uint64_t FileDevice(FileHandle file)
 FileHandle StandardInput() { return STDIN_FILENO; }
 
 int LastFileError() { return errno; }
-void SetLastFileError(int error) { errno = error; }
 
 int FolderError() { return EISDIR; }
 int NotRegularFileError() { return ENXIO; }

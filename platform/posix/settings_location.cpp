@@ -40,11 +40,6 @@ namespace {
 
 bool IsSet(const char* text) { return text && *text; }
 
-std::string BesideProgram(const std::string& folder, const std::string& name)
-{
-    return (folder == "/" ? "" : folder) + "/" + name;
-}
-
 }  // namespace
 
 std::string SettingsFileNameFor(const std::string& programPath)
@@ -84,7 +79,7 @@ ProgramFolderFacts FactsAbout(const std::string& programPath)
     ProgramFolderFacts facts;
     facts.folder = ParentFolder(AbsolutePath(programPath));
     struct stat st {};
-    const std::string beside = BesideProgram(facts.folder, SettingsFileNameFor(programPath));
+    const std::string beside = platform::JoinPath(facts.folder, SettingsFileNameFor(programPath));
     facts.settingsFileExists = ::stat(beside.c_str(), &st) == 0;
     if (::stat(facts.folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         facts.folderOwner = st.st_uid;
@@ -100,7 +95,7 @@ std::string LocateSettingsFile(const std::string& programPath, const char* xdgCo
     const uid_t user = ::geteuid();
     const ProgramFolderFacts facts = FactsAbout(programPath);
     const std::string name = SettingsFileNameFor(programPath);
-    const std::string beside = BesideProgram(facts.folder, name);
+    const std::string beside = platform::JoinPath(facts.folder, name);
     if (SettingsBesideProgram(facts, user)) return beside;
 
     const std::string config =

@@ -106,7 +106,6 @@ FileHandle StandardInput()
 }
 
 int LastFileError() { return static_cast<int>(::GetLastError()); }
-void SetLastFileError(int error) { ::SetLastError(static_cast<DWORD>(error)); }
 
 int FolderError() { return ERROR_ACCESS_DENIED; }
 int NotRegularFileError() { return ERROR_BAD_FILE_TYPE; }

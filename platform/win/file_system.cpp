@@ -113,8 +113,6 @@ PathStatus StatPath(const std::string& path)
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         s.kind = EntryKind::Folder;
-    } else if (h.valid() && ::GetFileType(h.get()) != FILE_TYPE_DISK) {
-        s.kind = EntryKind::Other;  // a pipe or a device
     } else {
         s.kind = EntryKind::File;
         s.size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;

@@ -15,24 +15,17 @@ namespace {
 // "kelvash.exe" gives "kelvash.ini"; a leading dot starts no extension.
 std::string IniNameFor(const std::string& programPath)
 {
-    const size_t separator = programPath.find_last_of("\\/");
-    std::string name = separator == std::string::npos ? programPath : programPath.substr(separator + 1);
+    std::string name = programPath.substr(FileNameStart(programPath));
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name + ".ini";
-}
-
-std::string Below(const std::string& folder, const std::string& name)
-{
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') return folder + "\\" + name;
-    return folder + name;
 }
 
 // Whether this user may create files in folder: a probe file, gone again
 // as soon as it is closed.
 bool FolderTakesFiles(const std::string& folder)
 {
-    const std::string probe = Below(folder, "kelvash-probe-" + std::to_string(::GetCurrentProcessId()) + ".tmp");
+    const std::string probe = JoinPath(folder, "kelvash-probe-" + std::to_string(::GetCurrentProcessId()) + ".tmp");
     const HANDLE h = ::CreateFileW(win::SystemPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -56,9 +49,9 @@ std::string ProgramFilePath()
 
 std::string WindowsSettingsFile(const std::string& programPath, bool folderWritable, const std::string& appData)
 {
-    const std::string beside = Below(ParentFolder(programPath), IniNameFor(programPath));
+    const std::string beside = JoinPath(ParentFolder(programPath), IniNameFor(programPath));
     if (StatPath(beside).kind == EntryKind::File || folderWritable || appData.empty()) return beside;
-    return Below(Below(appData, "Kelvash"), IniNameFor(programPath));
+    return JoinPath(JoinPath(appData, "Kelvash"), IniNameFor(programPath));
 }
 
 std::string SettingsFilePath()

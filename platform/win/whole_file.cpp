@@ -133,13 +133,7 @@ int WriteInPlace(const std::string& path, std::string_view data)
     const HANDLE h = ::CreateFileW(win::SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return static_cast<int>(::GetLastError());
-    int err = 0;
-    for (size_t at = 0; at < data.size() && err == 0;) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - at, 1u << 20));
-        DWORD written = 0;
-        if (!::WriteFile(h, data.data() + at, chunk, &written, nullptr)) err = static_cast<int>(::GetLastError());
-        at += written;
-    }
+    const int err = static_cast<int>(WriteAll(h, data));
     ::CloseHandle(h);
     return err;
 }
@@ -150,17 +144,7 @@ int ReadWholeFile(const std::string& path, std::string& data)
     uint64_t size = 0;
     const FileHandle file = OpenFileForReading(path, &size);
     if (file == kNoFile) return LastFileError();
-    char buffer[65536];
-    int err = 0;
-    for (;;) {
-        const int64_t got = ReadFile(file, buffer, sizeof buffer);
-        if (got > 0) {
-            data.append(buffer, static_cast<size_t>(got));
-        } else {
-            if (got < 0) err = LastFileError();
-            break;
-        }
-    }
+    const int err = AppendToEnd(file, data);
     CloseFile(file);
     return err;
 }

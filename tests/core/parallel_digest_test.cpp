@@ -337,15 +337,26 @@ public:
             std::unique_lock lock(mutex_);
             most_ = std::max(most_, ++inFlight_);
             joined_.notify_all();
-            joined_.wait_for(lock, std::chrono::milliseconds(150), [&] { return inFlight_ > 1; });
+            // Once files have met, the rest need not wait for it again.
+            joined_.wait_for(lock, wait_, [&] { return inFlight_ > 1 || (overlap_ && most_ > 1); });
             --inFlight_;
             r.text = "-";
             return r;
         };
     }
     int Most() const { return most_; }
+    // How long a file waits for another beside it: long where files are
+    // meant to meet (a slow start, under a sanitizer, must not keep them
+    // apart), short where they are meant to come one at a time.
+    void ExpectOverlap(bool overlap)
+    {
+        overlap_ = overlap;
+        wait_ = overlap ? std::chrono::milliseconds(30000) : std::chrono::milliseconds(150);
+    }
 
 private:
+    bool overlap_ = false;
+    std::chrono::milliseconds wait_{150};
     std::mutex mutex_;
     std::condition_variable joined_;
     int inFlight_ = 0;
@@ -380,6 +391,7 @@ TEST(RotatingDisk, FilesOffARotatingDiskAreReadOneAtATime)
         sysfs.Device(st.st_dev, c.rotational);
 
         OverlapProbe probe;
+        probe.ExpectOverlap(c.most > 1);
         ParallelDigestOptions options;
         options.workers = 3;
         options.fileInfo = fileInfo;

@@ -42,6 +42,13 @@ bool OpenWithHelper(TFileStream& stream, const std::string& path)
     return stream.Open(path, kEngine);
 }
 
+// The way set for the engine is forgotten after each test, so later tests
+// find the engine as a new process does.
+class ReadAheadStream : public ::testing::Test {
+protected:
+    void TearDown() override { TReadWayTrial::Forget(kEngine); }
+};
+
 // A worker-free file handle to hand to TReadAhead directly.
 struct Fd {
     platform::FileHandle fd;
@@ -50,7 +57,7 @@ struct Fd {
     ~Fd() { platform::CloseFile(fd); }
 };
 
-TEST(ReadAheadStream, DeliversTheFileAroundTheThresholdAndBlocks)
+TEST_F(ReadAheadStream, DeliversTheFileAroundTheThresholdAndBlocks)
 {
     const std::vector<uint32_t> kBlockPiece = {static_cast<uint32_t>(kBlock)};
     const struct {
@@ -78,7 +85,7 @@ TEST(ReadAheadStream, DeliversTheFileAroundTheThresholdAndBlocks)
     }
 }
 
-TEST(ReadAheadStream, ComponentDigestsOfALargeFile)
+TEST_F(ReadAheadStream, ComponentDigestsOfALargeFile)
 {
     TempDir dir;
     const std::vector<uint8_t> data = RandomBytes(kFrom + 2 * kBlock + 8192 * 3 + 17, 22);
@@ -88,7 +95,7 @@ TEST(ReadAheadStream, ComponentDigestsOfALargeFile)
 
 // After the worker reaches the end it hands the file back at the next byte:
 // bytes appended since are read as before, from the right place.
-TEST(ReadAheadStream, FileThatGrowsAfterTheEndIsReadOnFromThere)
+TEST_F(ReadAheadStream, FileThatGrowsAfterTheEndIsReadOnFromThere)
 {
     TempDir dir;
     const std::vector<uint8_t> data = RandomBytes(kFrom + kBlock + 100, 23);
@@ -109,7 +116,7 @@ TEST(ReadAheadStream, FileThatGrowsAfterTheEndIsReadOnFromThere)
     EXPECT_TRUE(got == data);
 }
 
-TEST(ReadAheadStream, FileCutShortWhileReadDeliversOnlyWhatIsThere)
+TEST_F(ReadAheadStream, FileCutShortWhileReadDeliversOnlyWhatIsThere)
 {
     TempDir dir;
     const std::vector<uint8_t> data = RandomBytes(kFrom + 4 * kBlock, 24);
@@ -134,7 +141,7 @@ TEST(ReadAheadStream, FileCutShortWhileReadDeliversOnlyWhatIsThere)
 
 // Streams closed, reopened or destroyed while the worker is reading: no
 // crash, no leak (under the sanitizers), and the worker is free afterwards.
-TEST(ReadAheadStream, ClosingMidReadFreesTheWorker)
+TEST_F(ReadAheadStream, ClosingMidReadFreesTheWorker)
 {
     TempDir dir;
     const std::vector<uint8_t> data = RandomBytes(kFrom + 6 * kBlock, 25);
@@ -159,7 +166,7 @@ TEST(ReadAheadStream, ClosingMidReadFreesTheWorker)
     EXPECT_TRUE(reader.Begin(fd.fd));
 }
 
-TEST(ReadAheadStream, TwoStreamsAtOnceBothDeliverTheirFiles)
+TEST_F(ReadAheadStream, TwoStreamsAtOnceBothDeliverTheirFiles)
 {
     TempDir dir;
     const std::vector<uint8_t> a = RandomBytes(kFrom + 2 * kBlock + 11, 27);
