@@ -96,12 +96,12 @@ private:
             index_ = index;
             openedSize_.reset();
         }
-        bool Opened(platform::FileHandle file, uint64_t size) override
+        bool Opened(platform::FileHandle file, uint64_t size, uint64_t device) override
         {
             openedSize_ = size;
             // An empty file asks nothing of a disk.
             if (size == 0) return true;
-            if (!Rotating(platform::FileDevice(file)) || run_.Cached(index_, file, size)) return true;
+            if (!Rotating(device) || run_.Cached(index_, file, size)) return true;
             if (!run_.TakeDiskTurn(index_)) return false;  // stopped
             holding_ = true;
             return true;

@@ -20,8 +20,10 @@ inline constexpr FileHandle kNoFile = -1;
 // (FIFO, pipe, socket, device) with NotRegularFileError(), without a byte
 // being read. Other programs may keep the file open, also for writing.
 // kNoFile on failure, LastFileError() saying why. *sparse (when asked)
-// tells whether a large file may have holes (FindStretch finds them).
-FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse = nullptr);
+// tells whether a large file may have holes (FindStretch finds them),
+// *device the device it lies on, as StatPath tells it.
+FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse = nullptr,
+                              uint64_t* device = nullptr);
 
 // Moves the current offset to offset; false on failure.
 bool SeekFile(FileHandle file, uint64_t offset);
@@ -51,10 +53,6 @@ bool CanReadCachedOnly();
 int64_t ReadCachedAt(FileHandle file, void* buffer, size_t count, uint64_t offset);
 
 void CloseFile(FileHandle file);
-
-// The device an open file lies on, as StatPath tells it (st_dev; the
-// volume's serial number on Windows); 0 when it cannot be told.
-uint64_t FileDevice(FileHandle file);
 
 // The process's standard input (descriptor 0, STD_INPUT_HANDLE), for
 // ReadFile; never closed by us.

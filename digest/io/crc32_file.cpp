@@ -228,10 +228,11 @@ uint32_t FileCrc32(const std::string& path, TReadControl* control, TOpenedFileGa
 {
     uint64_t size = 0;
     bool sparse = false;
-    const platform::FileHandle fd = OpenRegularFileForReading(path, &size, &sparse);
+    uint64_t device = 0;
+    const platform::FileHandle fd = OpenRegularFileForReading(path, &size, &sparse, &device);
     if (fd == platform::kNoFile) ThrowLastError();
     const FileDescriptor file(fd);
-    if (gate && !gate->Opened(fd, size)) ThrowError(platform::CancelledError());
+    if (gate && !gate->Opened(fd, size, device)) ThrowError(platform::CancelledError());
 
     if (sparse) {
         const CrcBuffer buffer;

@@ -27,9 +27,10 @@ bool TFileStream::Open(const std::string& path, int engine, TReadControl* contro
     atEnd_ = false;
     control_ = control;
     offset_ = dataEnd_ = holeLeft_ = 0;
-    fd_ = OpenRegularFileForReading(path, &size_, &sparse_);
+    uint64_t device = 0;
+    fd_ = OpenRegularFileForReading(path, &size_, &sparse_, &device);
     error_ = fd_ == platform::kNoFile ? platform::LastFileError() : 0;
-    if (fd_ != platform::kNoFile && gate && !gate->Opened(fd_, size_)) {
+    if (fd_ != platform::kNoFile && gate && !gate->Opened(fd_, size_, device)) {
         // Let go before its turn: read as a stopped file.
         Ended(platform::CancelledError());
         return true;

@@ -2,9 +2,10 @@
 
 namespace kelvash {
 
-platform::FileHandle OpenRegularFileForReading(const std::string& path, uint64_t* size, bool* sparse)
+platform::FileHandle OpenRegularFileForReading(const std::string& path, uint64_t* size, bool* sparse,
+                                               uint64_t* device)
 {
-    return platform::OpenFileForReading(path, size, sparse);
+    return platform::OpenFileForReading(path, size, sparse, device);
 }
 
 }  // namespace kelvash

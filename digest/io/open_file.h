@@ -19,7 +19,9 @@ namespace kelvash {
 // where reading starts from: the readers go on to the end of the data, so
 // a file that grew, or a pseudo-file whose size reads 0, is read whole.
 // *sparse (when asked) tells whether a large file has fewer blocks on disk
-// than its size needs: it may have holes (file_holes.h finds them).
-platform::FileHandle OpenRegularFileForReading(const std::string& path, uint64_t* size, bool* sparse = nullptr);
+// than its size needs: it may have holes (file_holes.h finds them);
+// *device, the device it lies on.
+platform::FileHandle OpenRegularFileForReading(const std::string& path, uint64_t* size, bool* sparse = nullptr,
+                                               uint64_t* device = nullptr);
 
 }  // namespace kelvash

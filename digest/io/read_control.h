@@ -19,13 +19,14 @@ struct TReadControl {
     void Count(size_t bytes) { bytesRead.fetch_add(bytes, std::memory_order_relaxed); }
 };
 
-// Asked by a reader right after it opened a file and before its first read:
-// where files must wait for their turn (a rotating disk read for one file at
-// a time), they wait here. False ends the file unread, as a stop does.
+// Asked by a reader right after it opened a file and before its first read,
+// with the file's size and device as the open found them: where files must
+// wait for their turn (a rotating disk read for one file at a time), they
+// wait here. False ends the file unread, as a stop does.
 class TOpenedFileGate {
 public:
     virtual ~TOpenedFileGate() = default;
-    virtual bool Opened(platform::FileHandle file, uint64_t size) = 0;
+    virtual bool Opened(platform::FileHandle file, uint64_t size, uint64_t device) = 0;
 };
 
 // Checks and counts through a control that may be absent.

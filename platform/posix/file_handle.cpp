@@ -28,7 +28,7 @@ FileHandle Refuse(int fd, int err)
 
 }  // namespace
 
-FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse)
+FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse, uint64_t* device)
 {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
     // descriptor is refused right after unless it is a regular file.
@@ -44,6 +44,7 @@ FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* spa
     // (and costs a system call) for large ones.
     if (st.st_size > kLargeFileFrom) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (size) *size = static_cast<uint64_t>(st.st_size);
+    if (device) *device = static_cast<uint64_t>(st.st_dev);
     // Small files are not worth a search for holes (and a file stored in
     // its inode has no blocks at all).
     if (sparse) *sparse = st.st_size > kLargeFileFrom && st.st_blocks * 512 < st.st_size;
@@ -112,12 +113,6 @@ int64_t ReadCachedAt(FileHandle file, void* buffer, size_t count, uint64_t offse
 void CloseFile(FileHandle file)
 {
     if (file != kNoFile) ::close(Fd(file));
-}
-
-uint64_t FileDevice(FileHandle file)
-{
-    struct stat st {};
-    return ::fstat(Fd(file), &st) == 0 ? static_cast<uint64_t>(st.st_dev) : 0;
 }
 
 FileHandle StandardInput() { return STDIN_FILENO; }

@@ -34,7 +34,7 @@ int64_t Finished(BOOL ok, DWORD got)
 
 }  // namespace
 
-FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse)
+FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse, uint64_t* device)
 {
     // Full sharing: a file another program writes, renames or deletes is
     // still read, as on Linux. A folder is refused by CreateFileW itself
@@ -49,6 +49,7 @@ FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* spa
     if (!::GetFileInformationByHandle(h, &info)) return Refuse(h, ::GetLastError());
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Refuse(h, static_cast<DWORD>(FolderError()));
     if (size) *size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (device) *device = info.dwVolumeSerialNumber;
     // Holes cannot be found here (FindStretch): the file is read through.
     if (sparse) *sparse = false;
     return reinterpret_cast<FileHandle>(h);
@@ -91,12 +92,6 @@ int64_t ReadCachedAt(FileHandle, void*, size_t, uint64_t)
 void CloseFile(FileHandle file)
 {
     if (file != kNoFile) ::CloseHandle(Handle(file));
-}
-
-uint64_t FileDevice(FileHandle file)
-{
-    BY_HANDLE_FILE_INFORMATION info{};
-    return ::GetFileInformationByHandle(Handle(file), &info) ? info.dwVolumeSerialNumber : 0;
 }
 
 FileHandle StandardInput()

@@ -331,7 +331,9 @@ public:
             DigestResult r;
             r.hasRow = true;
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            const bool mayRead = !gate || gate->Opened(fd, std::filesystem::file_size(path));
+            struct stat st {};
+            ::fstat(fd, &st);
+            const bool mayRead = !gate || gate->Opened(fd, static_cast<uint64_t>(st.st_size), st.st_dev);
             ::close(fd);
             if (!mayRead) return r;
             std::unique_lock lock(mutex_);

@@ -18,6 +18,7 @@
 
 #include "digest/file_digest.h"
 #include "digest/io/io_error.h"
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 
 namespace kelvash::testing {
@@ -115,14 +116,15 @@ TEST(ReadControl, AStopEndsTheFileAsAFailedRead)
 }
 
 // The gate a reader passes once it has opened a file: asked once, with the
-// open file and its size, before any byte is read; let through, the digest
+// open file, its size and device, before any byte is read; let through, the digest
 // is the same; held back, the file ends as a stopped one.
 TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
 {
     struct RecordingGate final : TOpenedFileGate {
-        bool Opened(platform::FileHandle file, uint64_t size) override
+        bool Opened(platform::FileHandle file, uint64_t size, uint64_t device) override
         {
             ++calls;
+            deviceSeen = device;
             fileWasOpen = file != platform::kNoFile;
             sizeSeen = size;
             readBefore = control->bytesRead.load();
@@ -133,6 +135,7 @@ TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
         int calls = 0;
         bool fileWasOpen = false;
         uint64_t sizeSeen = 0;
+        uint64_t deviceSeen = 0;
         uint64_t readBefore = 1;
     };
     const TempDir dir;
@@ -160,6 +163,7 @@ TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
                 EXPECT_EQ(gate.calls, 1);
                 EXPECT_TRUE(gate.fileWasOpen);
                 EXPECT_EQ(gate.sizeSeen, size);
+                EXPECT_EQ(gate.deviceSeen, platform::StatPath(path).device);
                 EXPECT_EQ(gate.readBefore, 0u);
                 if (letThrough) {
                     EXPECT_EQ(got.text, plain.FileDigest(path, algorithm).text);
