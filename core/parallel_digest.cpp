@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <system_error>
 #include <thread>
 
@@ -50,7 +49,7 @@ class InOrderRun {
 public:
     InOrderRun(const std::vector<std::string>& paths, int algorithmIndex, const ParallelDigestOptions& options)
         : paths_(paths), algorithm_(algorithmIndex), options_(options), devices_(options.sysfsRoot),
-          ring_(std::min(paths.size(), kAhead))
+          ring_(std::min(paths.size(), kAhead)), passed_(paths.size())
     {
     }
 
@@ -100,10 +99,10 @@ private:
         {
             openedSize_ = size;
             // An empty file asks nothing of a disk.
-            if (size == 0) return true;
-            if (!Rotating(device) || run_.Cached(index_, file, size)) return true;
-            if (!run_.TakeDiskTurn(index_)) return false;  // stopped
-            holding_ = true;
+            const bool needsTurn = size != 0 && Rotating(device) && !run_.Cached(index_, file, size);
+            if (needsTurn && !run_.TakeDiskTurn(index_)) return false;  // stopped
+            holding_ = needsTurn;
+            run_.Passed(index_);
             return true;
         }
         void Done()
@@ -300,6 +299,7 @@ private:
         }
         if (gate) {
             gate->Done();
+            Passed(i);  // also when it never reached the gate
             if (options_.fileInfo) {
                 if (const std::optional<uint64_t> size = gate->OpenedSize()) {
                     outcome.info = FileInfo{true, false, *size};
@@ -317,18 +317,17 @@ private:
         return options_.whollyCached ? options_.whollyCached(paths_[i], size) : WhollyInPageCache(file, size);
     }
 
-    // Waits until no other file is read from a rotating disk and no earlier
-    // file of the list waits for it; false when the run stopped meanwhile.
+    // Waits until no other file is read from a rotating disk and every
+    // earlier file of the list has passed its gate (so the disk serves the
+    // files in list order, and a large file never keeps a small one before
+    // it waiting); false when the run stopped meanwhile.
     bool TakeDiskTurn(size_t i)
     {
         std::unique_lock lock(mutex_);
-        diskWaiting_.insert(i);
-        diskTurn_.wait(lock, [&] { return stopped_ || (!diskBusy_ && *diskWaiting_.begin() == i); });
-        diskWaiting_.erase(i);
-        if (stopped_) {
-            diskTurn_.notify_all();
-            return false;
-        }
+        ++turnWaiters_;
+        diskTurn_.wait(lock, [&] { return stopped_ || (!diskBusy_ && AllPassedBefore(i)); });
+        --turnWaiters_;
+        if (stopped_) return false;
         diskBusy_ = true;
         return true;
     }
@@ -338,6 +337,24 @@ private:
         std::lock_guard lock(mutex_);
         diskBusy_ = false;
         diskTurn_.notify_all();
+    }
+
+    // File i has passed its gate (or ended without one): the files after it
+    // need not wait for it. Costs no lock unless a file waits for its turn.
+    void Passed(size_t i)
+    {
+        passed_[i].store(true);
+        if (turnWaiters_.load() > 0) {
+            std::lock_guard lock(mutex_);
+            diskTurn_.notify_all();
+        }
+    }
+
+    // Under the lock: whether every file before i has passed its gate.
+    bool AllPassedBefore(size_t i)
+    {
+        while (passedUpTo_ < i && passed_[passedUpTo_].load()) ++passedUpTo_;
+        return passedUpTo_ >= i;
     }
 
     const std::vector<std::string>& paths_;
@@ -358,7 +375,9 @@ private:
     size_t waitingForRoom_ = 0;
     std::atomic<bool> stopped_{false};  // set under the lock; read without it between files
     bool diskBusy_ = false;            // a file is read from a rotating disk
-    std::set<size_t> diskWaiting_;     // files waiting for that
+    size_t passedUpTo_ = 0;            // every file before it has passed its gate
+    std::atomic<size_t> turnWaiters_{0};         // files waiting for the disk
+    std::vector<std::atomic<bool>> passed_;      // file i has passed its gate
 };
 
 // The threads for n files: as many as there are CPUs to run them (at most

@@ -53,8 +53,8 @@ struct ParallelDigestOptions {
 // file is begun after that, and the call returns once the threads have
 // finished the files they were digesting (a large one takes its time).
 // A file with data on a rotating disk that is not all in the page cache is
-// read only while no other such file is (one at a time, in the order the
-// threads reach them; the page cache is asked of the file once it is open);
+// read only while no other such file is (one at a time, in the list's
+// order; the page cache is asked of the file once it is open);
 // any other file is read beside the rest.
 using DeliverDigest = std::function<bool(size_t index, FileDigestOutcome& outcome)>;
 void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmIndex, const DeliverDigest& deliver,

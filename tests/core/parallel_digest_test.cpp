@@ -337,6 +337,7 @@ public:
             ::close(fd);
             if (!mayRead) return r;
             std::unique_lock lock(mutex_);
+            read_.push_back(path);
             most_ = std::max(most_, ++inFlight_);
             joined_.notify_all();
             // Once files have met, the rest need not wait for it again.
@@ -347,6 +348,8 @@ public:
         };
     }
     int Most() const { return most_; }
+    // The files in the order they began to be read.
+    const std::vector<std::string>& Read() const { return read_; }
     // How long a file waits for another beside it: long where files are
     // meant to meet (a slow start, under a sanitizer, must not keep them
     // apart), short where they are meant to come one at a time.
@@ -358,6 +361,7 @@ public:
 
 private:
     bool overlap_ = false;
+    std::vector<std::string> read_;
     std::chrono::milliseconds wait_{150};
     std::mutex mutex_;
     std::condition_variable joined_;
@@ -408,6 +412,9 @@ TEST(RotatingDisk, FilesOffARotatingDiskAreReadOneAtATime)
         EXPECT_EQ(delivered, (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
         if (c.most == 1) {
             EXPECT_EQ(probe.Most(), 1);
+            // One at a time, and in the list's order: a file never waits
+            // for one after it.
+            EXPECT_EQ(probe.Read(), paths);
         } else {
             EXPECT_GT(probe.Most(), 1);
         }
