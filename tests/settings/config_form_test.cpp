@@ -24,7 +24,7 @@ class ConfigFormTest : public SettingsTest {};
 TEST_F(ConfigFormTest, OpensOnTheSendToPathWithCreateOrDeleteByItsPresence)
 {
     for (const bool present : {false, true}) {
-        if (present) posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n");
+        if (present) posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n", {.makeFolders = true});
         settings::TConfigForm& d = OpenDialog();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("設定"));
         EXPECT_EQ(d.LinkPath(), SendToPath());
@@ -39,7 +39,7 @@ TEST_F(ConfigFormTest, OpensOnTheSendToPathWithCreateOrDeleteByItsPresence)
 
 TEST_F(ConfigFormTest, ChoosingAPlaceShowsItsPathAndLeavesCreateAndDelete)
 {
-    posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n");
+    posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n", {.makeFolders = true});
     settings::TConfigForm& d = OpenDialog();
     for (int item : {1, 2, 3, 0}) {
         Choose(item);
@@ -186,7 +186,7 @@ TEST_F(ConfigFormTest, DeleteRemovesTheSendToEntryOnlyAndSaysWhenThereIsNone)
     EXPECT_FALSE(d.btn1->isEnabled());
     EXPECT_TRUE(d.btn2->isEnabled());
 
-    posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n");
+    posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n", {.makeFolders = true});
     Choose(3);  // Delete follows Send To whatever is chosen
     d.btn2->click();
     EXPECT_EQ(StatusText(), "ショートカットを削除しました。");
