@@ -42,9 +42,21 @@ int WriteAll(int fd, std::string_view data)
     return 0;
 }
 
+// Whether the kernel would refuse to follow link (fs.protected_symlinks): in
+// a sticky folder anyone may write (/tmp), a link of a third user, which
+// could send our file wherever that user likes.
+bool ProtectedLink(const std::string& link, const struct stat& st)
+{
+    struct stat folder {};
+    if (::stat(ParentFolder(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid;
+}
+
 // Where a write to path lands: its symbolic links followed as open() follows
 // them, also to a target that does not exist yet (a dangling link), which the
-// write then creates. 0, or the error code (ELOOP for a circle of links).
+// write then creates. 0, or the error code (ELOOP for a circle of links,
+// EACCES for a link the kernel would not follow).
 int FollowLinks(const std::string& path, std::string& target)
 {
     target = path;
@@ -52,6 +64,7 @@ int FollowLinks(const std::string& path, std::string& target)
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
         if (!S_ISLNK(st.st_mode)) return 0;
+        if (ProtectedLink(target, st)) return EACCES;
         // st_size may be 0 (links of /proc) or stale: grow until it fits.
         std::string to(static_cast<size_t>(st.st_size) + 64, '\0');
         for (;;) {

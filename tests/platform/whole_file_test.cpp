@@ -92,7 +92,7 @@ TEST(WriteFileAtomically, AFileTheUserMayNotWriteStays)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + (c.asNobody ? " as nobody" : " as ourselves"));
         if (c.asNobody && !root) continue;  // only root can become nobody
-        const std::string path = Under(dir, "f" + std::to_string(n++));
+        const std::string path = Under(dir, std::to_string(n++) + ".txt");
         WriteBytes(path, "old");
         ::chmod(path.c_str(), c.mode);
         int err = 0;
@@ -151,6 +151,28 @@ TEST(WriteFileAtomically, ALinkIsWrittenThroughAndADanglingOneMakesItsTarget)
         EXPECT_EQ(Entries(root + "."), expected) << "nothing else is left";
         EXPECT_EQ(Entries(root + "sub").size(), c.lands == "sub/made" ? 1u : 0u);
     }
+}
+
+// In a sticky folder anyone may write (/tmp), a link another user put there
+// is not followed, as the kernel would not follow it (fs.protected_symlinks):
+// it could make us create or replace a file wherever that user chose.
+TEST(WriteFileAtomically, AStrangersLinkInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    TempDir dir;
+    const std::string shared = dir.Path().string() + "/shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string link = shared + "/link", target = dir.Path().string() + "/victim";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(platform::WriteFileAtomically(link, "new"), EACCES);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    // The folder's owner's own link is followed.
+    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+    EXPECT_EQ(platform::WriteFileAtomically(link, "new"), 0);
+    EXPECT_EQ(Content(target), "new");
 }
 #endif
 
