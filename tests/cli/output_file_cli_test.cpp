@@ -13,7 +13,7 @@
 
 #include "cli_runner.h"
 #include "support/temp_dir.h"
-#include "support/without_privileges.h"
+#include "support/protection_cases.h"
 
 namespace kelvash::testing {
 namespace {
@@ -47,34 +47,16 @@ protected:
 // kept. Root keeps root's rights; nobody may not write root's file.
 TEST_F(OutputFileCli, AFileTheUserMayNotWriteStays)
 {
-    const bool root = ::geteuid() == 0;
-    struct Case {
-        mode_t mode;
-        bool asNobody;
-        bool refused;
-    };
-    const Case cases[] = {
-        {0444, false, !root},
-        {0644, true, true},
-        {0444, true, true},
-        {0666, true, false},
-    };
     // The runs as nobody work here and write their streams to scratch_.
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
     ASSERT_EQ(::chmod(scratch_.Path().c_str(), 0777), 0);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + (c.asNobody ? " as nobody" : " as ourselves"));
-        if (c.asNobody && !root) continue;  // only root can become nobody
+    for (const ProtectionCase& c : ProtectionCases()) {
+        SCOPED_TRACE(c.What());
         // The streams of the run before may be root's.
         for (const char* stream : {"stdout", "stderr"}) std::filesystem::remove(scratch_.Path() / stream);
         const std::string path = dir_.Write("OUT", "old\n");
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-        RunResult r;
-        {
-            std::optional<WithoutPrivileges> nobody;
-            if (c.asNobody) nobody.emplace();
-            r = Run({"-o", "OUT", "abc.txt"});
-        }
+        const RunResult r = RunAs(c.asNobody, [&] { return Run({"-o", "OUT", "abc.txt"}); });
         EXPECT_EQ(r.status, c.refused ? 1 : 0);
         EXPECT_EQ(r.err, c.refused ? "kelvash-cli: OUT: Access denied\n" : "");
         EXPECT_EQ(Content("OUT"), c.refused ? "old\n" : kLine);

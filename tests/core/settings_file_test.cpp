@@ -7,7 +7,7 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 
-#include "support/without_privileges.h"
+#include "support/protection_cases.h"
 #endif
 #include <sys/stat.h>
 
@@ -307,26 +307,21 @@ TEST(IniFile, AFileTheUserMayNotWriteIsKept)
     GTEST_SKIP() << "Linux only: permission bits and a user without rights";
 #else
     const std::string old = "[S]\r\nA=old\r\n\r\n";
-    for (const bool asNobody : {false, true}) {
-        SCOPED_TRACE(asNobody ? "as nobody" : "as ourselves");
-        const bool refused = asNobody || ::geteuid() != 0;
-        if (asNobody && ::geteuid() != 0) continue;  // only root can become nobody
+    for (const testing::ProtectionCase& c : testing::ProtectionCases()) {
+        SCOPED_TRACE(c.What());
         testing::TempTree tree;
         ::chmod(tree.Root().c_str(), 0777);
         const std::string path = tree.Write("kelvash.ini", old);
-        ::chmod(path.c_str(), 0444);
+        ::chmod(path.c_str(), c.mode);
         std::string error;
-        bool flushed = false;
-        {
-            std::optional<testing::WithoutPrivileges> nobody;
-            if (asNobody) nobody.emplace();
+        const bool flushed = testing::RunAs(c.asNobody, [&] {
             TIniSettings ini(path);
             ini.WriteString("S", "A", "new");
-            flushed = ini.Flush(&error);
-        }
-        EXPECT_EQ(flushed, !refused);
-        EXPECT_EQ(error, refused ? "ファイルへのアクセスが拒否されました" : "");
-        EXPECT_EQ(FileBytes(path), refused ? old : "[S]\r\nA=new\r\n\r\n");
+            return ini.Flush(&error);
+        });
+        EXPECT_EQ(flushed, !c.refused);
+        EXPECT_EQ(error, c.refused ? "ファイルへのアクセスが拒否されました" : "");
+        EXPECT_EQ(FileBytes(path), c.refused ? old : "[S]\r\nA=new\r\n\r\n");
         EXPECT_EQ(tree.Names(""), std::vector<std::string>{"kelvash.ini"});
     }
 #endif

@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/without_privileges.h"
+#include "support/protection_cases.h"
 #endif
 
 namespace kelvash::testing {
@@ -61,7 +61,7 @@ TEST(WriteFileAtomically, AReadOnlyFileStays)
     const std::string path = Under(dir, "kept.txt");
     WriteBytes(path, "old");
     ::SetFileAttributesW(NativeOf(path).c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(platform::WriteFileAtomically(path, "new"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(platform::WriteFileAtomically(path, "new"), static_cast<int>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(Content(path), "old");
     EXPECT_EQ(Entries(Utf8Of(dir.Path())), std::vector<std::string>{"kept.txt"});
     ::SetFileAttributesW(NativeOf(path).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -72,35 +72,15 @@ TEST(WriteFileAtomically, AReadOnlyFileStays)
 // everyone, so only the file's protection can refuse.
 TEST(WriteFileAtomically, AFileTheUserMayNotWriteStays)
 {
-    const bool root = ::geteuid() == 0;
-    struct Case {
-        mode_t mode;
-        bool asNobody;
-        bool refused;
-    };
-    const Case cases[] = {
-        {0644, false, false},
-        {0444, false, !root},
-        {0400, false, !root},
-        {0666, true, false},
-        {0644, true, true},
-        {0444, true, true},
-    };
     TempDir dir;
     ::chmod(dir.Path().c_str(), 0777);
     int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + (c.asNobody ? " as nobody" : " as ourselves"));
-        if (c.asNobody && !root) continue;  // only root can become nobody
+    for (const ProtectionCase& c : ProtectionCases()) {
+        SCOPED_TRACE(c.What());
         const std::string path = Under(dir, std::to_string(n++) + ".txt");
         WriteBytes(path, "old");
         ::chmod(path.c_str(), c.mode);
-        int err = 0;
-        {
-            std::optional<WithoutPrivileges> nobody;
-            if (c.asNobody) nobody.emplace();
-            err = platform::WriteFileAtomically(path, "new");
-        }
+        const int err = RunAs(c.asNobody, [&] { return platform::WriteFileAtomically(path, "new"); });
         EXPECT_EQ(err, c.refused ? EACCES : 0);
         EXPECT_EQ(Content(path), c.refused ? "old" : "new");
         struct stat st {};

@@ -94,14 +94,8 @@ int open(const char* path, int flags, ...)
     return fd;
 }
 
-int open64(const char* path, int flags, ...)
-{
-    static const OpenFn real = Next<OpenFn>("open64");
-    va_list args;
-    va_start(args, flags);
-    const int fd = OpenThrough(real, path, flags, args);
-    va_end(args);
-    return fd;
-}
+// The same function on a 64-bit system, under the name a program built for
+// large files calls.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 }  // extern "C"
