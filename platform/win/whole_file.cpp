@@ -91,7 +91,7 @@ int WriteFileAtomically(const std::string& path, std::string_view data, WriteOpt
     if (hadOld) {
         const DWORD attributes = ::GetFileAttributesW(win::SystemPath(path).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            return ERROR_ACCESS_DENIED;
+            return static_cast<int>(ERROR_ACCESS_DENIED);
     }
     if (options.makeFolders)
         if (const DWORD err = CreateFolders(ParentFolder(AbsolutePath(path)))) return static_cast<int>(err);

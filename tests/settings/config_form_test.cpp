@@ -153,6 +153,7 @@ TEST_F(ConfigFormTest, CreateThatCannotWriteChangesNothingButUpdate)
         {"no place", "", ""},
         {"relative place", "", "relative/kelvash.desktop"},
         {"folder in the way", "", Path("data/applications/kelvash-sendto.desktop")},
+        {"a typed folder that is not there", "", Path("typo/kelvash.desktop")},
     };
     std::filesystem::create_directories(SendToPath());  // a folder where the file would go
     for (const auto& c : cases) {
@@ -169,6 +170,7 @@ TEST_F(ConfigFormTest, CreateThatCannotWriteChangesNothingButUpdate)
     }
     EXPECT_TRUE(std::filesystem::is_empty(SendToPath()));
     EXPECT_FALSE(std::filesystem::exists("relative"));
+    EXPECT_FALSE(std::filesystem::exists(Path("typo")));
 }
 
 TEST_F(ConfigFormTest, DeleteRemovesTheSendToEntryOnlyAndSaysWhenThereIsNone)
