@@ -15,4 +15,12 @@ inline QString DisplayString(std::string_view bytes)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A file name for a list cell: on one line, control characters as their
+// pictures (NameAsListed), as the tables of rows write it too.
+inline QString ListedNameString(std::string_view bytes)
+{
+    const std::string text = NameAsListed(bytes);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace kelvash::app

@@ -27,7 +27,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         switch (index.column()) {
-        case clName: return DisplayString(row.name);
+        case clName: return ListedNameString(row.name);
         case clHash: return QString::fromLatin1(row.hash.data(), static_cast<qsizetype>(row.hash.size()));
         case clSize: return QString::fromLatin1(row.size.data(), static_cast<qsizetype>(row.size.size()));
         default: return {};

@@ -104,9 +104,6 @@ int Output::WriteOutputFile() const
     // device itself.
     if (platform::StatPath(file_).kind == platform::EntryKind::Other) return platform::WriteInPlace(file_, buffer_);
     // Like a shell redirection, -o makes no missing folders.
-    const platform::PathStatus folder = platform::StatPath(platform::ParentFolder(file_));
-    if (folder.kind != platform::EntryKind::Folder)
-        return folder.kind == platform::EntryKind::Missing ? platform::MissingPathError() : platform::NotAFolderError();
     return platform::WriteFileAtomically(file_, buffer_);
 }
 

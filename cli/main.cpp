@@ -8,6 +8,7 @@
 #include "cli/modes.h"
 #include "cli/options.h"
 #include "platform/console.h"
+#include "platform/whole_file.h"
 #include "translations/translate.h"
 
 int main(int argc, char** argv)
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     // Bytes in and out as they are, LF line ends on every system, and the
     // arguments as UTF-8 (on Windows from the UTF-16 command line).
     kelvash::platform::UseBinaryStandardStreams();
+    // Ctrl+C or a kill during the save of -o leaves no temporary file.
+    kelvash::platform::RemoveUnfinishedFileOnTermination();
     std::vector<std::string> arguments = kelvash::platform::CommandLineArguments(argc, argv);
     std::vector<char*> words{argc > 0 ? argv[0] : const_cast<char*>("kelvash-cli")};
     for (std::string& a : arguments) words.push_back(a.data());

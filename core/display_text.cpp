@@ -85,6 +85,40 @@ std::string_view ShownText(std::string_view bytes, std::string& store)
     return store;
 }
 
+namespace {
+
+// C0 controls and DEL: a byte of its own in UTF-8, never part of a sequence.
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }
+
+}  // namespace
+
+std::string NameAsListed(std::string_view bytes)
+{
+    const std::string text = DisplayText(bytes);
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (!IsControl(c)) {
+            out += c;
+            continue;
+        }
+        // U+2400 + the control's value (U+2421 for DEL), in UTF-8.
+        const unsigned picture = c == '\x7F' ? 0x21u : static_cast<unsigned char>(c);
+        out += "\xE2\x90";
+        out += static_cast<char>(0x80 + picture);
+    }
+    return out;
+}
+
+std::string_view ShownName(std::string_view bytes, std::string& store)
+{
+    bool plain = IsValidUtf8(bytes);
+    for (size_t i = 0; plain && i < bytes.size(); ++i) plain = !IsControl(bytes[i]);
+    if (plain) return bytes;
+    store = NameAsListed(bytes);
+    return store;
+}
+
 char32_t NextCodePoint(std::string_view s, size_t& i)
 {
     const size_t n = Utf8SequenceLength(s.substr(i));

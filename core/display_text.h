@@ -22,4 +22,15 @@ char32_t NextCodePoint(std::string_view s, size_t& i);
 // of bytes, or of DisplayText(bytes) kept in store.
 std::string_view ShownText(std::string_view bytes, std::string& store);
 
+// A file name on one line, as the list shows it: DisplayText, and each
+// control character (a line break, a tab; C0 and DEL) as its picture of
+// the Control Pictures block (U+240A for a line feed, U+2409 for a tab,
+// U+2421 for DEL), one column wide. A name on Linux may hold them; raw,
+// they would break a row of a table or of the list.
+std::string NameAsListed(std::string_view bytes);
+
+// NameAsListed without a copy when nothing changes: a view of bytes, or of
+// the listed name kept in store.
+std::string_view ShownName(std::string_view bytes, std::string& store);
+
 }  // namespace kelvash

@@ -24,7 +24,7 @@ void HeaderWord(TextSink& out, std::string_view word, size_t width)
 std::string SelectionTable(const FileRow& row)
 {
     std::string store;
-    const std::string_view name = ShownText(row.name, store);
+    const std::string_view name = ShownName(row.name, store);
     const size_t a = DisplayWidth(name), b = row.hash.size(), c = row.size.size();
     return BuildText([&](TextSink& out) {
         HeaderWord(out, "File", a);
@@ -59,7 +59,7 @@ std::string CheckedRowsTable(const std::vector<FileRow>& rows)
     size_t w = 0, h = 0;
     std::string store;
     for (const FileRow& row : rows) {
-        w = std::max(w, DisplayWidth(ShownText(row.name, store)));
+        w = std::max(w, DisplayWidth(ShownName(row.name, store)));
         h = std::max(h, row.hash.size());
     }
     constexpr size_t kSizeField = 8;
@@ -80,7 +80,7 @@ std::string CheckedRowsTable(const std::vector<FileRow>& rows)
         std::string rowStore;
         for (const FileRow& row : rows) {
             if (!row.checked) continue;
-            const std::string_view name = ShownText(row.name, rowStore);
+            const std::string_view name = ShownName(row.name, rowStore);
             out.Add(name);
             out.Repeat(' ', w + 1 - DisplayWidth(name));
             out.Add(row.hash);

@@ -1,7 +1,8 @@
 // The small fixed-width tables of list rows that go to the clipboard or a
 // text file: the selected row, and the checked rows. Texts are UTF-8, every
 // line ends with CR LF (the last too). Names are shown as the list shows
-// them (DisplayText) and measured in display columns (DisplayWidth).
+// them (NameAsListed: one line, no tab) and measured in display columns
+// (DisplayWidth).
 #pragma once
 
 #include <string>

@@ -254,7 +254,7 @@ bool TIniSettings::Flush(std::string* error) const
     // A file that exists but could not be read is not replaced by what
     // little we know of it.
     if (loadError_) return fail(loadError_, texts::Translate("core", "読み込めなかったファイルは上書きしません: "));
-    const int err = platform::WriteFileAtomically(path_, Text());
+    const int err = platform::WriteFileAtomically(path_, Text(), {.makeFolders = true});
     return err ? fail(err, "") : true;
 }
 

@@ -41,6 +41,9 @@ void MarkTrusted(const std::string& path, std::string_view text)
     posix::RunProgram({"gio", "set", "-t", "string", path, "metadata::xfce-exe-checksum", Sha256Lower(text)}, 5000);
 }
 
+const ShortcutPlace kPlaces[] = {ShortcutPlace::SendTo, ShortcutPlace::Desktop, ShortcutPlace::StartMenu,
+                                 ShortcutPlace::Startup};
+
 }  // namespace
 
 ShortcutPlace ShortcutPlaceOf(int item)
@@ -81,8 +84,17 @@ DesktopEntry ShortcutEntry(ShortcutPlace place, const std::string& program,
     return e;
 }
 
+bool IsShortcutFolder(const std::string& folder, const posix::UserEnvironment& env)
+{
+    for (ShortcutPlace place : kPlaces) {
+        const std::string path = ShortcutPath(place, env);
+        if (!path.empty() && posix::ParentFolder(path) == folder) return true;
+    }
+    return false;
+}
+
 bool WriteShortcut(const std::string& linkPath, ShortcutPlace place, const DesktopEntry& entry,
-                   std::string* error)
+                   const posix::UserEnvironment& env, std::string* error)
 {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -94,7 +106,10 @@ bool WriteShortcut(const std::string& linkPath, ShortcutPlace place, const Deskt
     const std::optional<std::string> text = DesktopEntryText(entry, &why);
     if (!text) return fail(why);
     const bool onDesktop = place == ShortcutPlace::Desktop;
-    if (const int err = posix::WriteFileAtomically(linkPath, *text, onDesktop))
+    // The desktop's own folders may not exist yet; a folder the user typed
+    // must, as for any file the user names.
+    const bool makeFolders = IsShortcutFolder(posix::ParentFolder(linkPath), env);
+    if (const int err = posix::WriteFileAtomically(linkPath, *text, {.makeFolders = makeFolders, .executable = onDesktop}))
         return fail(EInOutError::TextForErrno(err));
     if (onDesktop) MarkTrusted(linkPath, *text);
     return true;
@@ -128,7 +143,7 @@ bool InstallProgramIcon(const posix::UserEnvironment& env, std::string_view svg)
         if (posix::StatPath(dir + kIconFile).kind == posix::EntryKind::File) return true;
     const std::string data = posix::DataHome(env);
     if (data.empty() || svg.empty()) return false;
-    return posix::WriteFileAtomically(data + kIconFile, svg) == 0;
+    return posix::WriteFileAtomically(data + kIconFile, svg, {.makeFolders = true}) == 0;
 }
 
 }  // namespace kelvash

@@ -28,12 +28,16 @@ std::string ShortcutPath(ShortcutPlace place, const posix::UserEnvironment& env)
 DesktopEntry ShortcutEntry(ShortcutPlace place, const std::string& program,
                            const std::vector<std::string>& parameters, const std::string& comment);
 
-// Writes entry whole at linkPath (an absolute path; its folders are created
-// as needed). The desktop's launcher is made executable and marked trusted
+// Whether folder is one of the folders of ShortcutPath's places.
+bool IsShortcutFolder(const std::string& folder, const posix::UserEnvironment& env);
+
+// Writes entry whole at linkPath (an absolute path). Its folder is created
+// when it is one of the places' own (IsShortcutFolder); any other folder
+// must exist. The desktop's launcher is made executable and marked trusted
 // for the desktops that ask for it. False with *error saying why, and
 // nothing written, when it cannot be written.
 bool WriteShortcut(const std::string& linkPath, ShortcutPlace place, const DesktopEntry& entry,
-                   std::string* error);
+                   const posix::UserEnvironment& env, std::string* error);
 
 // Whether something other than a folder is at linkPath (a dangling link counts).
 bool ShortcutExists(const std::string& linkPath);

@@ -9,16 +9,39 @@
 
 namespace kelvash::platform {
 
+// How WriteFileAtomically treats what is not there yet.
+struct WriteOptions {
+    // Missing folders on the way are created: only for the standard folders
+    // the program keeps its own files in. Otherwise a missing folder is an
+    // error, as with a shell redirection.
+    bool makeFolders = false;
+    // Whoever may read the file may also run it (POSIX only).
+    bool executable = false;
+};
+
 // Writes data to a new file in path's folder, flushes it to the disk and
 // renames it over path, so a crash or a full disk leaves either the old or
-// the new content. Missing folders on the way are created. A symbolic link
-// at path is written through. An existing file keeps its permissions; with
-// executable, whoever may read the file may also run it (POSIX only). A
+// the new content. A symbolic link at path is written through, a dangling
+// one creates its target; a hard link at path is replaced by a file of its
+// own. An existing file the user may not write is refused (EACCES; on
+// Windows the read-only attribute, ERROR_ACCESS_DENIED), as a shell
+// redirection would refuse it, and keeps its permissions otherwise. A
 // folder, FIFO, socket or device at path is left as it is (EISDIR, ENXIO;
 // on Windows ERROR_ACCESS_DENIED, ERROR_BAD_FILE_TYPE).
 // Returns 0, or the error code of the step that failed (nothing is left
 // behind).
-int WriteFileAtomically(const std::string& path, std::string_view data, bool executable = false);
+int WriteFileAtomically(const std::string& path, std::string_view data, WriteOptions options = {});
+
+// Removes the temporary file of a write under way, when it has a name yet:
+// for a termination signal's handler (async-signal-safe), so that a program
+// ended in the middle of a save leaves no litter beside the file.
+void RemoveUnfinishedFile();
+
+// Makes a termination (POSIX: SIGTERM, SIGINT, SIGHUP; Windows: Ctrl+C,
+// Ctrl+Break, the console closing) remove the unfinished file first and
+// then end the process as it would have. Async-signal-safe on POSIX, so a
+// handler of those signals may hand them on with it.
+void RemoveUnfinishedFileOnTermination();
 
 // The whole content of path into data; 0, or the error code of the failure.
 int ReadWholeFile(const std::string& path, std::string& data);

@@ -227,7 +227,7 @@ void TConfigForm::btn1Click()
                                              TAboutBox::tr(kCreditLine).toStdString());
     InstallProgramIcon(env_, ProgramIconSvg());
     std::string why;
-    if (!WriteShortcut(LinkPath(), place, entry, &why)) return fail(why);
+    if (!WriteShortcut(LinkPath(), place, entry, env_, &why)) return fail(why);
     RefreshApplicationMenus(env_);
     StsText1->SetText(tr("ショートカットを作成しました。"));
     btn1->setEnabled(false);

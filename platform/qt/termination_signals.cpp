@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/whole_file.h"
+
 namespace kelvash::qt {
 
 namespace {
@@ -22,13 +24,11 @@ std::function<void()>& Handler()
 }
 
 // Only async-signal-safe calls here; the loop picks the byte up. The next
-// signal takes its default course: whoever sends it does not want to wait.
+// signal ends the process at once (whoever sends it does not want to wait),
+// after removing the temporary file of a save under way.
 void OnSignal(int)
 {
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    for (int s : kSignals) ::sigaction(s, &byDefault, nullptr);
+    platform::RemoveUnfinishedFileOnTermination();
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
 }

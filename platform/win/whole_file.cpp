@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 
 #include "platform/file_handle.h"
 #include "platform/file_system.h"
@@ -38,30 +40,61 @@ DWORD WriteAll(HANDLE h, std::string_view data)
     return 0;
 }
 
+// The temporary file's name while it exists, for RemoveUnfinishedFile: a
+// buffer of its own, since the console's handler thread may not wait for a
+// lock the saving thread holds. One write at a time is covered.
+wchar_t unfinishedName[32768];
+std::atomic<bool> unfinishedNamed{false};
+
+void NoteUnfinished(const std::wstring& name)
+{
+    if (name.size() >= std::size(unfinishedName)) return;
+    std::copy(name.c_str(), name.c_str() + name.size() + 1, unfinishedName);
+    unfinishedNamed.store(true);
+}
+
+void ForgetUnfinished() { unfinishedNamed.store(false); }
+
 // A new file beside target that no one else uses, written through to the
-// disk; INVALID_HANDLE_VALUE with the error set on failure.
+// disk; INVALID_HANDLE_VALUE with the error set on failure. It may be
+// deleted while open (RemoveUnfinishedFile): it goes when it is closed.
 HANDLE CreateTemporary(const std::string& target, std::string& tempPath)
 {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         tempPath = target + ".tmp" + std::to_string(::GetCurrentProcessId()) + "_" + std::to_string(attempt);
-        const HANDLE h = ::CreateFileW(win::SystemPath(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        const std::wstring wide = win::SystemPath(tempPath);
+        const HANDLE h = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+        if (h != INVALID_HANDLE_VALUE) NoteUnfinished(wide);
         if (h != INVALID_HANDLE_VALUE || Last() != ERROR_FILE_EXISTS) return h;
     }
     ::SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
 }
 
+BOOL WINAPI EndAfterRemoving(DWORD)
+{
+    RemoveUnfinishedFile();
+    return FALSE;  // the next handler (the default one) ends the process
+}
+
 }  // namespace
 
-int WriteFileAtomically(const std::string& path, std::string_view data, bool /*executable: no such bit*/)
+int WriteFileAtomically(const std::string& path, std::string_view data, WriteOptions options)
 {
     const PathStatus old = StatPath(path);
     // Only a regular file is replaced: a folder, pipe or device stays.
     if (old.kind == EntryKind::Folder) return FolderError();
     if (old.kind == EntryKind::Other) return NotRegularFileError();
     const bool hadOld = old.kind == EntryKind::File;
-    if (const DWORD err = CreateFolders(ParentFolder(AbsolutePath(path)))) return static_cast<int>(err);
+    // A read-only file stays, as it would for a program writing into it.
+    if (hadOld) {
+        const DWORD attributes = ::GetFileAttributesW(win::SystemPath(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            return static_cast<int>(ERROR_ACCESS_DENIED);
+    }
+    if (options.makeFolders)
+        if (const DWORD err = CreateFolders(ParentFolder(AbsolutePath(path)))) return static_cast<int>(err);
 
     std::string temp;
     const HANDLE h = CreateTemporary(path, temp);
@@ -80,12 +113,17 @@ int WriteFileAtomically(const std::string& path, std::string_view data, bool /*e
             !::MoveFileExW(wideTemp.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             err = Last();
     }
-    if (err) {
-        ::DeleteFileW(wideTemp.c_str());
-        return static_cast<int>(err);
-    }
-    return 0;
+    if (err) ::DeleteFileW(wideTemp.c_str());
+    ForgetUnfinished();
+    return static_cast<int>(err);
 }
+
+void RemoveUnfinishedFile()
+{
+    if (unfinishedNamed.exchange(false)) ::DeleteFileW(unfinishedName);
+}
+
+void RemoveUnfinishedFileOnTermination() { ::SetConsoleCtrlHandler(EndAfterRemoving, TRUE); }
 
 namespace {
 

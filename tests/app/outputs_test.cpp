@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <sys/stat.h>
 
 #include "app/bar_menu.h"
 #include "support/file_size_limit.h"
+#include "support/without_privileges.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -220,6 +222,72 @@ TEST_F(OutputsTest, AFailedWriteNamesTheFileAndKeepsTheOldOne)
     EXPECT_EQ(ReadFile(existing), "old");
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+}
+
+// The save dialog's name is written as a shell redirection would write
+// it: a folder that is not there is not made, and a file the user may not
+// write stays; both get the error box naming the file.
+TEST_F(OutputsTest, AMissingFolderOrAFileTheUserMayNotWriteIsNotWritten)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* what;
+        const char* name;
+        bool exists;
+        mode_t mode;
+        bool asNobody;  // when the test runs as root (root writes a read-only file)
+        bool rootOnly;  // only root can give the file to another user
+    };
+    const Case cases[] = {
+        {"a missing folder", "nofolder/list.txt", false, 0, false, false},
+        {"a missing folder below a missing folder", "no/folder/list.txt", false, 0, false, false},
+        {"a read-only file", "read-only.txt", true, 0444, true, false},
+        {"another user's file", "theirs.txt", true, 0644, true, true},
+    };
+    OpenWithTwoFiles();
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.rootOnly && !root) continue;
+        const std::string path = Path(c.name);
+        if (c.exists) {
+            Write(c.name, "old");
+            ::chmod(path.c_str(), c.mode);
+        }
+        const int errors = dialogs_.Count("error");
+        SaveTo(c.name);
+        {
+            std::optional<kelvash::testing::WithoutPrivileges> nobody;
+            if (c.asNobody) nobody.emplace();
+            ListAsText();
+        }
+        ASSERT_EQ(dialogs_.Count("error"), errors + 1);
+        EXPECT_TRUE(dialogs_.shown.back().text.contains(QString::fromStdString(path)))
+            << dialogs_.shown.back().text.toStdString();
+        if (c.exists) {
+            EXPECT_EQ(ReadFile(path), "old");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path()));
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+}
+
+// A name may hold a line break or a tab on Linux: the list shows it on one
+// line with the control's picture, and the tables write it as shown.
+TEST_F(OutputsTest, ANameWithALineBreakIsOneLineInTheListAndInTheTable)
+{
+    app::TMainForm& form = Open({Write("two\nlines\t.txt", "abc")});
+    Show();
+    const std::string shown = "two\xE2\x90\x8Alines\xE2\x90\x89.txt";
+    EXPECT_EQ(form.NextGrid1Model->index(0, clName).data().toString(), QString::fromStdString(shown));
+    ClickCell(0, clName);
+    form.btn1->click();
+    // The name takes 14 columns, one for each picture.
+    EXPECT_EQ(ClipboardText(), QString::fromStdString("File" + std::string(11, ' ') + "Hash     Size\r\n" +
+                                                      std::string(14, '-') + " -------- -\r\n" + shown +
+                                                      " 352441C2 3\r\n" + std::string(25, '-') + "\r\n"));
 }
 
 TEST_F(OutputsTest, HtmlColumnsFollowTheScreenTextColumnsTheIndex)

@@ -23,6 +23,7 @@ namespace kelvash::testing {
 
 struct RunResult {
     int status = -1;  // exit status; -1 when it did not end by itself
+    int signal = 0;   // the signal that ended it, if one did
     std::string out;
     std::string err;
 };
@@ -76,7 +77,8 @@ inline pid_t StartChild(const std::string& cwd, const std::vector<std::string>& 
 }
 
 // Waits for the child; one that has not ended after the timeout is killed.
-inline int WaitChild(pid_t pid, std::chrono::seconds timeout = std::chrono::seconds(20))
+// *signal gets the signal that ended it (0 when it exited).
+inline int WaitChild(pid_t pid, std::chrono::seconds timeout = std::chrono::seconds(20), int* signal = nullptr)
 {
     int wstatus = 0;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -89,6 +91,7 @@ inline int WaitChild(pid_t pid, std::chrono::seconds timeout = std::chrono::seco
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    if (signal) *signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
@@ -112,7 +115,7 @@ inline RunResult RunProgram(const std::filesystem::path& scratch, const std::str
         ADD_FAILURE() << "cannot start " << args.at(0);
         return r;
     }
-    r.status = WaitChild(pid);
+    r.status = WaitChild(pid, std::chrono::seconds(20), &r.signal);
     r.out = ReadWhole(s.out);
     r.err = ReadWhole(s.err);
     return r;
@@ -130,6 +133,21 @@ inline RunResult RunCli(const std::filesystem::path& scratch, const std::string&
     std::vector<std::string> withLocale = env;
     for (const char* v : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=C.UTF-8"}) withLocale.emplace_back(v);
     return RunProgram(scratch, cwd, argv, input, withLocale);
+}
+
+// ASAN_OPTIONS as the tests got it, with option added (for a sanitizer
+// build; any other build ignores it).
+inline std::string AsanOptionsWith(const std::string& option)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + option;
+}
+
+// The environment that loads a shim library into the program (LD_PRELOAD).
+// A sanitizer build would refuse a library loaded before its own run time.
+inline std::vector<std::string> PreloadEnvironment(const std::string& shim)
+{
+    return {"LD_PRELOAD=" + shim, AsanOptionsWith("verify_asan_link_order=0")};
 }
 
 // The full path of a program on PATH, or "" when it is not installed.

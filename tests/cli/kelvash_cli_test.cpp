@@ -120,21 +120,14 @@ TEST_F(KelvashCli, FoldersStandForTheFilesBelowThem)
     EXPECT_EQ(r.err, "");
 }
 
-// ASAN_OPTIONS as the tests got it, with option added (for a sanitizer
-// build; any other build ignores it).
-std::string AsanOptionsWith(const std::string& option)
-{
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + option;
-}
-
 // The environment that makes reads of path fail with EIO from offset at on
-// (tests/support/failing_read_shim.cpp). A sanitizer build would refuse
-// a library loaded before its own run time.
+// (tests/support/failing_read_shim.cpp).
 std::vector<std::string> FailingReads(const std::string& path, size_t at)
 {
-    return {std::string("LD_PRELOAD=") + FAILING_READ_SHIM, "KELVASH_FAIL_READ_PATH=" + path,
-            "KELVASH_FAIL_READ_AT=" + std::to_string(at), AsanOptionsWith("verify_asan_link_order=0")};
+    std::vector<std::string> env = PreloadEnvironment(FAILING_READ_SHIM);
+    env.push_back("KELVASH_FAIL_READ_PATH=" + path);
+    env.push_back("KELVASH_FAIL_READ_AT=" + std::to_string(at));
+    return env;
 }
 
 struct PartWayCase {

@@ -139,8 +139,9 @@ TEST(WriteOutputFile, ANameThatCannotBeAFileIsReported)
         {file + "/below.txt", "ファイル名の指定が間違っています"},
         {dir.Path().string(), "アクセスが拒否されました"},
         {dir.Path().string() + "/bad\xFF.txt/x", "ファイル名の指定が間違っています"},
+        // A typed folder that is not there is not made.
+        {dir.Path().string() + "/typo/list.txt", "ファイルが見つかりません"},
     };
-    // The last: a missing folder on the way is made, so make it a file first.
     dir.Write("bad\xFF.txt", "y");
     for (const auto& c : cases) {
         const std::string message = FailureOf(c.path, "data");
@@ -149,6 +150,7 @@ TEST(WriteOutputFile, ANameThatCannotBeAFileIsReported)
     EXPECT_NE(FailureOf(cases[2].path, "d").find("bad\xEF\xBF\xBD.txt"), std::string::npos)
         << "a name that is not UTF-8 is named as shown";
     EXPECT_EQ(Read(file), "x");
+    EXPECT_FALSE(fs::exists(dir.Path() / "typo"));
 #endif
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/display_text.h"
 #include "core/display_width.h"
 #include "core/row_tables.h"
 
@@ -135,6 +138,55 @@ TEST(CheckedRowsTable, CheckingRowsChangesOnlyTheDataLines)
     EXPECT_EQ(a[1], b[1]);
     EXPECT_EQ(a[2], b[3]);
     EXPECT_EQ(b[2], "one.txt         11          1");
+}
+
+// A name on Linux may hold a line break, a tab or another control
+// character: the tables write it as the list shows it (its pictures, one
+// column each), so every row stays one line and the columns stay aligned.
+TEST(RowTables, ANameWithLineBreaksOrTabsStaysOnItsLine)
+{
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"two\nlines.txt", "two\xE2\x90\x8Alines.txt"},
+        {"tab\there", "tab\xE2\x90\x89here"},
+        {"crlf\r\n.txt", "crlf\xE2\x90\x8D\xE2\x90\x8A.txt"},
+        {"bell\a del\x7F", "bell\xE2\x90\x87 del\xE2\x90\xA1"},
+        {"esc\x1B[31mred", "esc\xE2\x90\x9B[31mred"},
+        {"\xFF\n\xE3\x81\x82", "\xEF\xBF\xBD\xE2\x90\x8A\xE3\x81\x82"},  // not UTF-8, a break, あ
+    };
+    const auto lines = [](const std::string& table) {
+        std::vector<std::string> out;
+        for (size_t at = 0; at < table.size();) {
+            const size_t end = table.find("\r\n", at);
+            if (end == std::string::npos) break;
+            out.push_back(table.substr(at, end - at));
+            at = end + 2;
+        }
+        return out;
+    };
+    std::vector<FileRow> rows{Row("plain.txt", "1A2B3C4D", "5", true)};
+    for (const auto& c : cases) {
+        EXPECT_EQ(NameAsListed(c.name), c.shown) << c.name;
+        const std::string table = SelectionTable(Row(c.name, "1A2B3C4D", "5"));
+        const std::vector<std::string> selection = lines(table);
+        ASSERT_EQ(selection.size(), 4u) << table;
+        EXPECT_EQ(selection[2], std::string(c.shown) + " 1A2B3C4D 5");
+        EXPECT_EQ(DisplayWidth(selection[1]), DisplayWidth(selection[2])) << "the rule is as wide as the row";
+        rows.push_back(Row(c.name, "1A2B3C4D", "5", true));
+    }
+    const std::string table = CheckedRowsTable(rows);
+    const std::vector<std::string> checked = lines(table);
+    ASSERT_EQ(checked.size(), rows.size() + 3) << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), static_cast<long>(rows.size() + 3)) << table;
+    EXPECT_EQ(table.find('\t'), std::string::npos);
+    // Every digest starts in the column of the header's "Hash".
+    const size_t hashColumn = checked[0].find("Hash");
+    for (size_t i = 2; i < checked.size() - 1; ++i) {
+        const std::string& line = checked[i];
+        EXPECT_EQ(DisplayWidth(line.substr(0, line.find("1A2B3C4D"))), hashColumn) << line;
+    }
 }
 
 }  // namespace

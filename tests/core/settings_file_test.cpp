@@ -3,8 +3,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #ifndef _WIN32
 #include <sys/resource.h>
+
+#include "support/protection_cases.h"
 #endif
 #include <sys/stat.h>
 
@@ -293,6 +296,34 @@ TEST(IniFile, WriteInterruptedPartWayLeavesTheOldFile)
     EXPECT_EQ(error, "I/O エラー (" + SystemErrorText(EFBIG) + ")");
     EXPECT_EQ(FileBytes(path), old);
     EXPECT_EQ(tree.Names(""), std::vector<std::string>{"kelvash.ini"});
+#endif
+}
+
+// A settings file the user may not write stays as it was and Flush says
+// why, as for a folder that refuses; root may write it.
+TEST(IniFile, AFileTheUserMayNotWriteIsKept)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Linux only: permission bits and a user without rights";
+#else
+    const std::string old = "[S]\r\nA=old\r\n\r\n";
+    for (const testing::ProtectionCase& c : testing::ProtectionCases()) {
+        SCOPED_TRACE(c.What());
+        testing::TempTree tree;
+        ::chmod(tree.Root().c_str(), 0777);
+        const std::string path = tree.Write("kelvash.ini", old);
+        ::chmod(path.c_str(), c.mode);
+        std::string error;
+        const bool flushed = testing::RunAs(c.asNobody, [&] {
+            TIniSettings ini(path);
+            ini.WriteString("S", "A", "new");
+            return ini.Flush(&error);
+        });
+        EXPECT_EQ(flushed, !c.refused);
+        EXPECT_EQ(error, c.refused ? "ファイルへのアクセスが拒否されました" : "");
+        EXPECT_EQ(FileBytes(path), c.refused ? old : "[S]\r\nA=new\r\n\r\n");
+        EXPECT_EQ(tree.Names(""), std::vector<std::string>{"kelvash.ini"});
+    }
 #endif
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/shortcuts.h"
+#include "platform/posix/file_system.h"
 #include "platform/posix/run_program.h"
 #include "platform/posix/whole_file.h"
 #include "support/desktop_entry_reader.h"
@@ -23,6 +24,8 @@ protected:
         return ShortcutEntry(place, "/opt/kelvash/bin/kelvash", parameters, "比べるツール");
     }
     std::string Path(const std::string& name) const { return (dir_.Path() / name).string(); }
+    // The user's folders in the test's own folder, none of them made yet.
+    posix::UserEnvironment Env() const { return {Path("home"), Path("data"), Path("config"), Path("system")}; }
     static mode_t ModeOf(const std::string& path)
     {
         struct stat st {};
@@ -36,9 +39,10 @@ TEST_F(ShortcutsTest, EachPlaceGetsItsEntryAndOnlyTheDesktopOneIsExecutable)
 {
     for (ShortcutPlace place : {ShortcutPlace::SendTo, ShortcutPlace::Desktop, ShortcutPlace::StartMenu,
                                 ShortcutPlace::Startup}) {
-        const std::string path = Path("place" + std::to_string(static_cast<int>(place)) + "/sub/kelvash.desktop");
+        const std::string path = Path("place" + std::to_string(static_cast<int>(place)) + "/kelvash.desktop");
+        std::filesystem::create_directory(posix::ParentFolder(path));
         std::string error;
-        ASSERT_TRUE(WriteShortcut(path, place, Entry(place, {"-a", "b c"}), &error)) << error;
+        ASSERT_TRUE(WriteShortcut(path, place, Entry(place, {"-a", "b c"}), Env(), &error)) << error;
         std::string text;
         ASSERT_EQ(posix::ReadWholeFile(path, text), 0);
         const auto keys = testing::EntryKeys(text);
@@ -62,7 +66,7 @@ TEST_F(ShortcutsTest, AnExistingEntryIsReplacedWhole)
 {
     const std::string path = Path("kelvash.desktop");
     posix::WriteFileAtomically(path, std::string(10000, 'Q'));
-    ASSERT_TRUE(WriteShortcut(path, ShortcutPlace::StartMenu, Entry(ShortcutPlace::StartMenu), nullptr));
+    ASSERT_TRUE(WriteShortcut(path, ShortcutPlace::StartMenu, Entry(ShortcutPlace::StartMenu), Env(), nullptr));
     std::string text;
     ASSERT_EQ(posix::ReadWholeFile(path, text), 0);
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
@@ -86,7 +90,8 @@ TEST_F(ShortcutsTest, APathThatCannotTakeTheEntryFailsAndWritesNothing)
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(WriteShortcut(c.path, ShortcutPlace::Desktop, Entry(ShortcutPlace::Desktop), &error)) << c.what;
+        EXPECT_FALSE(WriteShortcut(c.path, ShortcutPlace::Desktop, Entry(ShortcutPlace::Desktop), Env(), &error))
+            << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
     EXPECT_FALSE(std::filesystem::exists("relative"));
@@ -95,8 +100,38 @@ TEST_F(ShortcutsTest, APathThatCannotTakeTheEntryFailsAndWritesNothing)
     // An entry that cannot be written as text is not written at all.
     std::string error;
     EXPECT_FALSE(WriteShortcut(Path("bad.desktop"), ShortcutPlace::StartMenu, Entry(ShortcutPlace::StartMenu, {"\xff"}),
-                               &error));
+                               Env(), &error));
     EXPECT_FALSE(std::filesystem::exists(Path("bad.desktop")));
+}
+
+// The places' own folders are made when missing (a fresh account has no
+// autostart folder); a folder the user typed must exist, and a typo leaves
+// no folders behind.
+TEST_F(ShortcutsTest, OnlyThePlacesOwnFoldersAreMade)
+{
+    const posix::UserEnvironment env = Env();
+    struct Case {
+        std::string path;
+        bool written;
+    };
+    const Case cases[] = {
+        {ShortcutPath(ShortcutPlace::SendTo, env), true},
+        {ShortcutPath(ShortcutPlace::Desktop, env), true},
+        {ShortcutPath(ShortcutPlace::StartMenu, env), true},
+        {ShortcutPath(ShortcutPlace::Startup, env), true},
+        {Path("typo/kelvash.desktop"), false},
+        {Path("data/applications/sub/kelvash.desktop"), false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(WriteShortcut(c.path, ShortcutPlace::StartMenu, Entry(ShortcutPlace::StartMenu), env, &error),
+                  c.written)
+            << c.path;
+        EXPECT_EQ(std::filesystem::exists(c.path), c.written) << c.path;
+        EXPECT_EQ(error.empty(), c.written) << c.path << ": " << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("typo")));
+    EXPECT_FALSE(std::filesystem::exists(Path("data/applications/sub")));
 }
 
 TEST_F(ShortcutsTest, DeleteRemovesFilesAndLinksButNothingElse)
@@ -132,7 +167,8 @@ TEST_F(ShortcutsTest, TheIconGoesIntoTheUsersIconThemeUnlessTheSystemHasIt)
     EXPECT_EQ(svg, "<svg/>");
 
     std::filesystem::remove(userIcon);
-    posix::WriteFileAtomically(system + "/icons/hicolor/scalable/apps/kelvash.svg", "<svg>installed</svg>");
+    posix::WriteFileAtomically(system + "/icons/hicolor/scalable/apps/kelvash.svg", "<svg>installed</svg>",
+                               {.makeFolders = true});
     EXPECT_TRUE(InstallProgramIcon(env, "<svg/>"));
     EXPECT_FALSE(std::filesystem::exists(userIcon));
 
@@ -144,8 +180,8 @@ TEST_F(ShortcutsTest, TheMenuCacheIsToldWhenTheToolExists)
     const posix::UserEnvironment env{dir_.Path().string(), "", "", ""};
     RefreshApplicationMenus(env);  // no applications folder: nothing to tell, no failure
     const std::string apps = Path(".local/share/applications");
-    ASSERT_TRUE(WriteShortcut(apps + "/kelvash-sendto.desktop", ShortcutPlace::SendTo,
-                              Entry(ShortcutPlace::SendTo), nullptr));
+    ASSERT_TRUE(WriteShortcut(apps + "/kelvash-sendto.desktop", ShortcutPlace::SendTo, Entry(ShortcutPlace::SendTo),
+                              env, nullptr));
     RefreshApplicationMenus(env);
     if (!posix::RunProgram({"update-desktop-database", "--help"}).started)
         GTEST_SKIP() << "update-desktop-database is not installed";

@@ -143,7 +143,7 @@ TEST(LongPaths, WrittenListedAndReadPastMaxPath)
     for (int i = 0; i < 4; ++i) folder += "\\" + std::string(100, static_cast<char>('a' + i));
     const std::string file = folder + "\\f.txt";
     ASSERT_GT(file.size(), size_t{MAX_PATH});
-    ASSERT_EQ(platform::WriteFileAtomically(file, "abc"), 0);
+    ASSERT_EQ(platform::WriteFileAtomically(file, "abc", {.makeFolders = true}), 0);
     const platform::PathStatus s = platform::StatPath(file);
     EXPECT_EQ(s.kind, EntryKind::File);
     EXPECT_EQ(s.size, 3u);
@@ -173,7 +173,7 @@ TEST(WriteFileAtomically, WritesWholeReplacesAndKeepsBytes)
     const std::string path = Utf8Of(dir.Path()) + kSeparator + "new" + kSeparator + "deeper" + kSeparator + "s.ini";
     // Line ends stay as given: never \r\n for \n.
     const std::string first = "a\nb\r\nc\x1A\0d"s;
-    ASSERT_EQ(platform::WriteFileAtomically(path, first), 0);
+    ASSERT_EQ(platform::WriteFileAtomically(path, first, {.makeFolders = true}), 0);
     std::string read;
     ASSERT_EQ(platform::ReadWholeFile(path, read), 0);
     EXPECT_EQ(read, first);

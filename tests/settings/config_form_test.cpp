@@ -24,7 +24,7 @@ class ConfigFormTest : public SettingsTest {};
 TEST_F(ConfigFormTest, OpensOnTheSendToPathWithCreateOrDeleteByItsPresence)
 {
     for (const bool present : {false, true}) {
-        if (present) posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n");
+        if (present) posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n", {.makeFolders = true});
         settings::TConfigForm& d = OpenDialog();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("設定"));
         EXPECT_EQ(d.LinkPath(), SendToPath());
@@ -39,7 +39,7 @@ TEST_F(ConfigFormTest, OpensOnTheSendToPathWithCreateOrDeleteByItsPresence)
 
 TEST_F(ConfigFormTest, ChoosingAPlaceShowsItsPathAndLeavesCreateAndDelete)
 {
-    posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n");
+    posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n", {.makeFolders = true});
     settings::TConfigForm& d = OpenDialog();
     for (int item : {1, 2, 3, 0}) {
         Choose(item);
@@ -153,6 +153,7 @@ TEST_F(ConfigFormTest, CreateThatCannotWriteChangesNothingButUpdate)
         {"no place", "", ""},
         {"relative place", "", "relative/kelvash.desktop"},
         {"folder in the way", "", Path("data/applications/kelvash-sendto.desktop")},
+        {"a typed folder that is not there", "", Path("typo/kelvash.desktop")},
     };
     std::filesystem::create_directories(SendToPath());  // a folder where the file would go
     for (const auto& c : cases) {
@@ -169,6 +170,7 @@ TEST_F(ConfigFormTest, CreateThatCannotWriteChangesNothingButUpdate)
     }
     EXPECT_TRUE(std::filesystem::is_empty(SendToPath()));
     EXPECT_FALSE(std::filesystem::exists("relative"));
+    EXPECT_FALSE(std::filesystem::exists(Path("typo")));
 }
 
 TEST_F(ConfigFormTest, DeleteRemovesTheSendToEntryOnlyAndSaysWhenThereIsNone)
@@ -186,7 +188,7 @@ TEST_F(ConfigFormTest, DeleteRemovesTheSendToEntryOnlyAndSaysWhenThereIsNone)
     EXPECT_FALSE(d.btn1->isEnabled());
     EXPECT_TRUE(d.btn2->isEnabled());
 
-    posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n");
+    posix::WriteFileAtomically(SendToPath(), "[Desktop Entry]\n", {.makeFolders = true});
     Choose(3);  // Delete follows Send To whatever is chosen
     d.btn2->click();
     EXPECT_EQ(StatusText(), "ショートカットを削除しました。");
