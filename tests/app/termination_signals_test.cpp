@@ -31,10 +31,18 @@ TEST(TerminationSignals, TheFirstRunsTheHandlerAndEndsTheLoopTheNextTakesItsDefa
     qt::SetTerminationHandler(nullptr);
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(qt::TerminationRequested());
+    // The next signal ends the process by that signal (after removing the
+    // unfinished file of a save, if any): tried in a child of this one.
     for (int s : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction now {};
-        ::sigaction(s, nullptr, &now);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << s;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::raise(s);
+            ::_exit(3);
+        }
+        int wstatus = 0;
+        ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == s) << "signal " << s << ", status " << wstatus;
     }
 }
 
