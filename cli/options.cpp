@@ -200,11 +200,22 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
             }
             break;
         case 'c': o.check = true; break;
-        case kQuiet: o.quiet = true; break;
-        case kStatus: o.status = true; break;
+        // Of --quiet, --status and --warn the last one given counts, as in
+        // coreutils.
+        case kQuiet:
+            o.quiet = true;
+            o.status = o.warn = false;
+            break;
+        case kStatus:
+            o.status = true;
+            o.quiet = o.warn = false;
+            break;
         case kIgnoreMissing: o.ignoreMissing = true; break;
         case kStrict: o.strict = true; break;
-        case 'w': o.warn = true; break;
+        case 'w':
+            o.warn = true;
+            o.quiet = o.status = false;
+            break;
         case kCompare:
             o.compareFile = ::optarg;
             if (o.compareFile.empty()) {

@@ -4,6 +4,10 @@
 <context>
     <name>cli</name>
     <message>
+        <source>メモリが足りません</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
         <source>%1: チェックサム行の形式が正しくありません</source>
         <translation>%1: improperly formatted checksum line</translation>
     </message>
@@ -291,6 +295,10 @@ Examples:
     <message>
         <source>%1: 検査したファイルがありません</source>
         <translation>%1: no file was verified</translation>
+    </message>
+    <message>
+        <source>%1: 一致したハッシュがありません。%2 桁のハッシュは %3 のものかもしれません: -a %4 で %3 として検査します</source>
+        <translation>%1: no computed checksum matched; %2-digit checksums may also be %3: -a %4 checks them as %3</translation>
     </message>
     <message>
         <source>%1は一致しました。</source>
