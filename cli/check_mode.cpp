@@ -154,7 +154,9 @@ bool FileCheck::Run()
             reader.Finish();
             more = false;
         }
-        if (!Flush()) break;
+        // The verdicts so far go out before the next read, which may wait
+        // on a slow pipe.
+        if (!Flush() || !out_.Flush()) break;
     }
     if (file_ != "-") platform::CloseFile(input);
     for (const std::string& line : CheckSummary(tally_, file_, rules_)) Complain(line);

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -130,6 +132,21 @@ inline RunResult RunCli(const std::filesystem::path& scratch, const std::string&
     std::vector<std::string> withLocale = env;
     for (const char* v : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=C.UTF-8"}) withLocale.emplace_back(v);
     return RunProgram(scratch, cwd, argv, input, withLocale);
+}
+
+// Leaves a Unix-domain socket at path: a special file that no reader can
+// open (ENXIO). False when it cannot be made.
+inline bool MakeSocketFile(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
 }
 
 // The full path of a program on PATH, or "" when it is not installed.
