@@ -37,6 +37,22 @@ size_t Count(const std::string& text, std::string_view piece)
     return n;
 }
 
+// Writes text into the FIFO at path once a reader has opened it (waiting
+// a while at most), then closes it.
+std::thread FifoWriter(const std::string& path, std::string text)
+{
+    return std::thread([path, text = std::move(text)] {
+        int fd = -1;
+        for (int i = 0; i < 2000 && fd < 0; ++i) {
+            fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fd < 0) return;
+        (void)!::write(fd, text.data(), text.size());
+        ::close(fd);
+    });
+}
+
 class ChecksumCli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -469,16 +485,7 @@ TEST_F(ChecksumCli, PipesNamedInDigestModeAreRead)
 {
     const std::string fifo = (dir_.Path() / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] {
-        int fd = -1;
-        for (int i = 0; i < 2000 && fd < 0; ++i) {
-            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (fd < 0) return;
-        (void)!::write(fd, "abc", 3);
-        ::close(fd);
-    });
+    std::thread writer = FifoWriter(fifo, "abc");
     const RunResult r = Ours({"-a", "sha256", "/dev/stdin", "fifo", "plain"}, "abc");
     writer.join();
     const std::string d = StoredDigest("sha256", "abc");
@@ -493,18 +500,7 @@ TEST_F(ChecksumCli, ChecksumFileOnAPipe)
     std::filesystem::create_directory(dir_.Path() / "sub");
     const std::string fifo = (dir_.Path() / "sub" / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] {
-        // Waits for kelvash-cli to open its end, for a while at most.
-        int fd = -1;
-        for (int i = 0; i < 2000 && fd < 0; ++i) {
-            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (fd < 0) return;
-        const std::string sums = StoredDigest("sha1", "abc") + "  plain\n";
-        (void)!::write(fd, sums.data(), sums.size());
-        ::close(fd);
-    });
+    std::thread writer = FifoWriter(fifo, StoredDigest("sha1", "abc") + "  plain\n");
     const RunResult r = Ours({"-c", "sub/pipe"});
     writer.join();
     EXPECT_EQ(r.status, 0) << r.err;
