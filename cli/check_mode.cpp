@@ -104,20 +104,18 @@ bool FileCheck::Flush()
             ComplainAbout(file_, warnings_[warned].text);
     };
     bool more = true;
-    DigestJobs(
-        jobs_,
-        [&](size_t i, const DigestOutcome& outcome) {
-            warnUpTo(i);
-            const CheckVerdict verdict = Verify(entries_[i], outcome, o_.ignoreMissing);
-            tally_.Add(entries_[i], verdict);
-            // Why a file could not be read is told even with --status, as
-            // coreutils tells it.
-            if (verdict == CheckVerdict::Unreadable) ComplainAbout(jobs_[i].path, FailureText(outcome.errorCode));
-            if (o_.status || (verdict == CheckVerdict::Ok && o_.quiet)) return true;
-            more = out_.Write(CheckResultLine(jobs_[i].path, verdict));
-            return more;
-        },
-        &progress_);
+    const DigestDone deliver = [&](size_t i, const DigestOutcome& outcome) {
+        warnUpTo(i);
+        const CheckVerdict verdict = Verify(entries_[i], outcome, o_.ignoreMissing);
+        tally_.Add(entries_[i], verdict);
+        // Why a file could not be read is told even with --status, as
+        // coreutils tells it.
+        if (verdict == CheckVerdict::Unreadable) ComplainAbout(jobs_[i].path, FailureText(outcome.errorCode));
+        if (o_.status || (verdict == CheckVerdict::Ok && o_.quiet)) return true;
+        more = out_.Write(CheckResultLine(jobs_[i].path, verdict));
+        return more;
+    };
+    if (!jobs_.empty()) DigestJobs(jobs_, deliver, &progress_);
     if (more) warnUpTo(jobs_.size());
     entries_.clear();
     jobs_.clear();
