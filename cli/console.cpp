@@ -78,14 +78,9 @@ bool Output::Write(std::string_view text)
     return ok;
 }
 
-bool Output::Finish()
+bool Output::Flush()
 {
-    if (failed_) return false;
-    if (!file_.empty()) {
-        const int err = WriteOutputFile();
-        if (err != 0) Fail(err, file_);
-        return err == 0;
-    }
+    if (failed_ || !file_.empty()) return !failed_;
     int err = 0;
     bool ok = true;
     {
@@ -95,6 +90,17 @@ bool Output::Finish()
     }
     if (!ok) Fail(err, texts::Translate("cli", "標準出力"));
     return ok;
+}
+
+bool Output::Finish()
+{
+    if (failed_) return false;
+    if (!file_.empty()) {
+        const int err = WriteOutputFile();
+        if (err != 0) Fail(err, file_);
+        return err == 0;
+    }
+    return Flush();
 }
 
 int Output::WriteOutputFile() const

@@ -23,6 +23,9 @@ public:
     // False once standard output has failed (reported once; later writes
     // are dropped, so the caller can stop).
     bool Write(std::string_view text);
+    // Hands what standard output holds to the system now (lines wait in
+    // a buffer on a pipe or file); nothing for -o. False once it failed.
+    bool Flush();
     // Flushes standard output or writes the file; false on failure, which
     // has then been reported.
     bool Finish();

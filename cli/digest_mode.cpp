@@ -26,7 +26,7 @@ int RunDigests(const Options& o)
 {
     if (o.format != OutputFormat::Sum && o.format != OutputFormat::Tag) return RunListFormat(o);
     int status = 0;
-    const std::vector<DigestJob> jobs = JobsForNames(o.paths, o.algorithm, status);
+    const std::vector<DigestJob> jobs = JobsForNames(o.paths, o.algorithm, status, true);
     Output out(o.outputFile);
     DigestJobs(jobs, [&](size_t i, const DigestOutcome& outcome) {
         const DigestJob& job = jobs[i];

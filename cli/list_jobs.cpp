@@ -8,7 +8,7 @@
 
 namespace kelvash::cli {
 
-std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int algorithm, int& status)
+std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int algorithm, int& status, bool streams)
 {
     std::vector<DigestJob> jobs;
     if (names.empty()) {
@@ -18,6 +18,13 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
     for (const std::string& name : names) {
         if (name == "-") {
             jobs.push_back({name, algorithm, true});
+            continue;
+        }
+        // A pipe or device named on the command line (<(...), /dev/stdin, a
+        // FIFO) is read to its end, as sha256sum reads it; a folder search
+        // still leaves such things out.
+        if (streams && platform::StatPath(name).kind == platform::EntryKind::Other) {
+            jobs.push_back({name, algorithm, false, true});
             continue;
         }
         if (!QueryFileInfo(name).exists) {

@@ -10,8 +10,11 @@ namespace kelvash::cli {
 
 // A folder gives every file below it in the window's order, "-" (or no
 // name at all) standard input, any other name itself (a missing one too:
-// reading it tells why it cannot be read). The root folder is refused with
-// a message and status set to 1.
-std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int algorithm, int& status);
+// reading it tells why it cannot be read). With streams, a pipe or device
+// is read to its end, as sha256sum reads it; without, it is refused as the
+// window refuses it. The root folder is refused with a message and status
+// set to 1.
+std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int algorithm, int& status,
+                                    bool streams = false);
 
 }  // namespace kelvash::cli

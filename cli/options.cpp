@@ -58,7 +58,8 @@ const char* HelpText()
         "チェックサム ファイルは sum 形式 (空白 1 つか 2 つ、* はバイナリ)、tag 形式、\n"
         "SFV (名前 CRC32、; はコメント) が読めます。CR LF の行末、バイト順マーク、\n"
         "エスケープした名前 (バックスラッシュで始まる行)、大文字小文字どちらの数字も\n"
-        "読めます。名前はチェックサム ファイルのフォルダーから探します。\n"
+        "読めます。名前は現在のフォルダーから、なければチェックサム ファイルの\n"
+        "フォルダーから探します。--quiet、--status、--warn は最後のものが効きます。\n"
         "アルゴリズムはタグ、-a、またはハッシュの長さで決まります: 8 は CRC-32、\n"
         "32 は MD5、40 は SHA-1、48 は Tiger、64 は SHA-256、96 は SHA-384、\n"
         "128 は SHA-512 (RIPEMD はタグか -a でのみ)。\n"
@@ -200,11 +201,22 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
             }
             break;
         case 'c': o.check = true; break;
-        case kQuiet: o.quiet = true; break;
-        case kStatus: o.status = true; break;
+        // Of --quiet, --status and --warn the last one given counts, as in
+        // coreutils.
+        case kQuiet:
+            o.quiet = true;
+            o.status = o.warn = false;
+            break;
+        case kStatus:
+            o.status = true;
+            o.quiet = o.warn = false;
+            break;
         case kIgnoreMissing: o.ignoreMissing = true; break;
         case kStrict: o.strict = true; break;
-        case 'w': o.warn = true; break;
+        case 'w':
+            o.warn = true;
+            o.quiet = o.status = false;
+            break;
         case kCompare:
             o.compareFile = ::optarg;
             if (o.compareFile.empty()) {

@@ -19,6 +19,7 @@ struct Options {
     std::string outputFile;       // -o; empty for standard output
 
     bool check = false;
+    // At most one of quiet, status and warn: the last given.
     bool quiet = false;
     bool status = false;
     bool ignoreMissing = false;

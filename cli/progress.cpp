@@ -72,7 +72,7 @@ void Progress::Draw(double seconds)
     const double rate = seconds > 0 ? static_cast<double>(bytes) / seconds : 0;
     std::string line = "\r";
     line += texts::Format(texts::Translate("cli", "%1/%2 ファイル, "),
-                          {std::to_string(filesDone_.load()), std::to_string(totalFiles_)});
+                          {std::to_string(filesDone_.load()), std::to_string(totalFiles_.load())});
     line += totalBytes_ ? texts::Format(texts::Translate("cli", "%1 / %2"), {ByteCountText(bytes), ByteCountText(totalBytes_)})
                         : ByteCountText(bytes);
     char speed[32];

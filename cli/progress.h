@@ -25,13 +25,16 @@ public:
 
     // A file of size bytes is done (files may finish in any order).
     void FileDone(uint64_t size);
+    // More files to do, where they become known as the work goes on (-c
+    // reads its list while it checks).
+    void AddFiles(uint64_t files) { totalFiles_ += files; }
 
 private:
     void Run();
     void Draw(double seconds);
     uint64_t BytesSoFar();
 
-    const uint64_t totalFiles_;
+    std::atomic<uint64_t> totalFiles_;
     const uint64_t totalBytes_;
     // The process's bytes read when the work began: what it has read since
     // is the progress, within large files too and whichever thread reads.

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/sum_lines.h"
+#include "digest/file_digest.h"
 #include "translations/translate.h"
 
 namespace kelvash {
@@ -63,6 +64,14 @@ void CheckTally::Add(CheckVerdict verdict)
     }
 }
 
+void CheckTally::Add(const ChecksumEntry& entry, CheckVerdict verdict)
+{
+    Add(verdict);
+    if (verdict != CheckVerdict::Failed || !entry.fromLength || entry.algorithm < 0) return;
+    ++failedFromLength;
+    lengthAlgorithms |= 1u << entry.algorithm;
+}
+
 std::vector<std::string> CheckSummary(const CheckTally& tally, std::string_view checksumFile,
                                       const CheckRules& rules)
 {
@@ -84,6 +93,17 @@ std::vector<std::string> CheckSummary(const CheckTally& tally, std::string_view 
     if (tally.failed)
         lines.push_back(Counted(tally.failed, texts::Translate("core", "警告: 一致しなかったハッシュが 1 つあります"),
                                 texts::Translate("core", "警告: 一致しなかったハッシュが %1 個あります")));
+    if (tally.failed && tally.ok == 0 && tally.failedFromLength == tally.failed) {
+        for (int taken = 0; taken < kAlgorithmCount; ++taken) {
+            if (!(tally.lengthAlgorithms & (1u << taken))) continue;
+            for (int other = 0; other < kAlgorithmCount; ++other) {
+                if (other == taken || DigestLength(other) != DigestLength(taken)) continue;
+                lines.push_back(texts::Format(
+                    texts::Translate("core", "%1: 一致したハッシュがありません。%2 桁のハッシュは %3 のものかもしれません: -a %4 で %3 として検査します"),
+                    {checksumFile, std::to_string(DigestLength(taken)), AlgorithmTag(other), AlgorithmAt(other)->cliName}));
+            }
+        }
+    }
     if (rules.ignoreMissing && tally.Verified() == 0)
         lines.push_back(texts::Format(texts::Translate("core", "%1: 検査したファイルがありません"), {checksumFile}));
     return lines;

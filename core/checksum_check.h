@@ -39,7 +39,14 @@ struct CheckTally {
     size_t unreadable = 0;
     size_t missingIgnored = 0;
 
+    // Failed lines whose algorithm only the digest's length chose, and
+    // those algorithms (bit i for AlgorithmIndex i).
+    size_t failedFromLength = 0;
+    unsigned lengthAlgorithms = 0;
+
     void Add(CheckVerdict verdict);
+    // The same, minding how the entry's algorithm was chosen.
+    void Add(const ChecksumEntry& entry, CheckVerdict verdict);
     size_t Verified() const { return ok + failed + unreadable; }
 };
 
@@ -50,7 +57,10 @@ struct CheckRules {
 };
 
 // The closing messages for one checksum file (without the program's name
-// in front), e.g. "WARNING: 2 computed checksums did NOT match".
+// in front), e.g. "WARNING: 2 computed checksums did NOT match". When
+// every computed checksum failed and only their length chose the
+// algorithm, each other algorithm of that length is named with the -a
+// that chooses it (40 digits: SHA-1, or RIPEMD-160).
 std::vector<std::string> CheckSummary(const CheckTally& tally, std::string_view checksumFile,
                                       const CheckRules& rules);
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "core/sum_lines.h"
 #include "platform/file_system.h"
@@ -110,82 +111,223 @@ int UntaggedAlgorithm(const Candidate& c, int given)
     return AlgorithmFromDigestLength(c.digest.size());
 }
 
-bool Accept(Candidate&& c, int algorithm, ChecksumLine& out)
+// Whether a candidate can be an entry: a digest of its algorithm's length
+// and a name without a NUL byte (which can name no file).
+bool Fits(const std::optional<Candidate>& c, int given)
 {
-    if (algorithm < 0 || DigestLength(algorithm) != c.digest.size()) return false;
-    // A name with a NUL byte can name no file.
-    if (c.name.find('\0') != std::string::npos) return false;
+    if (!c) return false;
+    const int algorithm = UntaggedAlgorithm(*c, given);
+    return algorithm >= 0 && DigestLength(algorithm) == c->digest.size() && c->name.find('\0') == std::string::npos;
+}
+
+void Accept(Candidate&& c, int given, ChecksumLine& out)
+{
     out.kind = ChecksumLineKind::Entry;
+    out.entry.algorithm = c.taggedAlgorithm >= 0 ? c.taggedAlgorithm : UntaggedAlgorithm(c, given);
+    out.entry.fromLength = c.taggedAlgorithm < 0 && given < 0;
     out.entry.name = std::move(c.name);
     out.entry.digest = std::move(c.digest);
-    out.entry.algorithm = algorithm;
-    return true;
+}
+
+// What one line may be before the file's form is known: settled (a
+// comment, a tag line, nothing at all), or a sum line, an SFV line or
+// both. sfv is any digest length here.
+struct LineShapes {
+    ChecksumLine settled;
+    bool isSettled = false;
+    bool sfvComment = false;
+    std::optional<Candidate> sum;
+    std::optional<Candidate> sfv;
+};
+
+LineShapes ShapesOf(std::string_view line, int given)
+{
+    LineShapes shapes;
+    ChecksumLine& out = shapes.settled;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    shapes.isSettled = true;
+    if (first == line.size() || line[first] == '#' || line[first] == ';') {
+        out.kind = ChecksumLineKind::Ignored;
+        shapes.sfvComment = first < line.size() && line[first] == ';';
+        return shapes;
+    }
+    // Blanks before the digest or the tag are skipped, as coreutils skips
+    // them; an SFV name keeps its own.
+    const std::string_view rest = line.substr(first);
+    Candidate tagged;
+    switch (ParseTagLine(rest, tagged)) {
+    case TagShape::Known:
+        if (DigestLength(tagged.taggedAlgorithm) == tagged.digest.size() && tagged.name.find('\0') == std::string::npos)
+            Accept(std::move(tagged), given, out);
+        return shapes;
+    case TagShape::Unknown: out.kind = ChecksumLineKind::UnknownAlgorithm; return shapes;
+    case TagShape::NotTag: break;
+    }
+    shapes.isSettled = false;
+    shapes.sum = ParseSumLine(rest);
+    shapes.sfv = ParseSfvLine(line);
+    if (!Fits(shapes.sum, given)) shapes.sum.reset();
+    if (!Fits(shapes.sfv, given)) shapes.sfv.reset();
+    if (!shapes.sum && !shapes.sfv) shapes.isSettled = true;  // Malformed
+    return shapes;
+}
+
+// The line as a file of that form reads it. In an SFV file "NAME DIGEST"
+// is read before "DIGEST NAME" and with any digest length; elsewhere
+// "NAME DIGEST" is taken for SFV's own CRC-32 only: with longer digests it
+// would take in broken lines of the other forms ("MD5 () = ...").
+ChecksumLine Resolve(LineShapes&& shapes, bool sfv, int given)
+{
+    if (shapes.isSettled) return std::move(shapes.settled);
+    ChecksumLine out;
+    if (!sfv && shapes.sfv && shapes.sfv->digest.size() != DigestLength(0)) shapes.sfv.reset();
+    std::optional<Candidate>& first = sfv ? shapes.sfv : shapes.sum;
+    std::optional<Candidate>& second = sfv ? shapes.sum : shapes.sfv;
+    if (first)
+        Accept(std::move(*first), given, out);
+    else if (second)
+        Accept(std::move(*second), given, out);
+    return out;
+}
+
+// What a line tells of its file's form: an SFV comment, or a line only one
+// form reads (SFV with a CRC-32 only: see Resolve).
+enum class FormHint { None, Sum, Sfv };
+FormHint HintOf(const LineShapes& shapes)
+{
+    if (shapes.sfvComment) return FormHint::Sfv;
+    if (shapes.isSettled) return FormHint::None;
+    if (shapes.sum && !shapes.sfv) return FormHint::Sum;
+    if (shapes.sfv && !shapes.sum && shapes.sfv->digest.size() == DigestLength(0)) return FormHint::Sfv;
+    return FormHint::None;
+}
+
+// Whether the form decides how the line reads.
+bool DependsOnForm(const LineShapes& shapes)
+{
+    return !shapes.isSettled && (shapes.sfv || !shapes.sum);
 }
 
 }  // namespace
 
 ChecksumLine ParseChecksumLine(std::string_view line, const ChecksumParseOptions& options)
 {
-    ChecksumLine out;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    size_t first = 0;
-    while (first < line.size() && IsBlank(line[first])) ++first;
-    if (first == line.size() || line[first] == '#' || line[first] == ';') {
-        out.kind = ChecksumLineKind::Ignored;
-        return out;
-    }
+    return Resolve(ShapesOf(line, options.givenAlgorithm), options.sfvFirst, options.givenAlgorithm);
+}
 
-    Candidate tagged;
-    switch (ParseTagLine(line, tagged)) {
-    case TagShape::Known: {
-        const int algorithm = tagged.taggedAlgorithm;
-        Accept(std::move(tagged), algorithm, out);
-        return out;
-    }
-    case TagShape::Unknown:
-        out.kind = ChecksumLineKind::UnknownAlgorithm;
-        return out;
-    case TagShape::NotTag:
-        break;
-    }
+ChecksumReader::ChecksumReader(const ChecksumParseOptions& options, LineSink sink)
+    : options_(options), sink_(std::move(sink)), form_(options.sfvFirst ? Form::Sfv : Form::Undecided)
+{
+}
 
-    std::optional<Candidate> sum = ParseSumLine(line);
-    std::optional<Candidate> sfv = ParseSfvLine(line);
-    // Outside an .sfv file, "NAME DIGEST" is taken for SFV's own CRC-32
-    // only: with longer digests it would take in broken lines of the other
-    // forms ("MD5 () = ...").
-    if (!options.sfvFirst && sfv && sfv->digest.size() != DigestLength(0)) sfv.reset();
-    if (options.sfvFirst) std::swap(sum, sfv);
-    for (std::optional<Candidate>* c : {&sum, &sfv}) {
-        if (!*c) continue;
-        const int algorithm = UntaggedAlgorithm(**c, options.givenAlgorithm);
-        if (Accept(std::move(**c), algorithm, out)) return out;
+void ChecksumReader::Feed(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        const std::string_view piece = bytes.substr(0, end);
+        if (!tooLong_) {
+            if (partial_.size() + piece.size() > kMaxChecksumLine) {
+                // Told at once, so a line without end (-c /dev/zero) is
+                // reported before it ends; its bytes are not kept.
+                tooLong_ = true;
+                partial_.clear();
+                partial_.shrink_to_fit();
+                LineDone(std::nullopt);
+            } else {
+                partial_ += piece;
+            }
+        }
+        if (end == std::string_view::npos) return;
+        bytes.remove_prefix(end + 1);
+        if (tooLong_)
+            tooLong_ = false;
+        else
+            LineDone(std::string_view(partial_));
+        partial_.clear();
     }
-    return out;
+}
+
+void ChecksumReader::Finish()
+{
+    if (!partial_.empty() && !tooLong_) LineDone(std::string_view(partial_));
+    partial_.clear();
+    tooLong_ = false;
+    if (form_ == Form::Undecided) Decide(Form::Sum);
+}
+
+void ChecksumReader::LineDone(std::optional<std::string_view> line)
+{
+    const size_t number = ++number_;
+    if (line && number == 1) {
+        static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+        if (line->substr(0, kBom.size()) == kBom) line->remove_prefix(kBom.size());
+    }
+    if (!line) {
+        if (held_.empty())
+            Deliver(ChecksumLine{}, number);  // Malformed
+        else
+            Hold(std::nullopt, number);
+        return;
+    }
+    LineShapes shapes = ShapesOf(*line, options_.givenAlgorithm);
+    if (form_ == Form::Undecided) {
+        switch (HintOf(shapes)) {
+        case FormHint::Sum: Decide(Form::Sum); break;
+        case FormHint::Sfv: Decide(Form::Sfv); break;
+        case FormHint::None: break;
+        }
+    }
+    if (form_ != Form::Undecided || (held_.empty() && !DependsOnForm(shapes))) {
+        Deliver(Resolve(std::move(shapes), form_ == Form::Sfv, options_.givenAlgorithm), number);
+        return;
+    }
+    Hold(std::string(*line), number);
+}
+
+void ChecksumReader::Hold(std::optional<std::string> line, size_t number)
+{
+    // Held, with every line after it, until a line tells the form or the
+    // held lines reach their bound; then they read as sum lines.
+    heldBytes_ += sizeof(HeldLine) + (line ? line->size() : 0);
+    held_.push_back({std::move(line), number});
+    if (heldBytes_ > kMaxHeldBytes) Decide(Form::Sum);
+}
+
+void ChecksumReader::Decide(Form form)
+{
+    form_ = form;
+    std::deque<HeldLine> held;
+    held.swap(held_);
+    heldBytes_ = 0;
+    for (HeldLine& h : held) {
+        if (h.text)
+            Deliver(ParseChecksumLine(*h.text, {options_.givenAlgorithm, form == Form::Sfv}), h.number);
+        else
+            Deliver(ChecksumLine{}, h.number);
+    }
+}
+
+void ChecksumReader::Deliver(ChecksumLine&& line, size_t number)
+{
+    line.entry.line = number;
+    sink_(std::move(line));
 }
 
 ChecksumList ParseChecksumText(std::string_view text, const ChecksumParseOptions& options)
 {
-    static constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
     ChecksumList list;
-    size_t number = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++number;
-        ChecksumLine parsed = ParseChecksumLine(line, options);
+    ChecksumReader reader(options, [&](ChecksumLine&& parsed) {
         switch (parsed.kind) {
         case ChecksumLineKind::Ignored: break;
-        case ChecksumLineKind::Entry:
-            parsed.entry.line = number;
-            list.entries.push_back(std::move(parsed.entry));
-            break;
-        case ChecksumLineKind::Malformed: list.malformedLines.push_back(number); break;
-        case ChecksumLineKind::UnknownAlgorithm: list.unknownAlgorithmLines.push_back(number); break;
+        case ChecksumLineKind::Entry: list.entries.push_back(std::move(parsed.entry)); break;
+        case ChecksumLineKind::Malformed: list.malformedLines.push_back(parsed.entry.line); break;
+        case ChecksumLineKind::UnknownAlgorithm: list.unknownAlgorithmLines.push_back(parsed.entry.line); break;
         }
-    }
+    });
+    reader.Feed(text);
+    reader.Finish();
     return list;
 }
 
@@ -203,6 +345,13 @@ std::string ListedFilePath(const std::string& checksumFile, const std::string& n
     const std::string folder = platform::ParentFolder(checksumFile);
     if (folder == ".") return name;
     return platform::JoinPath(folder, name);
+}
+
+std::string FindListedFile(const std::string& checksumFile, const std::string& name)
+{
+    const std::string beside = ListedFilePath(checksumFile, name);
+    if (beside == name || platform::StatPath(name).kind != platform::EntryKind::Missing) return name;
+    return platform::StatPath(beside).kind != platform::EntryKind::Missing ? beside : name;
 }
 
 }  // namespace kelvash

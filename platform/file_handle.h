@@ -25,6 +25,14 @@ inline constexpr FileHandle kNoFile = -1;
 FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* sparse = nullptr,
                               uint64_t* device = nullptr);
 
+// Opens what path names for reading from start to end, as a shell's "<"
+// would: a regular file, a pipe, a FIFO (the open waits for its writer) or
+// a device. Only kelvash-cli reads such things; the window keeps to
+// OpenFileForReading. A folder is refused with FolderError(). *regular
+// (when asked) tells whether it is a regular file. kNoFile on failure,
+// LastFileError() saying why.
+FileHandle OpenStreamForReading(const std::string& path, bool* regular = nullptr);
+
 // Moves the current offset to offset; false on failure.
 bool SeekFile(FileHandle file, uint64_t offset);
 

@@ -4,6 +4,10 @@
 <context>
     <name>cli</name>
     <message>
+        <source>メモリが足りません</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
         <source>%1: チェックサム行の形式が正しくありません</source>
         <translation>%1: improperly formatted checksum line</translation>
     </message>
@@ -175,7 +179,8 @@ SHA-1、SHA-256、SHA-384、SHA-512、Tiger。
 チェックサム ファイルは sum 形式 (空白 1 つか 2 つ、* はバイナリ)、tag 形式、
 SFV (名前 CRC32、; はコメント) が読めます。CR LF の行末、バイト順マーク、
 エスケープした名前 (バックスラッシュで始まる行)、大文字小文字どちらの数字も
-読めます。名前はチェックサム ファイルのフォルダーから探します。
+読めます。名前は現在のフォルダーから、なければチェックサム ファイルの
+フォルダーから探します。--quiet、--status、--warn は最後のものが効きます。
 アルゴリズムはタグ、-a、またはハッシュの長さで決まります: 8 は CRC-32、
 32 は MD5、40 は SHA-1、48 は Tiger、64 は SHA-256、96 は SHA-384、
 128 は SHA-512 (RIPEMD はタグか -a でのみ)。
@@ -234,7 +239,9 @@ Other:
 Checksum files can be in the sum form (one or two blanks, * for binary),
 the tag form, or SFV (NAME CRC32, ; comments); CR LF line ends, a byte-
 order mark, escaped names (a line starting with a backslash) and digits
-in either case are read. Names are taken from the checksum file&apos;s folder.
+in either case are read. Names are looked up from the current folder, then
+from the checksum file&apos;s folder. Of --quiet, --status and --warn the last
+one given counts.
 The algorithm comes from the tag, from -a, or else from the digest&apos;s
 length: 8 CRC-32, 32 MD5, 40 SHA-1, 48 Tiger, 64 SHA-256, 96 SHA-384,
 128 SHA-512 (RIPEMD only through a tag or -a).
@@ -291,6 +298,10 @@ Examples:
     <message>
         <source>%1: 検査したファイルがありません</source>
         <translation>%1: no file was verified</translation>
+    </message>
+    <message>
+        <source>%1: 一致したハッシュがありません。%2 桁のハッシュは %3 のものかもしれません: -a %4 で %3 として検査します</source>
+        <translation>%1: no computed checksum matched; %2-digit checksums may also be %3: -a %4 checks them as %3</translation>
     </message>
     <message>
         <source>%1は一致しました。</source>

@@ -51,6 +51,17 @@ FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* spa
     return fd;
 }
 
+FileHandle OpenStreamForReading(const std::string& path, bool* regular)
+{
+    const int fd = posix::OpenAnyPath(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return kNoFile;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return Refuse(fd, errno);
+    if (S_ISDIR(st.st_mode)) return Refuse(fd, EISDIR);
+    if (regular) *regular = S_ISREG(st.st_mode);
+    return fd;
+}
+
 bool SeekFile(FileHandle file, uint64_t offset)
 {
     return ::lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) >= 0;

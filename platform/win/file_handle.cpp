@@ -55,6 +55,23 @@ FileHandle OpenFileForReading(const std::string& path, uint64_t* size, bool* spa
     return reinterpret_cast<FileHandle>(h);
 }
 
+FileHandle OpenStreamForReading(const std::string& path, bool* regular)
+{
+    // As OpenFileForReading, but a pipe, a console or a device is kept.
+    const HANDLE h = ::CreateFileW(win::SystemPath(path).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return kNoFile;
+    const bool disk = ::GetFileType(h) == FILE_TYPE_DISK;
+    if (disk) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(h, &info)) return Refuse(h, ::GetLastError());
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Refuse(h, static_cast<DWORD>(FolderError()));
+    }
+    if (regular) *regular = disk;
+    return reinterpret_cast<FileHandle>(h);
+}
+
 bool SeekFile(FileHandle file, uint64_t offset)
 {
     LARGE_INTEGER to{};

@@ -24,11 +24,33 @@ const std::vector<std::string> kHardNames = {
 // rhash turns a backslash into a slash and writes newlines raw.
 const std::vector<std::string> kRhashNames = {"sp ace.txt", "日本語.txt", "caf\xE9.bin", "plain"};
 
+std::string LowerHexOf(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 size_t Count(const std::string& text, std::string_view piece)
 {
     size_t n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
     return n;
+}
+
+// Writes text into the FIFO at path once a reader has opened it (waiting
+// a while at most), then closes it.
+std::thread FifoWriter(const std::string& path, std::string text)
+{
+    return std::thread([path, text = std::move(text)] {
+        int fd = -1;
+        for (int i = 0; i < 2000 && fd < 0; ++i) {
+            fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (fd < 0) return;
+        (void)!::write(fd, text.data(), text.size());
+        ::close(fd);
+    });
 }
 
 class ChecksumCli : public ::testing::Test {
@@ -192,8 +214,9 @@ TEST_F(ChecksumCli, MismatchesMissingFilesAndBadLines)
         {{"--ignore-missing"}, "good.txt: OK\nchanged.txt: FAILED\n",
          "kelvash-cli: WARNING: 1 line is improperly formatted\n"
          "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"},
+        // The warning of line 4 comes after what line 3 brought.
         {{"-w"}, "good.txt: OK\nchanged.txt: FAILED\nmissing.txt: FAILED open or read\n",
-         "kelvash-cli: SUMS: 4: improperly formatted checksum line\n" + missingText + warnings},
+         missingText + "kelvash-cli: SUMS: 4: improperly formatted checksum line\n" + warnings},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options));
@@ -232,8 +255,19 @@ TEST_F(ChecksumCli, ExitStatusOfTheCheck)
         {"only missing files, ignored", StoredDigest("sha1", "abc") + "  gone\n", {"--ignore-missing"}, 1,
          "kelvash-cli: SUMS: no file was verified\n"},
         {"RIPEMD-160 needs -a", StoredDigest("rmd160", "abc") + "  good.txt\n", {"-a", "rmd160"}, 0, ""},
-        {"the length alone says SHA-1", StoredDigest("rmd160", "abc") + "  good.txt\n", {}, 1,
+        {"the length alone says SHA-1, and the other algorithm is named", StoredDigest("rmd160", "abc") + "  good.txt\n", {}, 1,
+         "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"
+         "kelvash-cli: SUMS: no computed checksum matched; 40-digit checksums may also be RIPEMD160: -a rmd160 "
+         "checks them as RIPEMD160\n"},
+        {"32 digits: MD5 or RIPEMD-128", StoredDigest("rmd128", "abc") + "  good.txt\n", {"--quiet"}, 1,
+         "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"
+         "kelvash-cli: SUMS: no computed checksum matched; 32-digit checksums may also be RIPEMD128: -a rmd128 "
+         "checks them as RIPEMD128\n"},
+        {"no hint when one matched", good + StoredDigest("rmd160", "abc") + "  good.txt\n", {}, 1,
          "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"},
+        {"no hint for a tagged line", "SHA1 (good.txt) = " + StoredDigest("rmd160", "abc") + "\n", {}, 1,
+         "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"},
+        {"no hint with --status", StoredDigest("rmd160", "abc") + "  good.txt\n", {"--status"}, 1, ""},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,6 +312,187 @@ TEST_F(ChecksumCli, StandardInputForDigestsAndForTheCheck)
     }
 }
 
+// Of --quiet, --status and --warn the last one given counts, as in
+// coreutils: what each order prints is what sha256sum prints.
+TEST_F(ChecksumCli, QuietStatusAndWarnTheLastOneCounts)
+{
+    dir_.Write("SUMS", StoredDigest("sha256", "abc") + "  plain\njunk\n");
+    const std::vector<std::vector<std::string>> orders = {
+        {"--status", "--warn"}, {"--warn", "--status"}, {"--warn", "--quiet"}, {"--quiet", "--warn"},
+        {"--status", "--quiet"}, {"--quiet", "--status"}, {"-w", "--quiet", "--status", "-w"},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        std::vector<std::string> args{"-c"};
+        args.insert(args.end(), order.begin(), order.end());
+        args.push_back("SUMS");
+        const RunResult theirs = Tool("sha256sum", args);
+        const RunResult ours = Ours(args);
+        EXPECT_EQ(ours.status, theirs.status);
+        EXPECT_EQ(ours.out, theirs.out);
+        // Their texts differ from ours; which ones come does not.
+        EXPECT_EQ(Count(ours.err, ": 2: improperly formatted"), Count(theirs.err, ": 2: improperly formatted"))
+            << ours.err << theirs.err;
+        EXPECT_EQ(Count(ours.err, "WARNING: 1 line is improperly formatted"),
+                  Count(theirs.err, "WARNING: 1 line is improperly formatted"))
+            << ours.err << theirs.err;
+    }
+}
+
+// Blanks or tabs before the digest, the tag or the backslash of an escaped
+// line are passed over, as sha256sum passes them over.
+TEST_F(ChecksumCli, BlanksBeforeTheDigestOrTheTag)
+{
+    const std::string d = StoredDigest("sha256", "abc");
+    const std::string lower = LowerHexOf(d);
+    const std::vector<std::string> lines = {
+        " " + lower + "  plain",      "\t" + lower + "  plain",       "  \t" + lower + " *plain",
+        " SHA256 (plain) = " + lower, "\tSHA256 (plain) = " + lower, " \\" + lower + "  plain",
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        dir_.Write("SUMS", line + "\n");
+        const RunResult theirs = Tool("sha256sum", {"-c", "SUMS"});
+        const RunResult ours = Ours({"-c", "SUMS"});
+        EXPECT_EQ(theirs.out, "plain: OK\n") << theirs.err;
+        EXPECT_EQ(ours.out, theirs.out) << ours.err;
+        EXPECT_EQ(ours.status, 0);
+    }
+}
+
+// A relative name is looked up from the current folder first, as sha256sum
+// looks it up, so our own lines for a subfolder check from where they were
+// made; "-" in a checksum file is standard input.
+TEST_F(ChecksumCli, NamesFromTheCurrentFolderFirstAndDashIsStandardInput)
+{
+    std::filesystem::create_directory(dir_.Path() / "sub");
+    dir_.Write("sub/a", "abc");
+    ASSERT_EQ(Ours({"-a", "sha256", "-o", "sub/SUMS", "sub"}).status, 0);
+    const RunResult theirs = Tool("sha256sum", {"-c", "sub/SUMS"});
+    const RunResult ours = Ours({"-c", "sub/SUMS"});
+    EXPECT_EQ(theirs.out, "sub/a: OK\n");
+    EXPECT_EQ(ours.out, theirs.out) << ours.err;
+    EXPECT_EQ(ours.status, 0);
+
+    const RunResult made = Ours({"-a", "sha256", "-"}, "hi\n");
+    ASSERT_EQ(made.status, 0);
+    dir_.Write("S", made.out);
+    for (const std::string& input : {std::string("hi\n"), std::string("changed\n")}) {
+        SCOPED_TRACE(input);
+        const RunResult r = Ours({"-c", "S"}, input);
+        const RunResult sha = RunProgram(scratch_.Path(), Dir(), {FindProgram("sha256sum"), "-c", "S"}, input);
+        EXPECT_EQ(r.out, sha.out);
+        EXPECT_EQ(r.status, sha.status);
+    }
+}
+
+// rhash's SFV, read from standard input or from a file not named .sfv,
+// with a name that starts like a CRC-32: the file's own lines tell it is
+// SFV, with the comment header or without.
+TEST_F(ChecksumCli, SfvIsToldByItsLinesWhereverItComesFrom)
+{
+    if (FindProgram("rhash").empty()) GTEST_SKIP() << "rhash is not installed (scripts/setup.sh installs it)";
+    dir_.Write("20231231 backup.tar", "backup");
+    dir_.Write("deadbeef", "x");
+    const RunResult theirs = Tool("rhash", {"--sfv", "20231231 backup.tar", "deadbeef", "plain"});
+    ASSERT_EQ(theirs.status, 0) << theirs.err;
+    std::string headless;
+    for (size_t at = 0; at < theirs.out.size();) {
+        const size_t end = theirs.out.find('\n', at);
+        const std::string line = theirs.out.substr(at, end - at + 1);
+        if (line[0] != ';') headless += line;
+        at = end + 1;
+    }
+    const std::string expected = "20231231 backup.tar: OK\ndeadbeef: OK\nplain: OK\n";
+    for (const std::string& text : {theirs.out, headless}) {
+        SCOPED_TRACE(text);
+        const RunResult piped = Ours({"-c"}, text);
+        EXPECT_EQ(piped.out, expected) << piped.err;
+        EXPECT_EQ(piped.status, 0);
+        dir_.Write("list.txt", text);
+        const RunResult named = Ours({"-c", "list.txt"});
+        EXPECT_EQ(named.out, expected) << named.err;
+    }
+}
+
+// The first verdict is out while the list is still coming: the writer
+// holds the pipe open until it has seen it (or gives up).
+TEST_F(ChecksumCli, VerdictsComeBeforeTheListEnds)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    ChildStreams s;
+    s.inFd = pipeFds[0];
+    s.out = (scratch_.Path() / "stdout").string();
+    s.err = (scratch_.Path() / "stderr").string();
+    const pid_t pid = StartChild(Dir(), {KELVASH_CLI_PATH, "-c", "-"}, s);
+    ::close(pipeFds[0]);
+    ASSERT_GT(pid, 0);
+    const std::string line = StoredDigest("sha1", "abc") + "  plain\n";
+    ASSERT_EQ(::write(pipeFds[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    bool seen = false;
+    for (int i = 0; i < 2000 && !seen; ++i) {
+        seen = ReadWhole(s.out) == "plain: OK\n";
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(pipeFds[1]);
+    EXPECT_EQ(WaitChild(pid), 0);
+    EXPECT_TRUE(seen) << "no verdict while the list was open";
+}
+
+// Memory does not grow with the list: a list of 512 MiB (a sparse file of
+// NUL bytes, one over-long line) is read under an address-space limit
+// far below its size, and gets its message instead of an abort.
+TEST_F(ChecksumCli, ALongListIsReadInLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit";
+#endif
+#endif
+    const std::filesystem::path zeros = dir_.Path() / "zeros";
+    std::ofstream(zeros).close();
+    std::filesystem::resize_file(zeros, uint64_t{512} << 20);
+    dir_.Write("SUMS", std::string(300000, 'x') + "\n" + StoredDigest("md5", "abc") + "  plain\n");
+    struct Case {
+        std::string list;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"zeros", 1, "", "kelvash-cli: zeros: 1: improperly formatted checksum line\n"
+                         "kelvash-cli: zeros: no properly formatted checksum lines found\n"},
+        {"SUMS", 0, "plain: OK\n", "kelvash-cli: SUMS: 1: improperly formatted checksum line\n"
+                                   "kelvash-cli: WARNING: 1 line is improperly formatted\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const RunResult r = RunProgram(scratch_.Path(), Dir(),
+                                       {"/bin/sh", "-c", "ulimit -v 200000 && exec \"$0\" -c -w \"$1\"", KELVASH_CLI_PATH, c.list},
+                                       {}, {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=C.UTF-8"});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// A pipe or device named in digest mode (<(...), /dev/stdin, a FIFO) is
+// read to its end, as sha256sum reads it.
+TEST_F(ChecksumCli, PipesNamedInDigestModeAreRead)
+{
+    const std::string fifo = (dir_.Path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer = FifoWriter(fifo, "abc");
+    const RunResult r = Ours({"-a", "sha256", "/dev/stdin", "fifo", "plain"}, "abc");
+    writer.join();
+    const std::string d = StoredDigest("sha256", "abc");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, d + "  /dev/stdin\n" + d + "  fifo\n" + d + "  plain\n");
+}
+
 // A checksum file that is a pipe (kelvash-cli -c <(sha1sum ...)) is read,
 // and its names are taken from the current folder, as from standard input.
 TEST_F(ChecksumCli, ChecksumFileOnAPipe)
@@ -285,18 +500,7 @@ TEST_F(ChecksumCli, ChecksumFileOnAPipe)
     std::filesystem::create_directory(dir_.Path() / "sub");
     const std::string fifo = (dir_.Path() / "sub" / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] {
-        // Waits for kelvash-cli to open its end, for a while at most.
-        int fd = -1;
-        for (int i = 0; i < 2000 && fd < 0; ++i) {
-            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (fd < 0) return;
-        const std::string sums = StoredDigest("sha1", "abc") + "  plain\n";
-        (void)!::write(fd, sums.data(), sums.size());
-        ::close(fd);
-    });
+    std::thread writer = FifoWriter(fifo, StoredDigest("sha1", "abc") + "  plain\n");
     const RunResult r = Ours({"-c", "sub/pipe"});
     writer.join();
     EXPECT_EQ(r.status, 0) << r.err;
@@ -306,8 +510,8 @@ TEST_F(ChecksumCli, ChecksumFileOnAPipe)
 // A file that cannot be read reads the same whichever algorithm ran.
 TEST_F(ChecksumCli, FailuresReadTheSameWhicheverAlgorithm)
 {
-    ASSERT_EQ(::mkfifo((dir_.Path() / "fifo").c_str(), 0600), 0);
-    for (const char* name : {"missing", "fifo"}) {
+    ASSERT_TRUE(MakeSocketFile((dir_.Path() / "socket").string()));
+    for (const char* name : {"missing", "socket"}) {
         std::string first;
         for (const std::string& algorithm : AlgorithmNames()) {
             SCOPED_TRACE(std::string(name) + " " + algorithm);

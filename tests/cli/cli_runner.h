@@ -11,7 +11,9 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -148,6 +150,21 @@ inline std::string AsanOptionsWith(const std::string& option)
 inline std::vector<std::string> PreloadEnvironment(const std::string& shim)
 {
     return {"LD_PRELOAD=" + shim, AsanOptionsWith("verify_asan_link_order=0")};
+}
+
+// Leaves a Unix-domain socket at path: a special file that no reader can
+// open (ENXIO). False when it cannot be made.
+inline bool MakeSocketFile(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
 }
 
 // The full path of a program on PATH, or "" when it is not installed.

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/checksum_file.h"
 #include "core/sum_lines.h"
@@ -81,6 +82,13 @@ const LineCase kLines[] = {
     {"hex name in an .sfv file", "deadbeef 352441C2", -1, true, ChecksumLineKind::Entry, "deadbeef", "352441C2", 0},
     {"SFV with a longer digest", S("x.iso ", kSha256), -1, true, ChecksumLineKind::Entry, "x.iso", S(kSha256), 5},
     {"longer digest outside an .sfv file", S("x.iso ", kSha256), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    // Blanks before the digest or the tag, as coreutils allows.
+    {"blank before the digest", S(" ", kMd5, "  abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
+    {"tab before the digest", S("\t", kMd5, " *abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
+    {"blanks before the tag", S(" \t SHA1 (x) = ", kSha1), -1, false, ChecksumLineKind::Entry, "x", S(kSha1), 4},
+    {"blank before an escaped line", S(" \\", kSha256, "  a\\nb"), -1, false, ChecksumLineKind::Entry, "a\nb",
+     S(kSha256), 5},
+    {"blank before an SFV name kept", " lead 352441C2", -1, true, ChecksumLineKind::Entry, " lead", "352441C2", 0},
     // Lines that are not entries.
     {"empty", "", -1, false, ChecksumLineKind::Ignored, "", "", -1},
     {"blank", " \t", -1, false, ChecksumLineKind::Ignored, "", "", -1},
@@ -153,6 +161,111 @@ TEST(ChecksumText, ByteOrderMarkLineNumbersAndCounts)
     EXPECT_EQ(list.entries[1].line, 6u);
     EXPECT_EQ(list.malformedLines, std::vector<size_t>{3});
     EXPECT_EQ(list.unknownAlgorithmLines, std::vector<size_t>{5});
+}
+
+// What a reader hands on for text fed in pieces of the given size: an
+// entry as "NAME=DIGEST", any other line as its kind, each with its number.
+std::vector<std::string> ReadInPieces(std::string_view text, size_t piece, bool sfvName = false)
+{
+    std::vector<std::string> got;
+    ChecksumParseOptions options;
+    options.sfvFirst = sfvName;
+    ChecksumReader reader(options, [&](ChecksumLine&& line) {
+        std::string shown = std::to_string(line.entry.line) + ":";
+        switch (line.kind) {
+        case ChecksumLineKind::Ignored: return;
+        case ChecksumLineKind::Entry: shown += line.entry.name + "=" + line.entry.digest; break;
+        case ChecksumLineKind::Malformed: shown += "malformed"; break;
+        case ChecksumLineKind::UnknownAlgorithm: shown += "unknown"; break;
+        }
+        got.push_back(shown);
+    });
+    for (size_t at = 0; at < text.size(); at += piece) reader.Feed(text.substr(at, piece));
+    reader.Finish();
+    return got;
+}
+
+struct FormCase {
+    std::string_view what;
+    std::string text;
+    std::vector<std::string> read;
+};
+
+// Whether a list is SFV is told by its lines: "20231231 backup.tar
+// E6C1C582" names "20231231 backup.tar" in an SFV file and "backup.tar
+// E6C1C582" in a sum file. Lines read in order, whatever the pieces.
+TEST(ChecksumReader, SfvIsToldByTheFilesLines)
+{
+    const std::string ambiguous = "20231231 backup.tar E6C1C582\n";
+    const std::string sfvName = "20231231 backup.tar=E6C1C582";
+    const std::string sumName = "backup.tar E6C1C582=20231231";
+    const FormCase cases[] = {
+        {"comment header first", "; made by rhash\n" + ambiguous, {"2:" + sfvName}},
+        {"an SFV line after it", ambiguous + "junk\nplain 352441C2\n", {"1:" + sfvName, "2:malformed", "3:plain=352441C2"}},
+        {"a sum line after it", ambiguous + S(kMd5, "  m\n"), {"1:" + sumName, S("2:m=", kMd5)}},
+        {"a sum line before an SFV comment", S(kMd5, "  m\n; c\n") + ambiguous, {S("1:m=", kMd5), "3:" + sumName}},
+        {"nothing tells: sum", ambiguous + ambiguous, {"1:" + sumName, "2:" + sumName}},
+        {"a longer SFV digest once SFV", S("; c\nx.iso ", kSha256, "\n"), {S("2:x.iso=", kSha256)}},
+        {"tag lines tell nothing", S("MD5 (t) = ", kMd5, "\n") + ambiguous + "; c\n", {S("1:t=", kMd5), "2:" + sfvName}},
+        {"a byte-order mark before the header", "\xEF\xBB\xBF; c\n" + ambiguous, {"2:" + sfvName}},
+    };
+    for (const FormCase& c : cases) {
+        for (size_t piece : {size_t{1}, size_t{7}, c.text.size()}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+            EXPECT_EQ(ReadInPieces(c.text, piece), c.read);
+        }
+    }
+    // An .sfv file is SFV from its name; a sum line there still reads.
+    EXPECT_EQ(ReadInPieces(S(kMd5, "  m\n") + ambiguous, 5, true),
+              (std::vector<std::string>{S("1:m=", kMd5), "2:" + sfvName}));
+}
+
+// Lines waiting for the form are held up to a bound, then read as sum
+// lines, so an endless list of them is read in bounded memory too.
+TEST(ChecksumReader, HeldLinesHaveABound)
+{
+    const std::string ambiguous = "deadbeef cafebabe\n";
+    const size_t lines = ChecksumReader::kMaxHeldBytes / ambiguous.size() + 10;
+    size_t seen = 0;
+    size_t seenBeforeEnd = 0;
+    ChecksumReader reader({}, [&](ChecksumLine&& line) {
+        ++seen;
+        EXPECT_EQ(line.entry.line, seen);
+        EXPECT_EQ(line.entry.name, "cafebabe");
+    });
+    for (size_t i = 0; i < lines; ++i) reader.Feed(ambiguous);
+    seenBeforeEnd = seen;
+    reader.Finish();
+    EXPECT_GT(seenBeforeEnd, 0u);
+    EXPECT_EQ(seen, lines);
+}
+
+// A line longer than any checksum line is badly formed, told when it
+// passes the bound (before its end), and its bytes are not kept; the line
+// after it reads as usual. A line just at the bound still reads.
+TEST(ChecksumReader, OverLongLinesArePassedOver)
+{
+    const std::string longest = S(kMd5, "  ", std::string(kMaxChecksumLine - kMd5.size() - 2, 'n'));
+    const std::string tooLong = longest + "n";
+    for (size_t piece : {size_t{4096}, size_t{100000}}) {
+        SCOPED_TRACE(piece);
+        const std::string text = tooLong + "\n" + longest + "\n" + S(kMd5, "  after");
+        const std::vector<std::string> read = ReadInPieces(text, piece);
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[0], "1:malformed");
+        EXPECT_EQ(read[1].substr(0, 5), "2:nnn");
+        EXPECT_EQ(read[2], S("3:after=", kMd5));
+    }
+    size_t told = 0;
+    ChecksumReader reader({}, [&](ChecksumLine&& line) {
+        ++told;
+        EXPECT_EQ(line.kind, ChecksumLineKind::Malformed);
+    });
+    const std::string zeros(1 << 16, '\0');
+    for (size_t fed = 0; fed <= kMaxChecksumLine; fed += zeros.size()) reader.Feed(zeros);
+    EXPECT_EQ(told, 1u);  // before the line ends
+    reader.Finish();
+    EXPECT_EQ(told, 1u);
 }
 
 // Whatever bytes come in, parsing ends and every line lands somewhere.
