@@ -19,6 +19,7 @@
 #include "app/locked_splitter.h"
 #include "app/next_grid.h"
 #include "app/status_panes.h"
+#include "digest/algorithms.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"
@@ -41,8 +42,8 @@ QToolButton* FlatButton(QWidget* parent, int picture, const char* hint)
     return b;
 }
 
-QGroupBox* RadioGroup(QWidget* parent, const char* caption, const char* hint,
-                      std::initializer_list<const char*> items, QButtonGroup*& group)
+QGroupBox* RadioGroup(QWidget* parent, const char* caption, const char* hint, const QStringList& items,
+                      QButtonGroup*& group)
 {
     auto* box = new QGroupBox(TMainForm::tr(caption), parent);
     box->setToolTip(TMainForm::tr(hint));
@@ -50,8 +51,8 @@ QGroupBox* RadioGroup(QWidget* parent, const char* caption, const char* hint,
     layout->setSpacing(0);
     group = new QButtonGroup(box);
     int id = 0;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(TMainForm::tr(item), box);
+    for (const QString& item : items) {
+        auto* radio = new QRadioButton(item, box);
         group->addButton(radio, id++);
         layout->addWidget(radio);
     }
@@ -99,8 +100,9 @@ QWidget* TMainForm::BuildLeftPane()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    std::initializer_list<const char*> captions = {"CRC-32", "MD-5",   "RMD128", "RMD160", "SHA-1",
-                                                   "SHA256", "SHA384", "SHA512", "TIGER"};
+    QStringList captions;
+    for (const Algorithm& a : Algorithms())
+        captions << QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
     HashGrop = RadioGroup(pane, QT_TR_NOOP("ハッシュ リスト"), QT_TR_NOOP("調べたいハッシュを選択します。"), captions,
                           HashGropItems);
     HashGrop->setFont(qt::UiGothicFont());
@@ -155,7 +157,7 @@ QWidget* TMainForm::BuildBottomStrip()
     layout->setSpacing(4);
 
     OutGp1 = RadioGroup(strip, QT_TR_NOOP("チェックの出力先"), QT_TR_NOOP("チェックした項目の出力先を選択します。"),
-                        {QT_TR_NOOP("クリップボード"), QT_TR_NOOP("ファイル")}, OutGpItems);
+                        {tr("クリップボード"), tr("ファイル")}, OutGpItems);
     OutGp1->layout()->setContentsMargins(6, 0, 6, 2);
     layout->addWidget(OutGp1);
 

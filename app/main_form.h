@@ -72,8 +72,8 @@ public:
     // The selected item of HashGrop; -1 when none is selected.
     int AlgorithmIndex() const;
     // Selects an item as the code of the window does: a change of item is a
-    // change of algorithm (HashGropClick). Above 8 selects the last item,
-    // below 0 none.
+    // change of algorithm (HashGropClick). Past the last item selects the
+    // last, below 0 none.
     void SelectAlgorithm(int index);
     void ShowCompareScope(bool all);
 

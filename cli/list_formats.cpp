@@ -44,7 +44,7 @@ int RunListFormat(const Options& o)
         [&](const std::string&, int index) {
             DigestResult r;
             r.hasRow = true;
-            r.width = AlgorithmAt(index)->hashColumnWidth;
+            r.algorithm = AlgorithmAt(index)->id;
             r.text = digests.at(next++);
             return r;
         },

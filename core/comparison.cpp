@@ -151,7 +151,7 @@ PastedDigest ReadPastedDigest(std::string_view text, int algorithmIndex)
         pasted.message = texts::Translate("core", "貼り付けた文字列はハッシュ値ではありません");
         return pasted;
     }
-    const AlgorithmInfo* algorithm = AlgorithmAt(algorithmIndex);
+    const Algorithm* algorithm = AlgorithmAt(algorithmIndex);
     if (!algorithm) {
         pasted.status = PasteStatus::NoAlgorithm;
         pasted.message = texts::Translate("core", "ハッシュの種類が選択されていません");

@@ -1,9 +1,10 @@
 #include "core/digest_outcome.h"
 
+#include <array>
 #include <exception>
+#include <span>
 #include <vector>
 
-#include "digest/crc32.h"
 #include "digest/io/io_error.h"
 #include "digest/wipe.h"
 #include "platform/file_handle.h"
@@ -55,35 +56,26 @@ DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path,
 DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, int algorithm, std::atomic<uint64_t>* bytesRead)
 {
     DigestOutcome out;
-    const AlgorithmInfo* info = AlgorithmAt(algorithm);
-    if (!info) return out;
     THC_hash* component = engines.ComponentFor(algorithm);
-    uint32_t crc = 0xFFFFFFFFu;
-    if (component) component->Init();
+    if (!component) return out;
+    component->Init();
     std::vector<uint8_t> buffer(size_t{1} << 16);
     for (;;) {
         const int64_t n = platform::ReadFile(input, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0) {
             out.errorCode = FailureCodeFromErrno(platform::LastFileError());
-            if (component) component->Burn();
+            component->Burn();
             SecureWipe(buffer.data(), buffer.size());
             return out;
         }
-        if (component)
-            component->Update(buffer.data(), static_cast<uint32_t>(n));
-        else
-            crc = Crc32Update(crc, buffer.data(), static_cast<size_t>(n));
+        component->Update(buffer.data(), static_cast<uint32_t>(n));
         if (bytesRead) *bytesRead += static_cast<uint64_t>(n);
     }
     SecureWipe(buffer.data(), buffer.size());
-    if (!component) {
-        out.digest = Crc32Text(~crc);
-        return out;
-    }
-    std::vector<uint8_t> digest(static_cast<size_t>(info->digestBytes));
+    std::array<uint8_t, kLongestDigestBytes> digest{};
     component->Final(digest.data());
-    out.digest = HexUpper(digest);
+    out.digest = HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(component->DigestBytes())));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/list_exports.h"
 #include "core/name_order.h"
 #include "platform/file_system.h"
 #include "platform/program_location.h"
@@ -182,7 +183,7 @@ void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, cons
 {
     if (result.openFailed && callbacks.cannotOpen) callbacks.cannotOpen(path, result.openError);
     if (result.readFailed && callbacks.cannotRead) callbacks.cannotRead(path, result.readError);
-    if (result.hasRow && callbacks.hashWidth) callbacks.hashWidth(result.width);
+    if (result.hasRow && callbacks.hashWidth) callbacks.hashWidth(HashColumnWidth(result.algorithm));
     row.hash = result.text;
     row.size = std::to_string(info.size);
     row.icon = IconIndex(row.name);

@@ -148,6 +148,22 @@ std::vector<ListColumn> ListColumns()
     };
 }
 
+int HashColumnWidth(AlgorithmId algorithm)
+{
+    switch (algorithm) {
+    case AlgorithmId::Crc32: return 70;
+    case AlgorithmId::Md5:
+    case AlgorithmId::Ripemd128: return 230;
+    case AlgorithmId::Ripemd160:
+    case AlgorithmId::Sha1: return 280;
+    case AlgorithmId::Sha256: return 450;
+    case AlgorithmId::Sha384: return 670;
+    case AlgorithmId::Sha512: return 750;
+    case AlgorithmId::Tiger: return 360;
+    }
+    return 99;
+}
+
 std::string ListAsText(const std::vector<FileRow>& rows, char separator)
 {
     return BuildText([&](TextSink& out) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_rows.h"
+#include "digest/algorithms.h"
 #include "translations/translate.h"
 
 namespace kelvash {
@@ -33,6 +34,9 @@ struct ListColumn {
 // The five columns in index order with the captions, alignments and widths
 // the window opens with ("CH", "Ic", "ファイル名", "Hash", "サイズ").
 std::vector<ListColumn> ListColumns();
+
+// The width the "Hash" column takes for an algorithm's digests.
+int HashColumnWidth(AlgorithmId algorithm);
 
 // Bytes FF FE, then per row its five cells in index order, separated by
 // separator (an ASCII character) and ended by CR LF, all UTF-16LE. A cell

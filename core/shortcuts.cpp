@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "digest/file_digest.h"
+#include "digest/sha256.h"
 #include "digest/io/io_error.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/run_program.h"

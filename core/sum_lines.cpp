@@ -9,26 +9,6 @@ namespace kelvash {
 
 namespace {
 
-constexpr std::array<std::string_view, kAlgorithmCount> kTags = {
-    "CRC32", "MD5", "RIPEMD128", "RIPEMD160", "SHA1", "SHA256", "SHA384", "SHA512", "TIGER",
-};
-
-// Other spellings met in the wild (rhash writes RMD160), after hyphens are
-// dropped and letters raised.
-struct TagAlias {
-    std::string_view tag;
-    int algorithm;
-};
-constexpr TagAlias kAliases[] = {{"RMD128", 2}, {"RMD160", 3}, {"SHA2256", 5}, {"SHA2384", 6}, {"SHA2512", 7}};
-
-std::string NormalTag(std::string_view tag)
-{
-    std::string out;
-    for (char c : tag)
-        if (c != '-') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string EscapedLine(std::string_view name, std::string_view before, std::string_view after)
 {
     const bool escape = NameNeedsEscape(name);
@@ -45,37 +25,22 @@ std::string EscapedLine(std::string_view name, std::string_view before, std::str
 
 std::string_view AlgorithmTag(int algorithm)
 {
-    return AlgorithmAt(algorithm) ? kTags[static_cast<size_t>(algorithm)] : std::string_view{};
+    const Algorithm* a = AlgorithmAt(algorithm);
+    return a ? a->tag : std::string_view{};
 }
 
-int AlgorithmFromTag(std::string_view tag)
-{
-    const std::string normal = NormalTag(tag);
-    for (int i = 0; i < kAlgorithmCount; ++i)
-        if (normal == kTags[static_cast<size_t>(i)]) return i;
-    for (const TagAlias& a : kAliases)
-        if (normal == a.tag) return a.algorithm;
-    return -1;
-}
+int AlgorithmFromTag(std::string_view tag) { return AlgorithmFromName(tag); }
 
 int AlgorithmFromDigestLength(size_t hexDigits)
 {
-    switch (hexDigits) {
-    case 8: return 0;
-    case 32: return 1;
-    case 40: return 4;
-    case 48: return 8;
-    case 64: return 5;
-    case 96: return 6;
-    case 128: return 7;
-    default: return -1;
-    }
+    const Algorithm* a = AlgorithmByDigestDigits(hexDigits);
+    return a ? AlgorithmIndexOf(*a) : -1;
 }
 
 size_t DigestLength(int algorithm)
 {
-    const AlgorithmInfo* info = AlgorithmAt(algorithm);
-    return info ? static_cast<size_t>(info->digestBytes) * 2 : 0;
+    const Algorithm* a = AlgorithmAt(algorithm);
+    return a ? a->DigestDigits() : 0;
 }
 
 bool NameNeedsEscape(std::string_view name)

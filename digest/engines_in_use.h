@@ -9,7 +9,7 @@
 namespace kelvash {
 
 struct EngineInUse {
-    std::string algorithm;            // "CRC-32", then each component's GetAlgorithm
+    std::string algorithm;            // the component's GetAlgorithm ("CRC-32", "SHA256")
     std::string_view implementation;  // "portable", "sha-ni", ...
 };
 

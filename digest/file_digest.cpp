@@ -11,22 +11,18 @@
 
 namespace kelvash {
 
-const std::array<AlgorithmInfo, kAlgorithmCount> kAlgorithms = {{
-    {"CRC-32", "crc32", 4, 70},
-    {"MD-5", "md5", 16, 230},
-    {"RMD128", "rmd128", 16, 230},
-    {"RMD160", "rmd160", 20, 280},
-    {"SHA-1", "sha1", 20, 280},
-    {"SHA256", "sha256", 32, 450},
-    {"SHA384", "sha384", 48, 670},
-    {"SHA512", "sha512", 64, 750},
-    {"TIGER", "tiger", 24, 360},
-}};
-
-const AlgorithmInfo* AlgorithmAt(int index)
+const Algorithm* AlgorithmAt(int index)
 {
-    if (index < 0 || index >= kAlgorithmCount) return nullptr;
-    return &kAlgorithms[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(kAlgorithmCount)) return nullptr;
+    return &Algorithms()[static_cast<size_t>(index)];
+}
+
+int AlgorithmIndexOf(const Algorithm& algorithm) { return static_cast<int>(PositionOf(algorithm.id)); }
+
+int AlgorithmFromName(std::string_view name)
+{
+    const Algorithm* a = AlgorithmByName(name);
+    return a ? AlgorithmIndexOf(*a) : -1;
 }
 
 namespace {
@@ -47,25 +43,7 @@ void FeedToTheEnd(THC_hash& component, TFileStream& stream)
     while (!stream.AtEnd()) component.UpdateStream(stream, THC_hash::kStreamPiece);
 }
 
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 }  // namespace
-
-int AlgorithmFromName(std::string_view name)
-{
-    for (int i = 0; i < kAlgorithmCount; ++i) {
-        const AlgorithmInfo& a = kAlgorithms[static_cast<size_t>(i)];
-        if (SameLetters(name, a.cliName) || SameLetters(name, a.caption)) return i;
-    }
-    return -1;
-}
 
 std::string HexUpper(std::span<const uint8_t> bytes)
 {
@@ -96,47 +74,44 @@ std::string CannotReadText(const std::string& path, int err)
     return texts::Format(texts::Translate("digest", "%1 を読み込めません\n%2"), {path, EInOutError::TextForErrno(err)});
 }
 
+THC_hash& DigestEngines::ComponentFor(AlgorithmId id)
+{
+    std::unique_ptr<THC_hash>& slot = components_[PositionOf(id)];
+    if (!slot) slot = AlgorithmOf(id).make();
+    return *slot;
+}
+
 THC_hash* DigestEngines::ComponentFor(int index)
 {
-    switch (index) {
-    case 1: return &tMD5;
-    case 2: return &tRMD128;
-    case 3: return &tRMD160;
-    case 4: return &tSHA1;
-    case 5: return &tSHA256;
-    case 6: return &tSHA384;
-    case 7: return &tSHA512;
-    case 8: return &tTIGER;
-    default: return nullptr;
-    }
+    const Algorithm* algorithm = AlgorithmAt(index);
+    return algorithm ? &ComponentFor(algorithm->id) : nullptr;
 }
 
 DigestResult DigestEngines::FileDigest(const std::string& path, int index)
 {
     DigestResult r;
-    const AlgorithmInfo* info = AlgorithmAt(index);
-    if (!info) return r;
+    const Algorithm* algorithm = AlgorithmAt(index);
+    if (!algorithm) return r;
     r.hasRow = true;
-    r.width = info->hashColumnWidth;
-    if (index == 0) {
-        r.text = Crc32Text(FileCrc32(path, control_, gate_));
-    } else {
-        r.text = ComponentFileDigest(*ComponentFor(index), info->digestBytes, path, &r.openError, &r.readError);
+    r.algorithm = algorithm->id;
+    switch (algorithm->reader) {
+    case FileReader::Crc32Halves: r.text = Crc32Text(FileCrc32(path, control_, gate_)); break;
+    case FileReader::Stream:
+        r.text = ComponentFileDigest(algorithm->id, path, &r.openError, &r.readError);
         r.readFailed = r.readError != 0;
         r.openFailed = r.text.empty() && !r.readFailed;
+        break;
     }
     return r;
 }
 
-std::string DigestEngines::ComponentFileDigest(THC_hash& component, int digestBytes,
-                                               const std::string& path, int* openError, int* readError)
+std::string DigestEngines::ComponentFileDigest(AlgorithmId id, const std::string& path, int* openError,
+                                               int* readError)
 {
-    // The engine's index keys how its large files are read (read_way.h).
-    int engine = -1;
-    for (int i = 1; i < kAlgorithmCount; ++i)
-        if (ComponentFor(i) == &component) engine = i;
+    THC_hash& component = ComponentFor(id);
     TFileStream stream;
-    if (!stream.Open(path, engine, control_, gate_)) {
+    // The algorithm's position keys how its large files are read (read_way.h).
+    if (!stream.Open(path, static_cast<int>(PositionOf(id)), control_, gate_)) {
         if (openError) *openError = stream.LastError();
         return {};
     }
@@ -149,10 +124,10 @@ std::string DigestEngines::ComponentFileDigest(THC_hash& component, int digestBy
         if (readError) *readError = err;
         return {};
     }
-    std::array<uint8_t, 64> digest{};
+    std::array<uint8_t, kLongestDigestBytes> digest{};
     component.Final(digest.data());
     stream.Close();
-    return HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(digestBytes)));
+    return HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(AlgorithmOf(id).digestBytes)));
 }
 
 }  // namespace kelvash

@@ -58,8 +58,8 @@ double Median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Our engine through the interfaces the program uses: Crc32Update for
-// CRC-32, Init / Update / Final of the hash component otherwise.
+// Our engine through the interface the program uses: Init / Update / Final
+// of the hash component.
 Contender Ours(int index, bool portable)
 {
     Contender c;
@@ -67,24 +67,15 @@ Contender Ours(int index, bool portable)
     c.name = portable ? "kelvash (portable)" : "kelvash";
     c.run = [index, portable](const uint8_t* buffer, size_t bytes) -> uint8_t {
         kelvash::cpu::ForcePortable(portable);
-        uint8_t last = 0;
-        if (index == 0) {
-            uint32_t crc = 0xFFFFFFFFu;
-            for (size_t done = 0; done < bytes; done += kBufferBytes)
-                crc = kelvash::Crc32Update(crc, buffer, std::min(kBufferBytes, bytes - done));
-            last = static_cast<uint8_t>(crc);
-        } else {
-            static kelvash::DigestEngines engines;
-            kelvash::THC_hash& h = *engines.ComponentFor(index);
-            uint8_t digest[64];
-            h.Init();
-            for (size_t done = 0; done < bytes; done += kBufferBytes)
-                h.Update(buffer, static_cast<uint32_t>(std::min(kBufferBytes, bytes - done)));
-            h.Final(digest);
-            last = digest[0];
-        }
+        static kelvash::DigestEngines engines;
+        kelvash::THC_hash& h = *engines.ComponentFor(index);
+        uint8_t digest[kelvash::kLongestDigestBytes];
+        h.Init();
+        for (size_t done = 0; done < bytes; done += kBufferBytes)
+            h.Update(buffer, static_cast<uint32_t>(std::min(kBufferBytes, bytes - done)));
+        h.Final(digest);
         kelvash::cpu::ForcePortable(false);
-        return last;
+        return digest[0];
     };
     return c;
 }
@@ -163,8 +154,8 @@ int main(int argc, char** argv)
     std::printf("CPU flags: %s\n", kelvash::cpu::FlagsText().c_str());
     std::printf("MB/s = 10^6 bytes/s, median of the rounds.\n");
 
-    for (int index = 0; index < kelvash::kAlgorithmCount; ++index) {
-        const std::string algorithm(kelvash::kAlgorithms[index].cliName);
+    for (int index = 0; index < static_cast<int>(kelvash::kAlgorithmCount); ++index) {
+        const std::string algorithm(kelvash::AlgorithmAt(index)->cliName);
         if (!only.empty() && only.find("," + algorithm + ",") == std::string::npos) continue;
         std::vector<Contender> list = ContendersFor(index, algorithm);
 
@@ -186,7 +177,7 @@ int main(int argc, char** argv)
             if (bestPeer > 0) pairedRatios.push_back(bestPeer / list[0].seconds.back());
         }
 
-        std::printf("\n  %-10s %-22s %9s\n", kelvash::kAlgorithms[index].caption.data(), "", "MB/s");
+        std::printf("\n  %-10s %-22s %9s\n", kelvash::AlgorithmAt(index)->caption.data(), "", "MB/s");
         double ourRate = 0, bestRate = 0;
         std::string bestName;
         for (const Contender& c : list) {

@@ -13,14 +13,16 @@
 #include <chrono>
 #include <cstdint>
 
+#include "digest/algorithms.h"
 #include "digest/io/read_ahead.h"
 
 namespace kelvash {
 
 enum class ReadWay { OwnThread, Helper };
 
-// The engines the choice is kept for: algorithm indexes 1 to 8.
-inline constexpr int kReadWayKeys = 9;
+// The engines the choice is kept for, keyed by their place in the
+// algorithm table.
+inline constexpr int kReadWayKeys = static_cast<int>(kAlgorithmCount);
 
 class TReadWayTrial {
 public:

@@ -41,8 +41,10 @@ struct NameCase {
     std::string_view algorithm; // the algorithm it names
 };
 
-// The command-line names in any case, and the window's captions.
+// The command-line names in any case, the window's captions, and the tags
+// checksum files carry (-a takes every name a tag line may use).
 constexpr NameCase kNames[] = {
+    {"sha-256", "sha256"}, {"ripemd160", "rmd160"}, {"RIPEMD-128", "rmd128"}, {"SHA2-512", "sha512"},
     {"crc32", "crc32"},   {"CRC-32", "crc32"},  {"md5", "md5"},         {"MD-5", "md5"},
     {"Md5", "md5"},       {"rmd128", "rmd128"}, {"RMD128", "rmd128"},   {"rmd160", "rmd160"},
     {"RmD160", "rmd160"}, {"sha1", "sha1"},     {"SHA-1", "sha1"},      {"sha256", "sha256"},
@@ -50,7 +52,7 @@ constexpr NameCase kNames[] = {
     {"SHA512", "sha512"}, {"tiger", "tiger"},   {"TIGER", "tiger"},     {"Tiger", "tiger"},
 };
 
-TEST_F(KelvashCli, AlgorithmNamesInAnyCaseAndTheCaptions)
+TEST_F(KelvashCli, AlgorithmNamesInAnyCaseTheCaptionsAndTheTags)
 {
     for (const NameCase& c : kNames) {
         SCOPED_TRACE("-a " + std::string(c.given));

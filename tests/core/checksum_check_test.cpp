@@ -143,7 +143,7 @@ TEST(DigestOutcomes, FailuresReadTheSameWhicheverAlgorithm)
         SCOPED_TRACE(path);
         const DigestOutcome crc = DigestFileOutcome(engines, path, 0);
         EXPECT_FALSE(crc.Ok());
-        for (int algorithm = 1; algorithm < kAlgorithmCount; ++algorithm) {
+        for (int algorithm = 1; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
             const DigestOutcome other = DigestFileOutcome(engines, path, algorithm);
             EXPECT_EQ(other.errorCode, crc.errorCode) << algorithm;
             EXPECT_EQ(other.digest, "");
@@ -187,7 +187,7 @@ TEST(DigestOutcomes, DescriptorGivesTheFilesDigest)
     for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 251);
     const std::string path = tree.Write("data", content);
     DigestEngines engines;
-    for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
+    for (int algorithm = 0; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
         SCOPED_TRACE(algorithm);
 #ifdef _WIN32
         HANDLE readEnd = nullptr, writeEnd = nullptr;

@@ -135,3 +135,21 @@ TEST(ListAsHtml, NamesAndCaptionsAreEscaped)
 
 }  // namespace
 }  // namespace kelvash
+
+namespace kelvash {
+namespace {
+
+// The window's "Hash" column widths, which the HTML export states too.
+TEST(HashColumnWidth, FitsEachAlgorithmsDigest)
+{
+    const std::pair<AlgorithmId, int> widths[] = {
+        {AlgorithmId::Crc32, 70},  {AlgorithmId::Md5, 230},    {AlgorithmId::Ripemd128, 230},
+        {AlgorithmId::Ripemd160, 280}, {AlgorithmId::Sha1, 280}, {AlgorithmId::Sha256, 450},
+        {AlgorithmId::Sha384, 670}, {AlgorithmId::Sha512, 750}, {AlgorithmId::Tiger, 360},
+    };
+    ASSERT_EQ(std::size(widths), Algorithms().size());
+    for (const auto& [id, width] : widths) EXPECT_EQ(HashColumnWidth(id), width) << AlgorithmOf(id).cliName;
+}
+
+}  // namespace
+}  // namespace kelvash

@@ -23,6 +23,13 @@
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
 #include "digest/io/file_stream.h"
+#include "digest/md5.h"
+#include "digest/ripemd128.h"
+#include "digest/ripemd160.h"
+#include "digest/sha1.h"
+#include "digest/sha256.h"
+#include "digest/sha512.h"
+#include "digest/tiger.h"
 
 namespace kelvash::testing {
 

@@ -1,5 +1,5 @@
-// FileDigest and ComponentFileDigest: the digest text and column width of
-// every algorithm, and the paths that cannot be read.
+// FileDigest and ComponentFileDigest: the digest text and the algorithm of
+// every row of the table, and the paths that cannot be read.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -34,14 +34,16 @@ namespace {
 struct AlgorithmRow {
     int index;
     std::string_view name;
-    int width;       // pixels of the "Hash" column
+    AlgorithmId id;
     size_t digits;   // length of the digest text
 };
 
 constexpr AlgorithmRow kRows[] = {
-    {0, "crc32", 70, 8},    {1, "md5", 230, 32},    {2, "rmd128", 230, 32},
-    {3, "rmd160", 280, 40}, {4, "sha1", 280, 40},   {5, "sha256", 450, 64},
-    {6, "sha384", 670, 96}, {7, "sha512", 750, 128}, {8, "tiger", 360, 48},
+    {0, "crc32", AlgorithmId::Crc32, 8},       {1, "md5", AlgorithmId::Md5, 32},
+    {2, "rmd128", AlgorithmId::Ripemd128, 32}, {3, "rmd160", AlgorithmId::Ripemd160, 40},
+    {4, "sha1", AlgorithmId::Sha1, 40},        {5, "sha256", AlgorithmId::Sha256, 64},
+    {6, "sha384", AlgorithmId::Sha384, 96},    {7, "sha512", AlgorithmId::Sha512, 128},
+    {8, "tiger", AlgorithmId::Tiger, 48},
 };
 
 std::string RowName(const ::testing::TestParamInfo<AlgorithmRow>& info) { return std::string(info.param.name); }
@@ -52,7 +54,7 @@ protected:
     DigestEngines engines_;
 };
 
-TEST_P(FileDigestRow, SmallFilesGiveTheStandardTextAndTheRowsWidth)
+TEST_P(FileDigestRow, SmallFilesGiveTheStandardTextAndTheRowsAlgorithm)
 {
     const AlgorithmRow& row = GetParam();
     for (std::string_view content : {std::string_view(""), std::string_view("abc")}) {
@@ -60,13 +62,13 @@ TEST_P(FileDigestRow, SmallFilesGiveTheStandardTextAndTheRowsWidth)
         const DigestResult r = engines_.FileDigest(dir_.Write("f", content), row.index);
         EXPECT_TRUE(r.hasRow);
         EXPECT_FALSE(r.openFailed);
-        EXPECT_EQ(r.width, row.width);
+        EXPECT_EQ(r.algorithm, row.id);
         EXPECT_EQ(r.text.size(), row.digits);
         EXPECT_EQ(r.text, StoredDigest(row.name, content));
     }
 }
 
-// Sizes around the 8192-byte stream piece and the 32768-byte CRC-32 block:
+// Sizes around the 8192-byte stream piece and 32 KiB:
 // the file path gives what the engine gives for the same bytes in memory.
 TEST_P(FileDigestRow, FilesAroundReadSizesEqualTheBytesInMemory)
 {
@@ -111,7 +113,6 @@ TEST(FileDigestIndex, OutsideTheTableGivesNoRowAndReadsNothing)
             ASSERT_NO_THROW(r = engines.FileDigest(path, index));
             EXPECT_FALSE(r.hasRow);
             EXPECT_TRUE(r.text.empty());
-            EXPECT_EQ(r.width, 0);
             EXPECT_FALSE(r.openFailed);
         }
     }
@@ -218,7 +219,7 @@ TEST_P(UnreadablePath, ComponentPathReportsOpenFailedWithAnEmptyText)
         EXPECT_TRUE(r.openFailed);
         EXPECT_NE(r.openError, 0);
         EXPECT_TRUE(r.text.empty());
-        EXPECT_EQ(r.width, kRows[index].width);
+        EXPECT_EQ(r.algorithm, kRows[index].id);
     }
 }
 
@@ -250,7 +251,7 @@ TEST(ComponentFileDigest, MissingFileGivesItsErrno)
     TempDir dir;
     DigestEngines engines;
     int error = 0;
-    EXPECT_EQ(engines.ComponentFileDigest(engines.tMD5, 16, (dir.Path() / "missing").string(), &error), "");
+    EXPECT_EQ(engines.ComponentFileDigest(AlgorithmId::Md5, (dir.Path() / "missing").string(), &error), "");
     EXPECT_EQ(error, kNoSuchFile);
 }
 
@@ -287,7 +288,7 @@ TEST(FileDigestReadFailure, NoDigestAndTheErrnoForEveryAlgorithm)
         EXPECT_EQ(r.readError, EIO);
         EXPECT_FALSE(r.openFailed);
         EXPECT_EQ(r.text, "");
-        EXPECT_EQ(r.width, row.width);
+        EXPECT_EQ(r.algorithm, row.id);
         EXPECT_EQ(engines.FileDigest(abc, row.index).text, StoredDigest(row.name, "abc"));
     }
     try {

@@ -68,7 +68,7 @@ TEST(ReadControl, CountsEveryByteAndChangesNoDigest)
     const TempDir dir;
     for (uint64_t size : kSizes) {
         const std::string path = Filled(dir, "f" + std::to_string(size), size);
-        for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
+        for (int algorithm = 0; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
             SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm));
             DigestEngines plain;
             DigestEngines counted;
@@ -90,7 +90,7 @@ TEST(ReadControl, AStopEndsTheFileAsAFailedRead)
     const TempDir dir;
     for (uint64_t size : kSizes) {
         const std::string path = Filled(dir, "f" + std::to_string(size), size);
-        for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
+        for (int algorithm = 0; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
             SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm));
             DigestEngines engines;
             TReadControl control;
@@ -141,7 +141,7 @@ TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
     const TempDir dir;
     for (uint64_t size : kSizes) {
         const std::string path = Filled(dir, "f" + std::to_string(size), size);
-        for (int algorithm = 0; algorithm < kAlgorithmCount; ++algorithm) {
+        for (int algorithm = 0; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
             for (bool letThrough : {true, false}) {
                 SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm) +
                              (letThrough ? ", let through" : ", held back"));
