@@ -94,9 +94,9 @@ std::vector<std::string> CheckSummary(const CheckTally& tally, std::string_view 
         lines.push_back(Counted(tally.failed, texts::Translate("core", "警告: 一致しなかったハッシュが 1 つあります"),
                                 texts::Translate("core", "警告: 一致しなかったハッシュが %1 個あります")));
     if (tally.failed && tally.ok == 0 && tally.failedFromLength == tally.failed) {
-        for (int taken = 0; taken < kAlgorithmCount; ++taken) {
+        for (int taken = 0; taken < static_cast<int>(kAlgorithmCount); ++taken) {
             if (!(tally.lengthAlgorithms & (1u << taken))) continue;
-            for (int other = 0; other < kAlgorithmCount; ++other) {
+            for (int other = 0; other < static_cast<int>(kAlgorithmCount); ++other) {
                 if (other == taken || DigestLength(other) != DigestLength(taken)) continue;
                 lines.push_back(texts::Format(
                     texts::Translate("core", "%1: 一致したハッシュがありません。%2 桁のハッシュは %3 のものかもしれません: -a %4 で %3 として検査します"),
