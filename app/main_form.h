@@ -223,6 +223,7 @@ private:
     std::vector<UnreadableFolder> unreadable_;
     bool unreadableToShow_ = false;
     bool comparing_ = false;  // a comparison runs (its boxes run events)
+    QString pasteComplaint_;  // why the last paste was refused, until a comparison is made
 };
 
 }  // namespace kelvash::app
