@@ -212,8 +212,6 @@ private:
     FileTable files_;
     // Declared after the rows: it stops its threads before they go.
     std::unique_ptr<TDigestRunner> digests_;
-    QString statusBeforeDigests_;   // StaText1's text, back when they end
-    bool progressShown_ = false;    // StaText1 shows the progress
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal

@@ -141,7 +141,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
         return true;
     });
     if (ending == TDigestRunner::Ending::Stopped) {
-        StaText1->SetText(tr("比較を中止しました"));
+        StaText1->ShowRunText(tr("比較を中止しました"));
         return;
     }
     if (outcome.error) std::rethrow_exception(outcome.error);
