@@ -118,6 +118,7 @@ inline RunResult RunProgram(const std::filesystem::path& scratch, const std::str
     return r;
 }
 
+#ifdef KELVASH_CLI_PATH
 // kelvash-cli (the binary under test) run like RunProgram. It speaks
 // English (LANG=C.UTF-8, no other locale variable) unless env sets a
 // locale variable of its own: env comes first.
@@ -131,6 +132,7 @@ inline RunResult RunCli(const std::filesystem::path& scratch, const std::string&
     for (const char* v : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=C.UTF-8"}) withLocale.emplace_back(v);
     return RunProgram(scratch, cwd, argv, input, withLocale);
 }
+#endif  // KELVASH_CLI_PATH
 
 // The full path of a program on PATH, or "" when it is not installed.
 inline std::string FindProgram(const std::string& name)
