@@ -4,8 +4,6 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -13,8 +11,7 @@
 #include "platform/qt/termination_signals.h"
 #include "support/temp_dir.h"
 #include "tests/app/window_fixture.h"
-
-extern char** environ;
+#include "tests/cli/cli_runner.h"
 
 namespace kelvash::test {
 namespace {
@@ -75,31 +72,14 @@ int StartAndTerminate(const std::filesystem::path& dir, const char* lang)
 {
     const std::filesystem::path program = dir / "kelvash";
     std::filesystem::copy_file(KELVASH_APP_PATH, program);
-    const std::string err = (dir / "stderr").string();
-
-    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", lang};
-    for (char** e = environ; *e; ++e) {
-        const std::string_view v(*e);
-        bool ours = false;
-        for (const char* name : {"QT_QPA_PLATFORM=", "LANG=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="})
-            ours = ours || v.rfind(name, 0) == 0;
-        if (!ours) env.emplace_back(*e);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string programText = program.string();
-    char* argv[] = {programText.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << programText;
+    testing::ChildStreams streams;
+    streams.out = "/dev/null";
+    streams.err = (dir / "stderr").string();
+    // Ahead of the inherited variables: an empty one counts as unset.
+    streams.env = {"QT_QPA_PLATFORM=offscreen", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", lang};
+    const pid_t pid = testing::StartChild(dir.string(), {program.string()}, streams);
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start " << program;
         return -1;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -136,13 +116,11 @@ TEST(TerminationSignals, TheProgramStoresItsPlacementAndOptions)
     EXPECT_EQ(StartAndTerminate(dir.Path(), "LANG=C.UTF-8"), 0) << "the program did not end by itself";
     const std::string ini = (dir.Path() / "kelvash.ini").string();
     ASSERT_TRUE(std::filesystem::exists(ini));
-    const TIniSettings file(ini);
-    EXPECT_EQ(file.ReadString("FORMCONST", "MAINFORM", ""), "FORM");
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.left", -1), 310);
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.top", -1), 207);
-    EXPECT_EQ(file.ReadInteger("MAINCONFIG", "LOSTATS", -1), 1);
-    EXPECT_EQ(file.ReadInteger("MAINCONFIG", "HASHSTAS", -1), 0);
-    EXPECT_EQ(file.ReadInteger("MAINCONFIG", "CHKOUT", -1), 0);
+    ExpectStored(ini, {{"FORMCONST", "MAINFORM.left", 310},
+                       {"FORMCONST", "MAINFORM.top", 207},
+                       {"MAINCONFIG", "LOSTATS", 1},
+                       {"MAINCONFIG", "HASHSTAS", 0},
+                       {"MAINCONFIG", "CHKOUT", 0}});
     EXPECT_EQ(ReadFile((dir.Path() / "stderr").string()).find("kelvash.ini"), std::string::npos);
 }
 
