@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "app/lack_of_memory.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/user_dialogs.h"
 
@@ -13,6 +14,8 @@ void ShowFailure(qt::IUserDialogs& dialogs, QWidget* parent, std::exception_ptr 
     QString text;
     try {
         std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        EndForLackOfMemory();
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {

@@ -13,7 +13,8 @@ class IUserDialogs;
 
 namespace kelvash::app {
 
-// Shows the exception in the error box (text with the "." rule).
+// Shows the exception in the error box (text with the "." rule); running
+// out of memory ends the program (lack_of_memory.h).
 void ShowFailure(qt::IUserDialogs& dialogs, QWidget* parent, std::exception_ptr failure);
 
 // Runs command(); an exception that leaves it is shown, never rethrown

@@ -1,8 +1,11 @@
-// Program entry: the application object, the main window, the message loop.
-#include <QApplication>
+// Program entry: the program's own options, the application object, the
+// main window, the message loop.
 #include <QFileInfo>
 #include <QToolTip>
+#include <new>
 
+#include "app/command_line.h"
+#include "app/lack_of_memory.h"
 #include "app/main_form.h"
 #include "platform/posix/settings_location.h"
 #include "platform/qt/application_texts.h"
@@ -10,10 +13,13 @@
 #include "platform/qt/interface_language.h"
 #include "platform/qt/termination_signals.h"
 #include "platform/qt/user_dialogs.h"
+#include "translations/translate.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int RunWindow(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    kelvash::app::TApplication application(argc, argv);
     // Lets the desktop match the window with the menu entry kelvash.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvash"));
     // Japanese for a Japanese locale, English for every other.
@@ -34,7 +40,7 @@ int main(int argc, char** argv)
     setup.settingsPath = kelvash::posix::SettingsFilePath();
     setup.dialogs = &dialogs;
     // The names as the shell passed them (Qt has taken out its own options).
-    for (int i = 1; i < argc; ++i) setup.arguments.emplace_back(argv[i]);
+    setup.arguments = kelvash::app::NamesOf(argc, argv);
 
     kelvash::app::TMainForm form(std::move(setup));
     // A signal while the window is being made ends the program before it
@@ -45,4 +51,21 @@ int main(int argc, char** argv)
     const int status = application.exec();
     kelvash::qt::SetTerminationHandler(nullptr);
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        // The language of the texts printed before Qt is there (the window
+        // chooses it again, the same way).
+        kelvash::texts::SetLanguage(kelvash::texts::LanguageFor(kelvash::texts::UiLanguagesFromEnvironment()));
+        // Read before Qt, which needs a display and takes options of its own.
+        const kelvash::app::StartAction action = kelvash::app::ActionOf(argc, argv);
+        if (action != kelvash::app::StartAction::OpenWindow) return kelvash::app::PrintAndEnd(action);
+        return RunWindow(argc, argv);
+    } catch (const std::bad_alloc&) {
+        kelvash::app::EndForLackOfMemory();
+    }
 }

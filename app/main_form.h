@@ -56,7 +56,7 @@ public:
     // Writes the settings file unless the window's closing wrote it.
     ~TMainForm() override;
     // The program ends on a termination signal: writes the settings file
-    // now and reports a failure on standard error, never in a box (no one
+    // now, with the placement and options the quit command stores, and reports a failure on standard error, never in a box (no one
     // may be there to answer it, and the session waits for us).
     void EndOnSignal();
 
@@ -177,7 +177,10 @@ private:
     void DigestsStarted();
     void DigestsFinished();
     void FormCreate(const std::vector<std::string>& arguments);
-    // Steps 1 and 2 of the quit command; true when the window may close.
+    // Steps 1 and 2 of the quit command: the placement and the options
+    // into IniSet1.
+    void StoreWindowSettings();
+    // The quit command; true when the window may close.
     bool QuitCommand();
     void ResetCompareField();
     // The folders the last add could not read, counted in StaText1 and
@@ -209,8 +212,6 @@ private:
     FileTable files_;
     // Declared after the rows: it stops its threads before they go.
     std::unique_ptr<TDigestRunner> digests_;
-    QString statusBeforeDigests_;   // StaText1's text, back when they end
-    bool progressShown_ = false;    // StaText1 shows the progress
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal
@@ -220,6 +221,7 @@ private:
     std::vector<UnreadableFolder> unreadable_;
     bool unreadableToShow_ = false;
     bool comparing_ = false;  // a comparison runs (its boxes run events)
+    QString pasteComplaint_;  // why the last paste was refused, until a comparison is made
 };
 
 }  // namespace kelvash::app

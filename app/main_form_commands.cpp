@@ -101,13 +101,18 @@ void TMainForm::ShowCompareScope(bool all)
     StaText1->SetText(all ? tr("全データが比較対象です") : tr("チェック データが比較対象です"));
 }
 
-bool TMainForm::QuitCommand()
+void TMainForm::StoreWindowSettings()
 {
-    StopDigests();  // a running fill or comparison ends before the question
     IniSet1.SavePlacement(kFormSection, kFormPrefix, qt::PlacementOf(*this));
     IniSet1.WriteBool(kMainSection, "LOSTATS", chk1->isChecked());
     IniSet1.WriteInteger(kMainSection, "HASHSTAS", AlgorithmIndex());
     IniSet1.WriteInteger(kMainSection, "CHKOUT", OutGpItems->checkedId());
+}
+
+bool TMainForm::QuitCommand()
+{
+    StopDigests();  // a running fill or comparison ends before the question
+    StoreWindowSettings();
     if (QuitNoConfirm) return true;
     return dialogs_->AskYesNo(this, tr("終了処理"), tr("アプリケーションを終了していいですか?"));
 }
@@ -132,6 +137,9 @@ void TMainForm::EndOnSignal()
 {
     if (settingsWritten_) return;
     settingsWritten_ = true;
+    // What the quit command stores: the session ends the program as the
+    // user would have, without the question.
+    StoreWindowSettings();
     std::string error;
     if (IniSet1.Flush(&error)) return;
     // The path as its bytes: the terminal or the journal shows it as it is.

@@ -78,6 +78,9 @@ bool TMainForm::BeginComparison()
 void TMainForm::FinishComparison(const std::string& target, const QString& name, DigestMatch match)
 {
     SetFieldColor(DiffEdit, QPalette::Base, DiffEdit->palette().color(QPalette::Midlight));
+    // A complaint about an earlier paste does not stand beside this verdict.
+    if (!pasteComplaint_.isEmpty() && StaText1->Text() == pasteComplaint_) StaText1->SetText({});
+    pasteComplaint_.clear();
     const ComparisonResult result = CompareRows(ComparedRowsOf(files_), CompareAllRows, target, match);
     MarkRows(files_, result);
     NextGrid1Model->ShowMarks();
@@ -138,7 +141,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
         return true;
     });
     if (ending == TDigestRunner::Ending::Stopped) {
-        StaText1->SetText(tr("比較を中止しました"));
+        StaText1->ShowRunText(tr("比較を中止しました"));
         return;
     }
     if (outcome.error) std::rethrow_exception(outcome.error);
@@ -156,7 +159,8 @@ void TMainForm::DiffEditPaste(const QString& text)
         ReadPastedDigest(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), AlgorithmIndex());
     if (pasted.status != PasteStatus::Ok) {
         // Nothing else changes: the last comparison stays as it was.
-        StaText1->SetText(QString::fromStdString(pasted.message));
+        pasteComplaint_ = QString::fromStdString(pasted.message);
+        StaText1->SetText(pasteComplaint_);
         return;
     }
     RunningFlag busy(comparing_);

@@ -28,11 +28,8 @@ void TMainForm::BuildDigestRunner()
     connect(esc, &QShortcut::activated, this, [this] { StopDigests(); });
     connect(digests_.get(), &TDigestRunner::Started, this, [this] { DigestsStarted(); });
     connect(digests_.get(), &TDigestRunner::Finished, this, [this] { DigestsFinished(); });
-    connect(digests_.get(), &TDigestRunner::Tick, this, [this] {
-        if (!progressShown_) statusBeforeDigests_ = StaText1->Text();
-        progressShown_ = true;
-        StaText1->SetText(ProgressText(digests_->Figures()));
-    });
+    connect(digests_.get(), &TDigestRunner::Tick, this,
+            [this] { StaText1->ShowProgress(ProgressText(digests_->Figures())); });
 }
 
 void TMainForm::StopDigests()
@@ -45,7 +42,7 @@ void TMainForm::StopDigests()
 
 void TMainForm::DigestsStarted()
 {
-    progressShown_ = false;
+    StaText1->BeginRun();
     AbortBtn->setEnabled(true);
     // The algorithm may not change under the digests.
     HashGrop->setEnabled(false);
@@ -59,9 +56,8 @@ void TMainForm::DigestsFinished()
     HashGrop->setEnabled(true);
     NextGrid1Model->SetLocked(false);
     Drop2->SetRefused(false);
-    // A run too short to show its progress left the pane alone.
-    if (progressShown_) StaText1->SetText(statusBeforeDigests_);
-    progressShown_ = false;
+    // The pane's own text, as it was last set, before the run or during it.
+    StaText1->EndRunText();
 }
 
 void TMainForm::FillList()
@@ -121,7 +117,9 @@ void TMainForm::FillList()
     if (ending == TDigestRunner::Ending::Stopped) {
         // The rows not reached show their names, without digest or size.
         for (int i = applied; i < n; ++i) files_.Row(i).name = FileNamePart(files_.StorList[static_cast<size_t>(i)]);
-        StaText1->SetText(tr("中止しました: %1 / %2 ファイル").arg(applied).arg(n));
+        // Until the next text or run: a stop message must not outlive the
+        // run after it.
+        StaText1->ShowRunText(tr("中止しました: %1 / %2 ファイル").arg(applied).arg(n));
         unreadableToShow_ = false;  // the stop is what the pane tells now
     }
     // A CRC-32 I/O error ends the fill at its row, for the error box.

@@ -44,7 +44,34 @@ void TStatusText::SetText(const QString& text)
 {
     text_ = text;
     isPath_ = false;
+    runText_.reset();
+    ownSet_.start();
     setToolTip(text);
+    update();
+}
+
+void TStatusText::BeginRun()
+{
+    ownSet_.invalidate();
+    EndRunText();
+}
+
+void TStatusText::ShowRunText(const QString& text)
+{
+    runText_ = text;
+    update();
+}
+
+void TStatusText::ShowProgress(const QString& text)
+{
+    if (ownSet_.isValid() && ownSet_.elapsed() < kHoldOwnMs) return;
+    ShowRunText(text);
+}
+
+void TStatusText::EndRunText()
+{
+    if (!runText_) return;
+    runText_.reset();
     update();
 }
 
@@ -73,7 +100,7 @@ void TStatusText::SetBlinking(bool on)
 void TStatusText::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (text_.isEmpty()) return;
+    if (Text().isEmpty()) return;
     QPainter p(this);
     p.setPen(ShownColor());
     p.drawText(TextRect(), Qt::AlignLeft | Qt::AlignVCenter, ShownText());
@@ -85,6 +112,7 @@ QString TStatusText::ShownText() const
 {
     const int width = TextRect().width();
     const QFontMetrics metrics = fontMetrics();
+    if (runText_) return metrics.elidedText(*runText_, Qt::ElideRight, width);
     if (!isPath_) return metrics.elidedText(text_, Qt::ElideRight, width);
     if (metrics.horizontalAdvance(text_) <= width) return text_;
     // The folders give way first, in their middle; a name that does not fit

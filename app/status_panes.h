@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 namespace kelvash::app {
 
@@ -15,12 +17,29 @@ class TStatusText : public QFrame {
 public:
     explicit TStatusText(QWidget* parent = nullptr);
 
-    QString Text() const { return text_; }
-    // A text too long for the pane loses its end.
+    // The text shown now: a run's text while one covers the pane's own.
+    QString Text() const { return runText_ ? *runText_ : text_; }
+    // The pane's own text; shown at once, over a run's text. A text too
+    // long for the pane loses its end.
     void SetText(const QString& text);
     // A path too long for the pane loses the middle of its folders: its
     // start and its file name (the part that tells which file) stay.
     void SetPath(const QString& path);
+
+    // A text about a digest run (its progress, how it ended), shown over the
+    // pane's own text, which stays beneath: what is set while a run goes on
+    // is what the pane shows when the run's text ends, so a path clicked or
+    // a scope changed meanwhile is not lost.
+    // A run begins: the text of the last one (how it ended) goes.
+    void BeginRun();
+    // The progress leaves a text of the pane's own set since the run began
+    // readable for kHoldOwnMs before it covers it again.
+    void ShowProgress(const QString& text);
+    void ShowRunText(const QString& text);
+    // The pane's own text again.
+    void EndRunText();
+    bool RunTextShown() const { return runText_.has_value(); }
+    static constexpr int kHoldOwnMs = 2000;
     // The text as the pane draws it at its present width.
     QString ShownText() const;
     // The text's colour; an invalid colour is the palette's.
@@ -41,6 +60,8 @@ private:
 
     QString text_;
     bool isPath_ = false;
+    std::optional<QString> runText_;
+    QElapsedTimer ownSet_;  // since the pane's own text was set during a run
     QColor color_;
     QTimer timer_;
     bool red_ = false;  // the red half of a blink

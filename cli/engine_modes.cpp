@@ -5,6 +5,7 @@
 #include "cli/modes.h"
 
 #include "core/engine_self_test.h"
+#include "core/program_version.h"
 #include "digest/engines_in_use.h"
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
@@ -15,7 +16,7 @@ namespace kelvash::cli {
 
 int PrintVersion(const Options& o)
 {
-    std::string text = "Kelvash v2 2.0.0\n";
+    std::string text = std::string(kVersionLine) + "\n";
     for (const EngineInUse& e : EnginesInUse()) text += e.algorithm + ": " + std::string(e.implementation) + "\n";
     text += "CPU: " + cpu::FlagsText() + "\n";
     Output out(o.outputFile);

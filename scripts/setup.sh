@@ -13,8 +13,9 @@ packages+=(qt6-translations-l10n file desktop-file-utils appstream)
 packages+=(libicu-dev chromium)
 # kelvash-cli's tests check what rhash writes (SFV, BSD tags).
 packages+=(rhash)
-# The window tests under a real window manager (tests/window_manager).
-packages+=(openbox)
+# The window tests under a real window manager (tests/window_manager), which
+# ask it for states as a desktop does (xcb).
+packages+=(openbox libxcb1-dev)
 # The sanitizer builds and the fuzz targets (scripts/sanitizers.sh, tests/fuzz).
 packages+=(clang libclang-rt-dev)
 # The English interface: lrelease builds its catalogue, lupdate collects texts.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -281,6 +282,15 @@ void TConfigForm::btn3Click()
         app::FlushOrReport(owner_.IniSet1, owner_.Dialogs());
     }
     close();
+}
+
+void TConfigForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        Run([this] { btn3Click(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace kelvash::settings

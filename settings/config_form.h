@@ -57,6 +57,11 @@ public:
     // The link path the combo box shows, as the file system's bytes.
     const std::string& LinkPath() const { return linkPath_; }
 
+protected:
+    // Esc is Close: it asks too while changes are pending (the dialog's
+    // own Esc would close at once).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BuildWindow();
     QWidget* BuildShortcutGroup();

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>app</name>
+    <message>
+        <source>使い方: kelvash [Qt のオプション]... [ファイル|フォルダー]...
+ファイルとそのハッシュ値をウィンドウの一覧に表示します。フォルダーはその下のすべてのファイルを表します。
+
+  --help     この説明を表示して終了します
+  --version  バージョンを表示して終了します
+  --         これより後の引数をすべて名前として扱います
+</source>
+        <translation>Usage: kelvash [Qt-option]... [FILE|FOLDER]...
+Lists files with their hashes in a window. A folder stands for every file below it.
+
+  --help     show this help and exit
+  --version  show the version and exit
+  --         take every argument after it as a name
+</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。プログラムを終了します。</source>
+        <translation>Out of memory: the program ends.</translation>
+    </message>
+</context>
+<context>
     <name>cli</name>
     <message>
         <source>メモリが足りません</source>

@@ -1,6 +1,7 @@
 #include "platform/qt/topmost.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace kelvash::qt {
 
@@ -9,14 +10,17 @@ bool IsTopmost(const QWidget& window) { return window.windowFlags().testFlag(Qt:
 void SetTopmost(QWidget& window, bool on)
 {
     if (IsTopmost(window) == on) return;
-    const bool showing = window.isVisible();
-    const QPoint pos = window.pos();
-    // Changing a window flag may take the window down to rebuild it.
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (showing && !window.isVisible()) {
-        window.move(pos);
-        window.show();
+    const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    QWindow* handle = window.windowHandle();
+    if (!handle) {
+        window.setWindowFlags(flags);
+        return;
     }
+    // The native window takes the hint as it stands (the window manager's
+    // "above" state). QWidget::setWindowFlags would destroy and rebuild it,
+    // and the rebuilt window came back offset by its frame and larger.
+    window.overrideWindowFlags(flags);
+    handle->setFlags(handle->flags().setFlag(Qt::WindowStaysOnTopHint, on));
 }
 
 }  // namespace kelvash::qt

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <optional>
 
 namespace kelvash::qt {
@@ -20,10 +21,12 @@ QMargins FrameMargins(const QWidget& w)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-bool InNormalState(const QWidget& w)
+bool InNormalState(Qt::WindowStates state)
 {
-    return !(w.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    return !(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
+
+bool InNormalState(const QWidget& w) { return InNormalState(w.windowState()); }
 
 // The frame arrives after the window is shown, and a window manager draws
 // another frame around a maximized window (openbox: none at the sides and
@@ -74,6 +77,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == window_ && event->type() == QEvent::WindowStateChange && InNormalState(*window_) &&
+            !InNormalState(static_cast<QWindowStateChangeEvent*>(event)->oldState())) {
+            // Restored. When the window manager restored it, the window hears
+            // of it before its geometry and frame change: a fit now was taken
+            // in the frame of the maximized window and landed a pixel off.
+            // It waits for the window manager's own move, or a moment.
+            restoredFrom_ = window_->geometry();
+            QTimer::singleShot(kRestoreWaitMs, this, [this] {
+                restoredFrom_.reset();
+                Apply();
+            });
+        }
         if (watched == window_ &&
             (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
              event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
@@ -104,6 +119,10 @@ private:
         // A maximized window's frame says nothing of the normal one; our
         // own resize and move come back here before they are complete.
         if (!InNormalState(*window_) || fitting_) return;
+        if (restoredFrom_) {
+            if (window_->geometry() == *restoredFrom_) return;
+            restoredFrom_.reset();
+        }
         const QMargins m = FrameMargins(*window_);
         const bool framed = !m.isNull() && window_->isVisible();
         if (framed) normalMargins_ = m;
@@ -135,6 +154,10 @@ private:
     QTimer watch_;
     int watchTicks_ = 0;
     QSize outerMaximum_;
+    // The geometry of the window as it left the maximized or minimized
+    // state, while the window manager has not yet restored it.
+    std::optional<QRect> restoredFrom_;
+    static constexpr int kRestoreWaitMs = 500;
 };
 
 }  // namespace

@@ -116,10 +116,58 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     EXPECT_TRUE(form.HashGrop->isEnabled());
     EXPECT_TRUE(dialogs_.shown.empty());
 
-    // The list is the user's again: a new fill runs to the end.
+    // The list is the user's again: a new fill runs to the end, and the
+    // stop message goes with it: the pane shows its text from before.
     form.chk1->setChecked(true);
     DropFiles({c});
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72"}));
+    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("チェック データが比較対象です"));
+}
+
+// A text set while a fill goes on (a row clicked, the scope changed in the
+// settings dialog, always on top) is shown at once and stays readable for a
+// moment, then the progress comes back over it; when the fill ends the pane
+// shows that text, not the one from before the fill.
+TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(app::TMainForm&)> set;
+        QString expected;
+    };
+    const std::string a = Write("a.txt", "abc");
+    // Long enough to act while it is read, short enough to end by itself.
+    const std::string big = Sparse("big.bin", uint64_t{512} << 20);
+    const std::vector<Case> cases = {
+        {"a row clicked", [this](app::TMainForm&) { ClickCell(0, clName); }, QString::fromStdString(a)},
+        {"the comparison scope", [](app::TMainForm& f) { f.ShowCompareScope(true); },
+         QStringLiteral("全データが比較対象です")},
+        {"always on top", [](app::TMainForm& f) { f.btn3Click(); }, QStringLiteral(" 最前面に表示します。")},
+    };
+    app::TMainForm& form = Open();
+    Show();
+    form.HashGropItems->button(1)->click();  // MD-5
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool progressShown = false, shownAtOnce = false, keptFromProgress = false;
+        WhenReady during([&] { return form.Digests().Running() && !form.Files().Row(0).hash.empty(); },
+                         [&] {
+                             emit form.Digests().Tick();
+                             progressShown = form.StaText1->RunTextShown();
+                             c.set(form);
+                             shownAtOnce = form.StaText1->Text() == c.expected;
+                             emit form.Digests().Tick();
+                             keptFromProgress = form.StaText1->Text() == c.expected;
+                         });
+        DropFiles({a, big});
+        ASSERT_TRUE(during.ran);
+        ASSERT_FALSE(form.Files().Row(1).hash.empty()) << "the fill did not end by itself";
+        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(shownAtOnce);
+        EXPECT_TRUE(keptFromProgress);
+        EXPECT_EQ(form.StaText1->Text(), c.expected);
+        EXPECT_FALSE(form.StaText1->RunTextShown());
+    }
 }
 
 // The rows fill in where the user looks: a row selected and the list

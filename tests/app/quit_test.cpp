@@ -33,20 +33,19 @@ TEST_F(QuitTest, YesClosesAndTheFileGetsPlacementAndOptions)
     EXPECT_FALSE(form.isVisible());
     Destroy();
 
-    const TIniSettings file(settings_);
-    EXPECT_EQ(file.ReadString("FORMCONST", "MAINFORM", ""), "FORM");
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.left", -1), 120);
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.top", -1), 80);
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.cheight", -1), 410);
-    // Right and bottom edges of the frame, not the sizes.
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.width", -1), outer.left() + outer.width());
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.height", -1), outer.top() + outer.height());
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.state", -1), 0);
-    EXPECT_EQ(file.ReadInteger("FORMCONST", "MAINFORM.cwidth", -1), 520);
-    EXPECT_EQ(file.ReadInteger("MAINCONFIG", "LOSTATS", -1), 0);
-    EXPECT_EQ(file.ReadInteger("MAINCONFIG", "HASHSTAS", -1), 2);
-    EXPECT_EQ(file.ReadInteger("MAINCONFIG", "CHKOUT", -1), 1);
-    EXPECT_EQ(file.ReadInteger("OTHER", "kept", -1), 1);
+    EXPECT_EQ(TIniSettings(settings_).ReadString("FORMCONST", "MAINFORM", ""), "FORM");
+    ExpectStored(settings_, {{"FORMCONST", "MAINFORM.left", 120},
+                             {"FORMCONST", "MAINFORM.top", 80},
+                             {"FORMCONST", "MAINFORM.cheight", 410},
+                             // Right and bottom edges of the frame, not the sizes.
+                             {"FORMCONST", "MAINFORM.width", outer.left() + outer.width()},
+                             {"FORMCONST", "MAINFORM.height", outer.top() + outer.height()},
+                             {"FORMCONST", "MAINFORM.state", 0},
+                             {"FORMCONST", "MAINFORM.cwidth", 520},
+                             {"MAINCONFIG", "LOSTATS", 0},
+                             {"MAINCONFIG", "HASHSTAS", 2},
+                             {"MAINCONFIG", "CHKOUT", 1},
+                             {"OTHER", "kept", 1}});
     EXPECT_EQ(ReadFile(settings_).find("; a comment"), std::string::npos);
 }
 
@@ -196,14 +195,27 @@ TEST_F(QuitTest, EveryFailedWriteAtTheEndIsShownOverTheWindow)
 
 TEST_F(QuitTest, ATerminationSignalWritesTheFileAndReportsOnStandardErrorWithoutABox)
 {
-    // Writable: the file is rewritten at once from the in-memory settings.
-    WriteSettings("; gone once rewritten\r\n[MAINCONFIG]\r\nHASHSTAS=3\r\n");
-    Open();
+    // Writable: the file is rewritten at once, with what the quit command
+    // stores (placement and options of the moment), and no question.
+    WriteSettings("; gone once rewritten\r\n[MAINCONFIG]\r\nHASHSTAS=3\r\n[OTHER]\r\nkept=1\r\n");
+    app::TMainForm& form = Open();
     Show();
+    form.move(120, 80);
+    form.chk1->setChecked(false);
+    form.OutGpItems->button(1)->setChecked(true);
+    form.SelectAlgorithm(5);
     form_->EndOnSignal();
-    EXPECT_EQ(ReadFile(settings_), "[MAINCONFIG]\r\nHASHSTAS=3\r\n\r\n");
+    ExpectStored(settings_, {{"FORMCONST", "MAINFORM.left", 120},
+                             {"FORMCONST", "MAINFORM.top", 80},
+                             {"FORMCONST", "MAINFORM.state", 0},
+                             {"MAINCONFIG", "LOSTATS", 0},
+                             {"MAINCONFIG", "HASHSTAS", 5},
+                             {"MAINCONFIG", "CHKOUT", 1},
+                             {"OTHER", "kept", 1}});
+    EXPECT_EQ(ReadFile(settings_).find("; gone"), std::string::npos);
     Destroy();
     EXPECT_EQ(dialogs_.Count("error"), 0);
+    EXPECT_EQ(dialogs_.Count("question"), 0);
 
     // Unwritable: one line on standard error, no box, also not at the end.
     std::filesystem::remove(settings_);

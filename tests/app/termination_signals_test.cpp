@@ -4,16 +4,14 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
+#include "core/settings_file.h"
 #include "platform/qt/termination_signals.h"
 #include "support/temp_dir.h"
 #include "tests/app/window_fixture.h"
-
-extern char** environ;
+#include "tests/cli/cli_runner.h"
 
 namespace kelvash::test {
 namespace {
@@ -74,6 +72,31 @@ int WaitEnd(pid_t pid, std::chrono::seconds limit)
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
+// Starts the program as a user starts it, from a copy in dir (its settings
+// file is dir/kelvash.ini), under the locale variable lang, with standard
+// error to dir/stderr; sends SIGTERM once it handles it, and gives the
+// exit status (-1: it had to be killed).
+int StartAndTerminate(const std::filesystem::path& dir, const char* lang)
+{
+    const std::filesystem::path program = dir / "kelvash";
+    std::filesystem::copy_file(KELVASH_APP_PATH, program);
+    testing::ChildStreams streams;
+    streams.out = "/dev/null";
+    streams.err = (dir / "stderr").string();
+    // Ahead of the inherited variables: an empty one counts as unset.
+    streams.env = {"QT_QPA_PLATFORM=offscreen", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", lang};
+    const pid_t pid = testing::StartChild(dir.string(), {program.string()}, streams);
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!CatchesSigterm(pid) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(pid, SIGTERM);
+    return WaitEnd(pid, std::chrono::seconds(30));
+}
+
 // A logout sends SIGTERM and waits: with a settings file that cannot be
 // written the program must still end, and say why on standard error, in
 // the language of the locale (this runs the program as a user starts it).
@@ -86,41 +109,27 @@ TEST(TerminationSignals, TheProgramEndsAtOnceWhenItsSettingsCannotBeWritten)
     for (const auto& [lang, text] : languages) {
         SCOPED_TRACE(lang);
         testing::TempDir dir;
-        const std::filesystem::path program = dir.Path() / "kelvash";
-        std::filesystem::copy_file(KELVASH_APP_PATH, program);
         std::filesystem::create_directory(dir.Path() / "kelvash.ini");
-        const std::string err = (dir.Path() / "stderr").string();
-
-        std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", lang};
-        for (char** e = environ; *e; ++e) {
-            const std::string_view v(*e);
-            bool ours = false;
-            for (const char* name : {"QT_QPA_PLATFORM=", "LANG=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="})
-                ours = ours || v.rfind(name, 0) == 0;
-            if (!ours) env.emplace_back(*e);
-        }
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::string programText = program.string();
-        char* argv[] = {programText.data(), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!CatchesSigterm(pid) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::kill(pid, SIGTERM);
-        EXPECT_EQ(WaitEnd(pid, std::chrono::seconds(30)), 0) << "the program did not end by itself";
-        EXPECT_NE(ReadFile(err).find(text + (dir.Path() / "kelvash.ini").string()), std::string::npos)
-            << ReadFile(err);
+        EXPECT_EQ(StartAndTerminate(dir.Path(), lang), 0) << "the program did not end by itself";
+        const std::string err = ReadFile((dir.Path() / "stderr").string());
+        EXPECT_NE(err.find(text + (dir.Path() / "kelvash.ini").string()), std::string::npos) << err;
     }
+}
+
+// Ended by the session on its first start: the new settings file holds what
+// the quit command stores, not nothing.
+TEST(TerminationSignals, TheProgramStoresItsPlacementAndOptions)
+{
+    testing::TempDir dir;
+    EXPECT_EQ(StartAndTerminate(dir.Path(), "LANG=C.UTF-8"), 0) << "the program did not end by itself";
+    const std::string ini = (dir.Path() / "kelvash.ini").string();
+    ASSERT_TRUE(std::filesystem::exists(ini));
+    ExpectStored(ini, {{"FORMCONST", "MAINFORM.left", 310},
+                       {"FORMCONST", "MAINFORM.top", 207},
+                       {"MAINCONFIG", "LOSTATS", 1},
+                       {"MAINCONFIG", "HASHSTAS", 0},
+                       {"MAINCONFIG", "CHKOUT", 0}});
+    EXPECT_EQ(ReadFile((dir.Path() / "stderr").string()).find("kelvash.ini"), std::string::npos);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "core/settings_file.h"
 #include "platform/qt/user_dialogs.h"
 
 namespace kelvash::test {
@@ -73,6 +74,20 @@ inline std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An integer the settings file should hold.
+struct StoredInteger {
+    const char* section;
+    const char* key;
+    int value;
+};
+
+inline void ExpectStored(const std::string& settingsPath, std::initializer_list<StoredInteger> values)
+{
+    const TIniSettings file(settingsPath);
+    for (const StoredInteger& v : values)
+        EXPECT_EQ(file.ReadInteger(v.section, v.key, -1), v.value) << "[" << v.section << "] " << v.key;
 }
 
 // Records every box and answers from what the test queued.

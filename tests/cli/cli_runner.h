@@ -123,6 +123,7 @@ inline RunResult RunProgram(const std::filesystem::path& scratch, const std::str
     return r;
 }
 
+#ifdef KELVASH_CLI_PATH
 // kelvash-cli (the binary under test) run like RunProgram. It speaks
 // English (LANG=C.UTF-8, no other locale variable) unless env sets a
 // locale variable of its own: env comes first.
@@ -136,6 +137,7 @@ inline RunResult RunCli(const std::filesystem::path& scratch, const std::string&
     for (const char* v : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=C.UTF-8"}) withLocale.emplace_back(v);
     return RunProgram(scratch, cwd, argv, input, withLocale);
 }
+#endif  // KELVASH_CLI_PATH
 
 // ASAN_OPTIONS as the tests got it, with option added (for a sanitizer
 // build; any other build ignores it).

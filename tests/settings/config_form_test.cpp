@@ -3,6 +3,7 @@
 // and Close.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <sys/stat.h>
@@ -260,35 +261,61 @@ TEST_F(ConfigFormTest, UpdateThatCannotWriteTheFileLeavesTheChangesPending)
     EXPECT_TRUE(d.btn4->isEnabled());
 }
 
+// Close and Esc are one command: both ask while changes are pending.
+struct CloseWay {
+    const char* name;
+    void (*close)(settings::TConfigForm&);
+};
+
+const CloseWay kCloseWays[] = {
+    {"Close", [](settings::TConfigForm& d) { d.btn3->click(); }},
+    {"Esc",
+     [](settings::TConfigForm& d) {
+         // To the widget with the focus, as the keyboard sends it.
+         QWidget* target = d.focusWidget() ? d.focusWidget() : &d;
+         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(target, &press);
+         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(target, &release);
+     }},
+};
+
 TEST_F(ConfigFormTest, CloseAsksWhileChangesArePending)
 {
-    settings::TConfigForm& d = OpenDialog();
-    d.show();
-    d.btn3->click();  // nothing pending: closes at once
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(dialogs_.Count("question"), 0);
+    for (const CloseWay& way : kCloseWays) {
+        SCOPED_TRACE(way.name);
+        dialog_.reset();
+        form_.reset();  // the last way's window writes its file as it goes
+        std::filesystem::remove(settings_);
+        dialogs_ = ScriptedDialogs();
+        settings::TConfigForm& d = OpenDialog();
+        d.show();
+        way.close(d);  // nothing pending: closes at once
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(dialogs_.Count("question"), 0);
 
-    settings::TConfigForm& pending = OpenDialog();
-    pending.show();
-    pending.QuitChk1->click();
-    dialogs_.answerYes = false;
-    pending.btn3->click();
-    ASSERT_EQ(dialogs_.Count("question"), 1);
-    EXPECT_EQ(dialogs_.shown.back().title, QStringLiteral("問合せ・・・"));
-    EXPECT_EQ(dialogs_.shown.back().text, QStringLiteral("変更が更新されていません\nこのまま終了しますか?"));
-    EXPECT_TRUE(pending.isVisible());
-    EXPECT_TRUE(pending.QuitChk1->isChecked());
-    EXPECT_TRUE(pending.btn4->isEnabled());
-    EXPECT_FALSE(std::filesystem::exists(settings_));
+        settings::TConfigForm& pending = OpenDialog();
+        pending.show();
+        pending.QuitChk1->click();
+        dialogs_.answerYes = false;
+        way.close(pending);
+        ASSERT_EQ(dialogs_.Count("question"), 1);
+        EXPECT_EQ(dialogs_.shown.back().title, QStringLiteral("問合せ・・・"));
+        EXPECT_EQ(dialogs_.shown.back().text, QStringLiteral("変更が更新されていません\nこのまま終了しますか?"));
+        EXPECT_TRUE(pending.isVisible());
+        EXPECT_TRUE(pending.QuitChk1->isChecked());
+        EXPECT_TRUE(pending.btn4->isEnabled());
+        EXPECT_FALSE(std::filesystem::exists(settings_));
 
-    dialogs_.answerYes = true;
-    pending.btn3->click();
-    EXPECT_FALSE(pending.isVisible());
-    // Flushed: the file holds the settings in memory, which lack the
-    // dialog's unsaved option.
-    ASSERT_TRUE(std::filesystem::exists(settings_));
-    EXPECT_EQ(ReadFile(settings_).find("QUITCHK"), std::string::npos);
-    EXPECT_TRUE(form_->QuitNoConfirm);  // the option acted at once and stays for the run
+        dialogs_.answerYes = true;
+        way.close(pending);
+        EXPECT_FALSE(pending.isVisible());
+        // Flushed: the file holds the settings in memory, which lack the
+        // dialog's unsaved option.
+        ASSERT_TRUE(std::filesystem::exists(settings_));
+        EXPECT_EQ(ReadFile(settings_).find("QUITCHK"), std::string::npos);
+        EXPECT_TRUE(form_->QuitNoConfirm);  // the option acted at once and stays for the run
+    }
 }
 
 TEST_F(ConfigFormTest, TheCloseBoxClosesAtOnceEvenWithPendingChanges)

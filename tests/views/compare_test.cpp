@@ -350,6 +350,45 @@ TEST_F(CompareTest, PastedTextOfTheWrongLengthChangesNothing)
     EXPECT_EQ(dialogs_.shown.size(), 0u);
 }
 
+// A refused paste says why in the status pane; the next comparison made,
+// whatever its verdict, takes the complaint away. A text set after the
+// complaint is no complaint and stays.
+TEST_F(CompareTest, AComparisonTakesAwayTheComplaintOfAnEarlierPaste)
+{
+    struct Case {
+        const char* name;
+        bool clickRowBefore;  // a row clicked after the complaint
+        std::function<void(app::TMainForm&, const std::string& file)> compare;
+        const char* verdict;
+    };
+    const std::vector<Case> cases = {
+        {"a matching paste", false,
+         [](app::TMainForm& f, const std::string&) { f.DiffEditPaste(QString::fromLatin1(kSha256Abc)); },
+         "貼り付けた値は一致しました。"},
+        {"a paste that differs", false,
+         [](app::TMainForm& f, const std::string&) { f.DiffEditPaste(QString(64, QLatin1Char('0'))); },
+         "貼り付けた値は一致しません。"},
+        {"a dropped file", false, [this](app::TMainForm&, const std::string& file) { DropOnField({file}); },
+         "a.txtは一致しました。"},
+        {"a matching paste after a row click", true,
+         [](app::TMainForm& f, const std::string&) { f.DiffEditPaste(QString::fromLatin1(kSha256Abc)); },
+         "貼り付けた値は一致しました。"},
+    };
+    const std::string a = Write("a.txt", "abc");
+    app::TMainForm& form = OpenWith({a});
+    form.SelectAlgorithm(5);  // SHA256
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.DiffEditPaste(QStringLiteral("not a digest"));
+        ASSERT_EQ(Status(), QStringLiteral("貼り付けた文字列はハッシュ値ではありません"));
+        if (c.clickRowBefore) ClickCell(0, clName);
+        const QString before = Status();
+        c.compare(form, a);
+        EXPECT_EQ(Field(), QString::fromUtf8(c.verdict));
+        EXPECT_EQ(Status(), c.clickRowBefore ? before : QString());
+    }
+}
+
 TEST_F(CompareTest, ADroppedFileKeepsTheExactCaseRule)
 {
     // Rows hold upper case; a dropped file's digest is computed, so it is

@@ -19,6 +19,7 @@
 #include "core/settings_file.h"
 #include "support/temp_dir.h"
 #include "tests/app/window_fixture.h"
+#include "window_manager/window_manager_state.h"
 
 namespace kelvash::test {
 namespace {
@@ -146,17 +147,69 @@ TEST_F(PlacementUnderWindowManager, QuittingMaximizedAgainAndAgainKeepsTheNormal
     }
 }
 
+// Restored by the program (showNormal) and by the window manager (its
+// title-bar button or key, which the window hears of only afterwards).
+// Each restore is tried several times: a late fit went wrong now and then.
+struct RestoreWay {
+    const char* name;
+    void (*restore)(QWidget&);
+};
+
+const RestoreWay kRestoreWays[] = {
+    {"by the program", [](QWidget& w) { w.showNormal(); }},
+    {"by the window manager",
+     [](QWidget& w) {
+         AskWindowManager(w, false, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+     }},
+};
+
 TEST_F(PlacementUnderWindowManager, AWindowOpenedMaximizedRestoresToTheStoredRectangle)
 {
-    Store(kStored, 2);
-    app::TMainForm& form = Start();
-    form.showNormal();
-    EXPECT_TRUE(WaitFor([&] { return !form.isMaximized() && Frame(form) == AsQRect(kStored); }))
-        << "frame " << Frame(form).x() << ", " << Frame(form).y() << " " << Frame(form).width() << " x "
-        << Frame(form).height();
-    Quit();
-    EXPECT_EQ(Stored(), kStored);
-    EXPECT_EQ(StoredState(), 0);
+    for (const RestoreWay& way : kRestoreWays) {
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(std::string(way.name) + ", run " + std::to_string(run + 1));
+            Store(kStored, 2);
+            app::TMainForm& form = Start();
+            ASSERT_TRUE(form.isMaximized());
+            way.restore(form);
+            EXPECT_TRUE(WaitFor([&] { return !form.isMaximized() && Frame(form) == AsQRect(kStored); }))
+                << "frame " << Frame(form).x() << ", " << Frame(form).y() << " " << Frame(form).width() << " x "
+                << Frame(form).height();
+            Quit();
+            EXPECT_EQ(Stored(), kStored);
+            EXPECT_EQ(StoredState(), 0);
+        }
+    }
+}
+
+// Always on top on and off, from the button and from the menu item, three
+// starts in a row: the window stays where it is and as large, the window
+// manager keeps it above others meanwhile, and the quit stores the
+// rectangle it started with.
+TEST_F(PlacementUnderWindowManager, AlwaysOnTopKeepsThePlacement)
+{
+    Store(kStored, 0);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        app::TMainForm& form = Start();
+        ASSERT_TRUE(WaitFor([&] { return Frame(form) == AsQRect(kStored); }));
+        for (const bool fromMenu : {false, true}) {
+            for (const bool on : {true, false}) {
+                SCOPED_TRACE(std::string(fromMenu ? "menu item" : "button") + (on ? ", on" : ", off"));
+                if (fromMenu)
+                    form.Topmost1Click();
+                else
+                    form.btn3Click();
+                EXPECT_TRUE(WaitFor([&] { return HasWindowManagerState(form, "_NET_WM_STATE_ABOVE") == on; }));
+                EXPECT_TRUE(form.isVisible());
+                EXPECT_EQ(Frame(form), AsQRect(kStored))
+                    << "frame " << Frame(form).x() << ", " << Frame(form).y() << " " << Frame(form).width()
+                    << " x " << Frame(form).height();
+            }
+        }
+        Quit();
+        EXPECT_EQ(Stored(), kStored);
+    }
 }
 
 TEST_F(PlacementUnderWindowManager, TheNormalRectangleSurvivesAMaximizeByTheUser)

@@ -1,0 +1,31 @@
+// The window program's own options, read before the application object is
+// made: --help and --version print and end without a display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelvash::app {
+
+enum class StartAction {
+    OpenWindow,   // the arguments are names to list
+    PrintHelp,
+    PrintVersion,
+};
+
+// The first --help or --version before a "--" decides; every other
+// argument is a name (or one of Qt's options, which Qt takes out later).
+StartAction ActionOf(int argc, const char* const* argv);
+
+// The names to list: the arguments Qt has left, without the first "--",
+// which only ends the options.
+std::vector<std::string> NamesOf(int argc, const char* const* argv);
+
+// The usage text, in the language of texts::Translate.
+std::string UsageText();
+
+// Prints the text of action to standard output; the exit status (1 when it
+// could not be written).
+int PrintAndEnd(StartAction action);
+
+}  // namespace kelvash::app
