@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <optional>
-#include <stdexcept>
 #include <system_error>
 #include <thread>
 
 #include "core/disk_turns.h"
+#include "core/job_take.h"
 #include "core/take_size.h"
 #include "digest/io/usable_cpus.h"
 
@@ -75,130 +74,6 @@ public:
     }
 
 private:
-    // The jobs [first, first + count) a thread has taken, as the batch
-    // digest sees them: each job's gate, and its outcome written to its
-    // slot of the delivery and handed back, together while jobs are quick,
-    // as they come once one takes long (a large or an uncached file).
-    // Without gates (on the calling thread) a file's info is taken before
-    // its digest, as FillList takes it.
-    class Take final : public JobSlots {
-    public:
-        Take(JobRun& run, bool gated) : run_(run), gates_(gated ? TakeSize::kMost : 0, DiskTurns::Gate(run.turns_))
-        {
-            pending_.reserve(TakeSize::kMost);
-            finished_.reserve(TakeSize::kMost);
-        }
-
-        void Begin(size_t first, size_t count)
-        {
-            first_ = first;
-            count_ = count;
-            done_ = 0;
-            finished_.assign(count, false);
-            since_ = Clock::now();
-            for (size_t k = 0; k < count; ++k) {
-                if (!gates_.empty()) {
-                    gates_[k].Expect(first + k, Job(k).path);
-                } else if (run_.options_.fileInfo) {
-                    run_.delivery_.Slot(first + k).info = QueryFileInfo(Job(k).path);
-                }
-            }
-        }
-
-        size_t First() const { return first_; }
-        size_t DoneCount() const { return done_; }
-
-        TOpenedFileGate* Gate(size_t k) override { return k < count_ && !gates_.empty() ? &gates_[k] : nullptr; }
-        void Done(size_t k, DigestResult result) override
-        {
-            if (!Open(k)) return;
-            FileDigestOutcome outcome;
-            outcome.result = std::move(result);
-            Finish(k, std::move(outcome));
-        }
-        void Failed(size_t k, std::exception_ptr error) override
-        {
-            if (!Open(k)) return;
-            FileDigestOutcome outcome;
-            KeepFailure(outcome, Job(k).algorithm, std::move(error));
-            Finish(k, std::move(outcome));
-        }
-        bool Stopped() const override { return run_.delivery_.Stopped(); }
-
-        // Every job not yet done fails with error.
-        void FailRest(const std::exception_ptr& error)
-        {
-            for (size_t k = 0; k < count_; ++k) Failed(k, error);
-        }
-
-        // After the batch digest: what is left is handed back. A job it
-        // left undone is a fault of the digest, which ends a fill there
-        // (unless the run stopped: then nobody waits for it). Gives the
-        // number of jobs done.
-        size_t End()
-        {
-            if (done_ < count_ && !Stopped()) {
-                FailRest(std::make_exception_ptr(std::logic_error("a file was left without its digest")));
-            }
-            for (size_t k = 0; k < count_ && !gates_.empty(); ++k) {
-                if (!finished_[k]) gates_[k].Done();
-            }
-            HandBack();
-            return done_;
-        }
-
-    private:
-        const FileJob& Job(size_t k) const { return run_.jobs_[first_ + k]; }
-        bool Open(size_t k) const { return k < count_ && !finished_[k]; }
-
-        void Finish(size_t k, FileDigestOutcome outcome)
-        {
-            const size_t i = first_ + k;
-            FileDigestOutcome& slot = run_.delivery_.Slot(i);
-            if (!gates_.empty()) {
-                DiskTurns::Gate& gate = gates_[k];
-                gate.Done();
-                // On a thread the size is the one the file had when it was
-                // opened (no stat of its path); a path that could not be
-                // opened is looked at now.
-                if (run_.options_.fileInfo) {
-                    try {
-                        const std::optional<uint64_t> size = gate.OpenedSize();
-                        outcome.info = size ? FileInfo{true, false, *size} : QueryFileInfo(Job(k).path);
-                    } catch (...) {
-                        KeepFailure(outcome, Job(k).algorithm, std::current_exception());
-                    }
-                }
-            } else {
-                outcome.info = slot.info;
-            }
-            slot = std::move(outcome);
-            finished_[k] = true;
-            ++done_;
-            pending_.push_back(i);
-            const Clock::time_point now = Clock::now();
-            if (now - since_ > TakeSize::kTime && done_ < count_) {
-                HandBack();
-                since_ = now;
-            }
-        }
-
-        void HandBack()
-        {
-            run_.delivery_.HandBack(pending_);
-            pending_.clear();
-        }
-
-        JobRun& run_;
-        std::vector<DiskTurns::Gate> gates_;  // gates_[k] for job first_ + k
-        size_t first_ = 0;
-        size_t count_ = 0;
-        size_t done_ = 0;
-        std::vector<bool> finished_;
-        std::vector<size_t> pending_;  // done, not yet handed back
-        Clock::time_point since_;       // of the last hand-back
-    };
-
     std::unique_ptr<BatchDigest> MakeBatch(std::exception_ptr& failed) const
     {
         try {
@@ -210,7 +85,7 @@ private:
     }
 
     // Digests the jobs of a take; false when the run stopped part-way.
-    bool DigestTake(BatchDigest* batch, const std::exception_ptr& noBatch, Take& take, size_t count)
+    bool DigestTake(BatchDigest* batch, const std::exception_ptr& noBatch, JobTake& take, size_t count)
     {
         try {
             if (batch) {
@@ -228,7 +103,7 @@ private:
     {
         std::exception_ptr noBatch;
         const std::unique_ptr<BatchDigest> batch = MakeBatch(noBatch);
-        Take take(*this, true);
+        JobTake take(jobs_, delivery_, &turns_, options_.fileInfo);
         TakeSize size(MostTake());
         for (;;) {
             const size_t first = next_.fetch_add(size.Files());
@@ -244,12 +119,13 @@ private:
     }
 
     // With no thread of its own: one job after another on the calling
-    // thread, each delivered before the next begins.
+    // thread, each delivered before the next begins, straight from its
+    // slot (nobody else uses the ring).
     void DigestHere(const DeliverDigest& deliver)
     {
         std::exception_ptr noBatch;
         const std::unique_ptr<BatchDigest> batch = MakeBatch(noBatch);
-        Take take(*this, false);
+        JobTake take(jobs_, delivery_, nullptr, options_.fileInfo);
         for (size_t i = 0; i < jobs_.size(); ++i) {
             take.Begin(i, 1);
             DigestTake(batch.get(), noBatch, take, 1);

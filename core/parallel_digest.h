@@ -4,7 +4,8 @@
 // sooner on a machine with more than one core. The pieces: a job and its
 // outcome (digest_job.h), the ordered hand-back (ordered_delivery.h), the
 // turns at a rotating disk (disk_turns.h), the digest a thread calls over a
-// batch of jobs (batch_digest.h) and how many jobs it takes (take_size.h).
+// batch of jobs (batch_digest.h), how many jobs it takes (take_size.h) and
+// what it does with them (job_take.h).
 #pragma once
 
 #include <cstddef>
