@@ -97,7 +97,7 @@ bool BackgroundDigest::Hand(size_t index, FileDigestOutcome& outcome)
 {
     // A file ended by the stop is no outcome: its digest is missing.
     if (StopAsked()) return false;
-    const bool last = static_cast<bool>(outcome.error);
+    const bool last = EndsFill(outcome);
     bool wasEmpty = false;
     {
         std::unique_lock lock(mutex_);

@@ -29,8 +29,8 @@ public:
     // Starts digesting paths with the algorithm. notify is called on the
     // digesting thread when outcomes come to wait where none waited, and
     // once when the run has ended; it must only pass the news on. The run
-    // ends after the last file, after an outcome that carries an exception
-    // (the CRC-32 error: nothing after it is digested), or soon after Stop.
+    // ends after the last file, after an outcome that ends a fill (EndsFill,
+    // the CRC-32 error: nothing after it is digested), or soon after Stop.
     BackgroundDigest(std::vector<std::string> paths, int algorithmIndex, std::function<void()> notify,
                      ParallelDigestOptions options = {});
     // Stops the run and waits for its threads.

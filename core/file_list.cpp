@@ -1,8 +1,10 @@
 #include "core/file_list.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
+#include "core/digest_job.h"
 #include "core/list_exports.h"
 #include "core/name_order.h"
 #include "platform/file_system.h"
@@ -164,8 +166,14 @@ void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex
         FileRow& row = table.Row(i);
         row.name = FileNamePart(path);
         // A CRC-32 I/O error leaves here: this row keeps its name only and
-        // the rows after it stay empty.
-        FinishRow(row, path, info, digest(path, algorithmIndex), callbacks);
+        // the rows after it stay empty. A lack of memory ends this row only.
+        DigestResult result;
+        try {
+            result = digest(path, algorithmIndex);
+        } catch (const std::bad_alloc&) {
+            result = OutOfMemoryResult(AlgorithmAt(algorithmIndex));
+        }
+        FinishRow(row, path, info, result, callbacks);
     }
 }
 

@@ -83,7 +83,8 @@ struct FillCallbacks {
 // there were are removed first). progress gets 0 at the start, then once
 // per row. A CRC-32 I/O error ends the fill at that row and leaves as
 // EInOutError: that row shows its name only, the rows after it are empty,
-// StorList keeps every path.
+// StorList keeps every path. A digest that runs out of memory ends only its
+// row, as a read failed with the out-of-memory error (OutOfMemoryResult).
 void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks);
 
 // The same with the digest routine given (DigestEngines::FileDigest above).

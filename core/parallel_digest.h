@@ -1,28 +1,29 @@
 // Digests of many files on several threads at once, each thread reading and
-// digesting a file of its own from start to end, the results handed back in
-// list order: every row, error and digest as the one-file-at-a-time FillList
-// gives it, only sooner on a machine with more than one core.
+// digesting files of its own, the results handed back in list order: every
+// row, error and digest as the one-file-at-a-time FillList gives it, only
+// sooner on a machine with more than one core. The pieces: a job and its
+// outcome (digest_job.h), the ordered hand-back (ordered_delivery.h), the
+// turns at a rotating disk (disk_turns.h), the digest a thread calls over a
+// batch of jobs (batch_digest.h), how many jobs it takes (take_size.h) and
+// what it does with them (job_take.h).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/batch_digest.h"
+#include "core/digest_job.h"
 #include "core/file_list.h"
+#include "core/ordered_delivery.h"
 #include "digest/file_digest.h"
 
 namespace kelvash {
-
-// What one file came to, in the order FillList asks: its size as found just
-// before the digest (unless not asked for), then the digest, or the exception the digest raised
-// (EInOutError on the CRC-32 path).
-struct FileDigestOutcome {
-    FileInfo info;
-    DigestResult result;
-    std::exception_ptr error;
-};
 
 struct ParallelDigestOptions {
     // Threads that digest; 0 chooses from the CPUs this process may run on.
@@ -33,11 +34,10 @@ struct ParallelDigestOptions {
     bool fileInfo = true;
     // Where sysfs is mounted (the rotating-disk rule reads it).
     std::string sysfsRoot = "/sys";
-    // The digest routine for one thread; by default each thread has
-    // DigestEngines of its own, as the engines keep state while they run.
-    // Every file it opens must pass gate before its first read (the
-    // rotating-disk rule waits there); gate is null where no file waits.
-    std::function<DigestFunction(TOpenedFileGate* gate)> makeDigest;
+    // The batch digest of one thread, made on that thread; OneByOneDigest
+    // with control unless given. What it raises in the making, every job
+    // of the thread reports.
+    std::function<std::unique_ptr<BatchDigest>()> makeBatch;
     // Whether a file's bytes are all in the page cache (WhollyInPageCache
     // of the open file unless given).
     std::function<bool(const std::string& path, uint64_t size)> whollyCached;
@@ -47,23 +47,28 @@ struct ParallelDigestOptions {
     TReadControl* control = nullptr;
 };
 
-// Digests paths[i] for every i with the algorithm and calls deliver(i,
+// Digests jobs[i] for every i with its own algorithm and calls deliver(i,
 // outcome) on the calling thread for i = 0, 1, ... in order, while the
-// threads go on with the files after it. deliver returns false to stop: no
-// file is begun after that, and the call returns once the threads have
+// threads go on with the jobs after it. deliver returns false to stop: no
+// job is begun after that, and the call returns once the threads have
 // finished the files they were digesting (a large one takes its time).
 // A file with data on a rotating disk that is not all in the page cache is
 // read only while no other such file is (one at a time, in the list's
-// order; the page cache is asked of the file once it is open);
-// any other file is read beside the rest.
-using DeliverDigest = std::function<bool(size_t index, FileDigestOutcome& outcome)>;
+// order; the page cache is asked of the file once it is open); any other
+// file is read beside the rest. A job's failure ends only its own outcome
+// (KeepFailure tells which end a fill).
+void DigestJobsInOrder(std::span<const FileJob> jobs, const DeliverDigest& deliver,
+                       const ParallelDigestOptions& options = {});
+
+// The same for paths with one algorithm (an AlgorithmIndex). An index
+// outside the table digests nothing: each outcome has the file's info only.
 void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmIndex, const DeliverDigest& deliver,
                         const ParallelDigestOptions& options = {});
 
 // FillListInParallel's step for the outcome of row i (rows from BeginFill):
-// the row's progress, its name, then FinishRow. False when the outcome is
-// the CRC-32 error that ends the fill: error takes it, and the row keeps its
-// name only.
+// the row's progress, its name, then FinishRow. False when the outcome ends
+// the fill (EndsFill: the CRC-32 error): error takes it, and the row keeps
+// its name only.
 bool ApplyFillOutcome(FileTable& table, size_t i, FileDigestOutcome& outcome, const FillCallbacks& callbacks,
                       std::exception_ptr& error);
 

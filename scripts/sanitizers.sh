@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the tests with sanitizers (clang) and runs them:
 #   build-asan: every test with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   build-tsan: ThreadSanitizer over the tests that read on threads of their
-#               own (read-ahead, CRC-32 in two halves, many files at once).
+#   build-tsan: ThreadSanitizer over the tests labelled "threads": those of
+#               code that runs on threads of its own (read-ahead, CRC-32 in
+#               two halves, many files at once).
 # Any report fails the run. Usage: bash scripts/sanitizers.sh [asan|tsan]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,13 +32,11 @@ for kind in "$@"; do
       ;;
     tsan)
       configure build-tsan "-fsanitize=thread"
-      cmake --build build-tsan -j"$jobs" --target digest_tests core_tests
-      export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-      # The tests find their data relative to the folder they run in.
-      (cd build-tsan/tests &&
-        ./digest_tests --gtest_brief=1 \
-          --gtest_filter='ReadAhead*:ReadAheadStream*:FileStream*:FileCrc32*:Crc32Combine*:ReadWays.*:SparseFile.*:ReadControl.*' &&
-        ./core_tests --gtest_brief=1 --gtest_filter='DigestFilesInOrder*:ParallelFill*:BackgroundDigest*:RotatingDisk.*')
+      # Only the programs of the tests labelled "threads" are built
+      # (tests/CMakeLists.txt, KELVASH_THREAD_TESTS).
+      cmake --build build-tsan -j"$jobs" --target thread_tests
+      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 900 -L threads
       ;;
     *) echo "unknown: $kind (asan or tsan)" >&2; exit 2 ;;
   esac

@@ -6,9 +6,12 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,7 +33,11 @@
 #include "core/parallel_digest.h"
 #include "core_test_files.h"
 #include "digest/io/io_error.h"
+#include "platform/system_error.h"
 #include "fill_recording.h"
+#ifndef _WIN32
+#include "fake_sysfs.h"
+#endif
 
 namespace kelvash {
 namespace {
@@ -38,6 +45,9 @@ namespace {
 using testing::Recorded;
 using testing::Rows;
 using testing::TempTree;
+#ifndef _WIN32
+using testing::FakeSysfs;
+#endif
 
 std::string RandomBytes(std::mt19937& rng, size_t n)
 {
@@ -240,6 +250,190 @@ TEST(DigestFilesInOrder, DeliversInOrderUntilTheCallerStops)
     }
 }
 
+// One run digests each job with its own algorithm: every algorithm of the
+// table, side by side, gives what the engines give the file alone.
+TEST(DigestJobsInOrder, EachJobHasItsOwnAlgorithm)
+{
+    TempTree t;
+    ManyFiles(t, 200);
+    const std::vector<std::string> paths = Listed(t);
+    const std::span<const Algorithm, kAlgorithmCount> table = Algorithms();
+    std::vector<FileJob> jobs;
+    std::vector<std::string> expected;
+    DigestEngines engines;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Algorithm& algorithm = table[(i * 5) % table.size()];
+        jobs.push_back({paths[i], algorithm.id});
+        expected.push_back(engines.FileDigest(paths[i], AlgorithmIndexOf(algorithm)).text);
+        ASSERT_EQ(expected.back().size(), algorithm.DigestDigits()) << paths[i];
+    }
+    for (unsigned workers : {1u, 3u}) {
+        ParallelDigestOptions options;
+        options.workers = workers;
+        std::vector<std::string> got;
+        DigestJobsInOrder(
+            jobs,
+            [&](size_t i, FileDigestOutcome& o) {
+                EXPECT_EQ(i, got.size());
+                EXPECT_EQ(o.result.algorithm, jobs[i].algorithm) << paths[i];
+                got.push_back(o.result.text);
+                return true;
+            },
+            options);
+        EXPECT_EQ(got, expected) << workers << " threads";
+    }
+}
+
+// A thread's digest that hands its jobs back as a case says: in reverse (as
+// a digest of several files at once may finish them), or with one job (the
+// victim) failed by running out of memory, left without an outcome, or
+// throwing out of the batch before it is handed back.
+enum class Victim { None, OutOfMemory, Undone, Throws };
+
+class ScriptedBatch final : public BatchDigest {
+public:
+    ScriptedBatch(bool reverse, Victim how, std::string victim)
+        : reverse_(reverse), how_(how), victim_(std::move(victim))
+    {
+    }
+    void Digest(std::span<const FileJob> jobs, JobSlots& slots) override
+    {
+        std::vector<DigestResult> results;
+        for (const FileJob& job : jobs) {
+            results.push_back(engines_.FileDigest(job.path, static_cast<int>(PositionOf(job.algorithm))));
+        }
+        for (size_t n = 0; n < jobs.size(); ++n) {
+            const size_t k = reverse_ ? jobs.size() - 1 - n : n;
+            if (jobs[k].path != victim_) {
+                slots.Done(k, results[k]);
+                continue;
+            }
+            switch (how_) {
+            case Victim::None: slots.Done(k, results[k]); break;
+            case Victim::OutOfMemory: slots.Failed(k, std::make_exception_ptr(std::bad_alloc())); break;
+            case Victim::Undone: break;
+            case Victim::Throws: throw std::runtime_error("batch broke");
+            }
+        }
+    }
+
+private:
+    DigestEngines engines_;
+    bool reverse_;
+    Victim how_;
+    std::string victim_;
+};
+
+std::string ErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+// Whatever order a thread's digest hands its jobs back in, and however one
+// of them fails, every job gets its outcome in list order, and only the
+// failure that a fill cannot go on after ends one.
+TEST(DigestJobsInOrder, EveryJobGetsItsOutcomeHoweverTheBatchEnds)
+{
+    TempTree t;
+    ManyFiles(t, 300);
+    const std::vector<std::string> paths = Listed(t);
+    const size_t victim = 201;
+    std::vector<FileJob> jobs;
+    std::vector<std::string> expected;
+    DigestEngines engines;
+    for (const std::string& path : paths) {
+        jobs.push_back({path, AlgorithmId::Sha1});
+        expected.push_back(engines.FileDigest(path, AlgorithmIndexOf(AlgorithmOf(AlgorithmId::Sha1))).text);
+    }
+    const struct {
+        bool reverse;
+        Victim how;
+        const char* what;
+    } cases[] = {
+        {true, Victim::None, "handed back in reverse"},
+        {true, Victim::OutOfMemory, "out of memory on one file, handed back in reverse"},
+        {false, Victim::Undone, "one job left without an outcome"},
+        {true, Victim::Undone, "one job left without an outcome, handed back in reverse"},
+        {false, Victim::Throws, "the batch throws at one job"},
+    };
+    for (const auto& c : cases) for (unsigned workers : {1u, 3u}) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(workers) + " threads");
+        ParallelDigestOptions options;
+        options.workers = workers;
+        options.makeBatch = [&] { return std::make_unique<ScriptedBatch>(c.reverse, c.how, paths[victim]); };
+        std::vector<FileDigestOutcome> got;
+        DigestJobsInOrder(
+            jobs,
+            [&](size_t i, FileDigestOutcome& o) {
+                EXPECT_EQ(i, got.size());
+                got.push_back(std::move(o));
+                return true;
+            },
+            options);
+        ASSERT_EQ(got.size(), jobs.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            const FileDigestOutcome& o = got[i];
+            if (i == victim && c.how == Victim::OutOfMemory) {
+                // Its own row only: told as a read failed for lack of memory.
+                EXPECT_FALSE(EndsFill(o));
+                EXPECT_TRUE(o.result.readFailed);
+                EXPECT_EQ(o.result.readError, platform::OutOfMemoryError());
+                EXPECT_EQ(o.result.text, "");
+            } else if (i == victim && c.how != Victim::None) {
+                EXPECT_TRUE(EndsFill(o));
+            } else if (i > victim && c.how == Victim::Throws && EndsFill(o)) {
+                // The jobs after it in the same batch share its end.
+                EXPECT_EQ(ErrorText(o.error), "batch broke") << paths[i];
+            } else {
+                EXPECT_FALSE(EndsFill(o)) << paths[i];
+                EXPECT_EQ(o.result.text, expected[i]) << paths[i];
+            }
+        }
+        if (c.how == Victim::Throws) {
+            EXPECT_EQ(ErrorText(got[victim].error), "batch broke");
+        }
+    }
+}
+
+// A file whose digest runs out of memory ends its own row, which tells why,
+// and the fill goes on: one file after another and in parallel alike.
+TEST(ParallelFill, ARowOutOfMemoryEndsAloneInBothFills)
+{
+    TempTree t;
+    ManyFiles(t, 100);
+    const std::vector<std::string> paths = Listed(t);
+    const std::string& victim = paths[40];
+    DigestEngines engines;
+    const FillOutcome serial = RunFill(paths, [&](FileTable& table, Recorded& seen) {
+        FillList(
+            table,
+            [&](const std::string& path, int index) {
+                if (path == victim) throw std::bad_alloc();
+                return engines.FileDigest(path, index);
+            },
+            1, seen.Callbacks());
+    });
+    ParallelDigestOptions options;
+    options.workers = 3;
+    options.makeBatch = [&] { return std::make_unique<ScriptedBatch>(false, Victim::OutOfMemory, victim); };
+    const FillOutcome parallel = RunFill(paths, [&](FileTable& table, Recorded& seen) {
+        FillListInParallel(table, 1, seen.Callbacks(), options);
+    });
+    for (const FillOutcome* fill : {&serial, &parallel}) {
+        EXPECT_FALSE(fill->errorCode);
+        ASSERT_EQ(fill->rows.size(), paths.size());
+        EXPECT_EQ(fill->rows[40].hash, "");
+        EXPECT_EQ(fill->rows[41].hash.size(), 32u);
+        EXPECT_EQ(fill->seen.cannotRead, (std::vector<std::pair<std::string, int>>{{victim, platform::OutOfMemoryError()}}));
+    }
+    EXPECT_EQ(parallel.rows, serial.rows);
+    EXPECT_EQ(parallel.seen.progress, serial.seen.progress);
+}
+
 #ifdef _WIN32
 // Windows asks the volume for its seek penalty; what cannot be asked counts
 // as rotating (read one file at a time), and the page cache cannot be told.
@@ -254,47 +448,6 @@ TEST(RotatingDisk, WhatWindowsCannotTellIsRotating)
     EXPECT_EQ(devices.IsRotating(1, path), IsRotatingDevice(1, "", path));
 }
 #else
-// A fake sysfs: disks and partitions as the kernel links them.
-class FakeSysfs {
-public:
-    FakeSysfs()
-    {
-        Disk("devices/pci0/block/sda", 8, 0, "1\n");
-        Partition("devices/pci0/block/sda/sda1", 8, 1);
-        Disk("devices/pci0/nvme/block/nvme0n1", 259, 0, "0\n");
-        Partition("devices/pci0/nvme/block/nvme0n1/nvme0n1p2", 259, 2);
-        Disk("devices/virtual/block/dm-0", 253, 0, "1\n");
-        Disk("devices/virtual/block/loop0", 7, 0, "");  // an attribute that reads nothing
-    }
-    const std::string& Root() const { return t_.Root(); }
-    // Marks the disk of a real device number as rotating or not.
-    void Device(uint64_t device, const char* rotational)
-    {
-        Disk("devices/test/block/d" + std::to_string(device), major(device), minor(device), rotational);
-    }
-
-private:
-    void Folders(const std::string& rel) { std::filesystem::create_directories(t_.Path(rel)); }
-    void Link(unsigned maj, unsigned min, const std::string& rel)
-    {
-        Folders("dev/block");
-        t_.Link("dev/block/" + std::to_string(maj) + ":" + std::to_string(min), "../../" + rel);
-    }
-    void Disk(const std::string& rel, unsigned maj, unsigned min, const std::string& rotational)
-    {
-        Folders(rel + "/queue");
-        t_.Write(rel + "/queue/rotational", rotational);
-        Link(maj, min, rel);
-    }
-    void Partition(const std::string& rel, unsigned maj, unsigned min)
-    {
-        Folders(rel);
-        t_.Write(rel + "/partition", "1\n");
-        Link(maj, min, rel);
-    }
-    TempTree t_;
-};
-
 TEST(RotatingDisk, FromTheDiskOrThePartitionsDisk)
 {
     const FakeSysfs sysfs;
@@ -323,30 +476,44 @@ TEST(RotatingDisk, FromTheDiskOrThePartitionsDisk)
 // join it, so two threads that may overlap do.
 class OverlapProbe {
 public:
-    // Opens each file and passes the gate as the readers do, then stays
-    // "reading" a while, to be seen beside the other threads' files.
-    DigestFunction Digest(TOpenedFileGate* gate)
+    // A thread's digest: opens each file and passes its gate as the readers
+    // do, then stays "reading" a while, to be seen beside the other
+    // threads' files.
+    std::unique_ptr<BatchDigest> Batch()
     {
-        return [this, gate](const std::string& path, int) {
-            DigestResult r;
-            r.hasRow = true;
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat st {};
-            ::fstat(fd, &st);
-            const bool mayRead = !gate || gate->Opened(fd, static_cast<uint64_t>(st.st_size), st.st_dev);
-            ::close(fd);
-            if (!mayRead) return r;
-            std::unique_lock lock(mutex_);
-            read_.push_back(path);
-            most_ = std::max(most_, ++inFlight_);
-            joined_.notify_all();
-            // Once files have met, the rest need not wait for it again.
-            joined_.wait_for(lock, wait_, [&] { return inFlight_ > 1 || (overlap_ && most_ > 1); });
-            --inFlight_;
-            r.text = "-";
-            return r;
+        struct Probing final : BatchDigest {
+            explicit Probing(OverlapProbe& probe) : probe(probe) {}
+            void Digest(std::span<const FileJob> jobs, JobSlots& slots) override
+            {
+                for (size_t k = 0; k < jobs.size(); ++k) slots.Done(k, probe.ReadOne(jobs[k].path, slots.Gate(k)));
+            }
+            OverlapProbe& probe;
         };
+        return std::make_unique<Probing>(*this);
     }
+
+    // One file, as a reader opens and reads it.
+    DigestResult ReadOne(const std::string& path, TOpenedFileGate* gate)
+    {
+        DigestResult r;
+        r.hasRow = true;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        ::fstat(fd, &st);
+        const bool mayRead = !gate || gate->Opened(fd, static_cast<uint64_t>(st.st_size), st.st_dev);
+        ::close(fd);
+        if (!mayRead) return r;
+        std::unique_lock lock(mutex_);
+        read_.push_back(path);
+        most_ = std::max(most_, ++inFlight_);
+        joined_.notify_all();
+        // Once files have met, the rest need not wait for it again.
+        joined_.wait_for(lock, wait_, [&] { return inFlight_ > 1 || (overlap_ && most_ > 1); });
+        --inFlight_;
+        r.text = "-";
+        return r;
+    }
+
     int Most() const { return most_; }
     // The files in the order they began to be read.
     const std::vector<std::string>& Read() const { return read_; }
@@ -402,7 +569,7 @@ TEST(RotatingDisk, FilesOffARotatingDiskAreReadOneAtATime)
         options.workers = 3;
         options.fileInfo = fileInfo;
         options.sysfsRoot = sysfs.Root();
-        options.makeDigest = [&](TOpenedFileGate* gate) { return probe.Digest(gate); };
+        options.makeBatch = [&] { return probe.Batch(); };
         options.whollyCached = [&](const std::string&, uint64_t) { return c.cached; };
         std::vector<size_t> delivered;
         DigestFilesInOrder(paths, 5, [&](size_t i, FileDigestOutcome&) {

@@ -1,0 +1,33 @@
+#include "core/digest_job.h"
+
+#include <new>
+
+#include "platform/system_error.h"
+
+namespace kelvash {
+
+DigestResult OutOfMemoryResult(const Algorithm* algorithm)
+{
+    DigestResult r;
+    if (algorithm) {
+        r.hasRow = true;
+        r.algorithm = algorithm->id;
+    }
+    r.readFailed = true;
+    r.readError = platform::OutOfMemoryError();
+    return r;
+}
+
+void KeepFailure(FileDigestOutcome& outcome, AlgorithmId algorithm, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        outcome.result = OutOfMemoryResult(&AlgorithmOf(algorithm));
+        return;
+    } catch (...) {
+    }
+    outcome.error = std::move(error);
+}
+
+}  // namespace kelvash

@@ -1,0 +1,63 @@
+// The jobs a thread of a parallel digest has taken, as its batch digest
+// sees them: each job's gate at the disk, and its outcome written to its
+// slot of the ordered delivery and handed back, together while jobs are
+// quick, as they come once one takes long (a large or an uncached file).
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <exception>
+#include <span>
+#include <vector>
+
+#include "core/batch_digest.h"
+#include "core/digest_job.h"
+#include "core/disk_turns.h"
+#include "core/ordered_delivery.h"
+
+namespace kelvash {
+
+class JobTake final : public JobSlots {
+public:
+    // turns null: no gates (the calling thread digests alone), and a file's
+    // info is taken before its digest, as FillList takes it; with gates the
+    // size is the one the file had when it was opened.
+    JobTake(std::span<const FileJob> jobs, OrderedDelivery& delivery, DiskTurns* turns, bool fileInfo);
+
+    // Takes the jobs [first, first + count), at most TakeSize::kMost.
+    void Begin(size_t first, size_t count);
+    size_t First() const { return first_; }
+    size_t DoneCount() const { return done_; }
+
+    TOpenedFileGate* Gate(size_t k) override;
+    void Done(size_t k, DigestResult result) override;
+    void Failed(size_t k, std::exception_ptr error) override;
+    bool Stopped() const override { return delivery_.Stopped(); }
+
+    // Every job not yet done fails with error.
+    void FailRest(const std::exception_ptr& error);
+    // After the batch digest: what is left is handed back. A job it left
+    // undone is a fault of the digest, which ends a fill there (unless the
+    // run stopped: then nobody waits for it). Gives the number of jobs done.
+    size_t End();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    const FileJob& Job(size_t k) const { return jobs_[first_ + k]; }
+    bool Open(size_t k) const { return k < count_ && !finished_[k]; }
+    void Finish(size_t k, FileDigestOutcome outcome);
+    void HandBack();
+
+    const std::span<const FileJob> jobs_;
+    OrderedDelivery& delivery_;
+    const bool fileInfo_;
+    std::vector<DiskTurns::Gate> gates_;  // gates_[k] for job first_ + k
+    size_t first_ = 0;
+    size_t count_ = 0;
+    size_t done_ = 0;
+    std::vector<bool> finished_;
+    std::vector<size_t> pending_;  // done, not yet handed back
+    Clock::time_point since_;      // of the last hand-back
+};
+
+}  // namespace kelvash
