@@ -8,24 +8,11 @@
 #include "digest/algorithms.h"
 #include "digest/cpu_features.h"
 #include "digest/file_digest.h"
+#include "digest/self_test_message.h"
 
 namespace kelvash {
 
 namespace {
-
-// A message of several thousand bytes that no engine sees as special.
-std::vector<uint8_t> LongMessage()
-{
-    std::vector<uint8_t> m(10007);
-    uint32_t x = 0x9E3779B9u;
-    for (uint8_t& b : m) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
-    return m;
-}
 
 // Piece lengths that cross block edges in every way.
 constexpr std::array<size_t, 6> kPieces = {1, 63, 64, 65, 1000, 4096};
@@ -66,7 +53,7 @@ EngineSelfTest RunBoth(const Algorithm& algorithm, const std::vector<uint8_t>& m
 std::vector<EngineSelfTest> RunEngineSelfTests()
 {
     const bool wasForced = cpu::PortableForced();
-    const std::vector<uint8_t> message = LongMessage();
+    const std::vector<uint8_t> message = SelfTestMessage();
     std::vector<EngineSelfTest> tests;
     for (const Algorithm& a : Algorithms()) tests.push_back(RunBoth(a, message));
     cpu::ForcePortable(wasForced);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "digest/crc32.h"
+#include "digest/self_test_message.h"
 
 namespace kelvash {
 
@@ -11,14 +12,7 @@ bool THC_crc32::SelfTest()
     static constexpr std::string_view kDigits = "123456789";
     if (~Crc32Update(0xFFFFFFFFu, kDigits.data(), kDigits.size()) != 0xCBF43926u) return false;
     // Long enough for every path of the register update (slices, folding).
-    std::vector<uint8_t> message(10007);
-    uint32_t x = 0x9E3779B9u;
-    for (uint8_t& b : message) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<uint8_t>(x);
-    }
+    const std::vector<uint8_t> message = SelfTestMessage();
     uint32_t byTable = 0xFFFFFFFFu;
     for (uint8_t b : message) byTable = (byTable >> 8) ^ Crc32Table[(byTable ^ b) & 0xFF];
     return Crc32Update(0xFFFFFFFFu, message.data(), message.size()) == byTable;
