@@ -65,7 +65,7 @@ TEST_F(ConfigFormTest, CreateWritesAValidEntryInEachPlace)
     } cases[] = {
         {0, SendToPath()},
         {1, home_ + "/デスクトップ/kelvash.desktop"},
-        {2, Path("data/applications/kelvash.desktop")},
+        {2, Path("data/applications/kelvash-launcher.desktop")},
         {3, Path("config/autostart/kelvash.desktop")},
     };
     for (const auto& c : cases) {
@@ -85,12 +85,11 @@ TEST_F(ConfigFormTest, CreateWritesAValidEntryInEachPlace)
         const auto keys = testing::EntryKeys(text);
         EXPECT_EQ(keys.at("Name"), "Kelvash");
         EXPECT_EQ(keys.at("Path"), posix::ParentFolder(posix::ProgramFilePath()));
-        const bool sendTo = c.item == 0;
         const Words files = {"/x/a file"};
-        Words expected = {posix::ProgramFilePath(), "-a", "two words"};
-        if (sendTo) expected.push_back(files[0]);
+        const Words expected = {posix::ProgramFilePath(), "-a", "two words", files[0]};
         EXPECT_EQ(testing::EntryCommand(text, files), expected) << text;
-        EXPECT_EQ(keys.count("NoDisplay"), sendTo ? 1u : 0u);
+        EXPECT_EQ(keys.count("NoDisplay"), 0u);
+        EXPECT_EQ(keys.count("MimeType"), 0u);
         struct stat st {};
         ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
         EXPECT_EQ((st.st_mode & 0100) != 0, c.item == 1) << c.path;
