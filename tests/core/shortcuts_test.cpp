@@ -190,6 +190,25 @@ TEST_F(ShortcutsTest, TheMenuCacheIsToldWhenTheToolExists)
     EXPECT_EQ(cache.find("kelvash"), std::string::npos) << cache;
 }
 
+// Through GIO, as GNOME's, Cinnamon's, MATE's and Xfce's file managers ask
+// it: the Send To entry is offered for every kind of file and folders, is
+// no type's default, and starts the program with the names chosen.
+TEST_F(ShortcutsTest, GioOffersTheSendToEntryForEveryFileWithoutMakingItADefault)
+{
+    const std::string recorder = Path("it's $a \"folder\"/rec ord");
+    const std::string output = Path("argv");
+    posix::WriteFileAtomically(recorder, "#!/bin/sh\nfor a do printf '%s\\0' \"$a\"; done > '" + output + "'\n",
+                               {.makeFolders = true, .executable = true});
+    const std::string entry = Path("kelvash-sendto.desktop");
+    ASSERT_TRUE(WriteShortcut(entry, ShortcutPlace::SendTo, ShortcutEntry(recorder, {}, "c"), Env(), nullptr));
+    const std::filesystem::path script =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "scripts" / "open_with_check.py";
+    const testing::ToolRun run = testing::RunTool({script.string(), entry, recorder, output}, Path("log"));
+    if (!run.available) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    if (run.status == 77) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST(RunProgramTest, WordsReachTheProgramAsTheyAreAndFailuresAreTold)
 {
     TempDir dir;
