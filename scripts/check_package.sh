@@ -16,9 +16,9 @@ apt_get() {
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@" >/dev/null
 }
 fail() { echo "check_package: $*" >&2; exit 1; }
-# What lintian says of every package CPack makes: it has no Debian changelog
-# and is no upload of a Debian source package.
-lintian_accepted='(no-changelog|debian-changelog-file-missing|changelog-file-missing-in-native-package|unknown-section|no-copyright-file-in-native|maintainer-address-|bogus-mail-host|malformed-contact|description-synopsis-starts-with-article|extended-description-line-too-long|embedded-library|hardening-no-|unstripped-binary-or-object|no-manual-page|dir-or-file-in-opt|spelling-error-in-binary|package-contains-timestamped-gzip|control-file-has-bad-permissions|wrong-bug-number-in-closes|initial-upload-closes-no-bugs)'
+# What lintian says of a package CPack makes: it has no Debian changelog,
+# and the maintainer's address is the build's placeholder.
+lintian_accepted='(no-changelog|bogus-mail-host)'
 
 rm -f build/kelvash_*.deb
 (cd build && cpack -G DEB) >"${TMPDIR:-/tmp}/kelvash_cpack.log" 2>&1 ||
@@ -41,7 +41,7 @@ appstreamcli validate --pedantic --no-net /usr/share/metainfo/io.github.kelvash.
 # source package gives (a changelog, a source), but its licence, manual
 # pages, menu entry and files must raise nothing.
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
   if grep -E '^[EW]: ' "$work/lintian.log" | grep -vE "$lintian_accepted" >"$work/lintian.bad"; then
     cat "$work/lintian.bad" >&2
     fail "lintian finds faults in the package"
