@@ -80,6 +80,11 @@ std::optional<std::string> DesktopEntryText(const DesktopEntry& entry, std::stri
     if (entry.name.empty()) return fail(texts::Translate("core", "名前がありません"));
     if (entry.command.empty() || entry.command.front().empty() || entry.command.front()[0] != '/')
         return fail(texts::Translate("core", "プログラムのパスがフルパスではありません"));
+    // GIO looks the program up by the Exec word as written, before "%%"
+    // becomes "%": no escaping gives a path with "%" that it finds and a
+    // launcher expands alike.
+    if (entry.command.front().find('%') != std::string::npos)
+        return fail(texts::Translate("core", "プログラムのパスに % があるとショートカットに書けません"));
     std::vector<std::string_view> values = {entry.name, entry.comment, entry.workingFolder, entry.icon};
     for (const std::string& w : entry.command) values.push_back(w);
     for (const std::string& m : entry.mimeTypes) values.push_back(m);

@@ -35,7 +35,7 @@ std::string EscapeValue(std::string_view value);
 // The text of the file (UTF-8, LF line ends), or nothing when a value
 // cannot be written: bytes that are not UTF-8, control characters other
 // than tab, line feed and carriage return, an empty name or command, or a
-// program path that is not absolute. *error says which, in words for the user.
+// program path that is not absolute or holds "%". *error says which, in words for the user.
 std::optional<std::string> DesktopEntryText(const DesktopEntry& entry, std::string* error = nullptr);
 
 }  // namespace kelvash

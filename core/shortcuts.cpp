@@ -42,6 +42,8 @@ void MarkTrusted(const std::string& path, std::string_view text)
     posix::RunProgram({"gio", "set", "-t", "string", path, "metadata::xfce-exe-checksum", Sha256Lower(text)}, 5000);
 }
 
+const char kUserIconFile[] = "/icons/hicolor/scalable/apps/kelvash.svg";
+
 const ShortcutPlace kPlaces[] = {ShortcutPlace::SendTo, ShortcutPlace::Desktop, ShortcutPlace::StartMenu,
                                  ShortcutPlace::Startup};
 
@@ -56,14 +58,16 @@ std::string ShortcutPath(ShortcutPlace place, const posix::UserEnvironment& env)
 {
     switch (place) {
     case ShortcutPlace::Desktop: return In(posix::DesktopFolder(env), "kelvash.desktop");
-    case ShortcutPlace::StartMenu: return In(In(posix::DataHome(env), "applications"), "kelvash.desktop");
+    // Not kelvash.desktop: a user's entry of that name would hide the
+    // installed one, with its file types.
+    case ShortcutPlace::StartMenu: return In(In(posix::DataHome(env), "applications"), "kelvash-launcher.desktop");
     case ShortcutPlace::Startup: return In(In(posix::ConfigHome(env), "autostart"), "kelvash.desktop");
     case ShortcutPlace::SendTo: break;
     }
     return In(In(posix::DataHome(env), "applications"), "kelvash-sendto.desktop");
 }
 
-DesktopEntry ShortcutEntry(ShortcutPlace place, const std::string& program,
+DesktopEntry ShortcutEntry(const std::string& program,
                            const std::vector<std::string>& parameters, const std::string& comment)
 {
     DesktopEntry e;
@@ -73,15 +77,13 @@ DesktopEntry ShortcutEntry(ShortcutPlace place, const std::string& program,
     e.command.insert(e.command.end(), parameters.begin(), parameters.end());
     e.workingFolder = posix::ParentFolder(program);
     e.icon = kProgramIconName;
-    if (place == ShortcutPlace::SendTo) {
-        e.withFiles = true;
-        e.noDisplay = true;
-        e.mimeTypes = {"application/octet-stream", "inode/directory"};
-    } else {
-        // The menu entry takes the place of an installed one of the same
-        // name: it keeps its section of the menu.
-        e.categories = {"Utility"};
-    }
+    // Every entry takes files: dropped on the desktop's launcher, or chosen
+    // in a file manager's "Open With" list, where the Send To entry is
+    // offered for every file and folder. No entry names file types: GIO
+    // makes the first application that names a type its default, and the
+    // user's own entries come first.
+    e.withFiles = true;
+    e.categories = {"Utility"};
     return e;
 }
 
@@ -136,15 +138,33 @@ void RefreshApplicationMenus(const posix::UserEnvironment& env)
     posix::RunProgram({"update-desktop-database", "-q", folder});
 }
 
+bool AnyShortcutLeft(const posix::UserEnvironment& env)
+{
+    for (ShortcutPlace place : kPlaces)
+        if (ShortcutExists(ShortcutPath(place, env))) return true;
+    return false;
+}
+
+std::string UserIconPath(const posix::UserEnvironment& env)
+{
+    const std::string data = posix::DataHome(env);
+    return data.empty() ? "" : data + kUserIconFile;
+}
+
+void RemoveProgramIcon(const posix::UserEnvironment& env)
+{
+    const std::string icon = UserIconPath(env);
+    if (!icon.empty()) ::unlink(icon.c_str());
+}
+
 bool InstallProgramIcon(const posix::UserEnvironment& env, std::string_view svg)
 {
-    const char* const kIconFile = "/icons/hicolor/scalable/apps/kelvash.svg";
     // An installed program's icon is not hidden behind a copy of the user's own.
     for (const std::string& dir : posix::DataDirs(env))
-        if (posix::StatPath(dir + kIconFile).kind == posix::EntryKind::File) return true;
-    const std::string data = posix::DataHome(env);
-    if (data.empty() || svg.empty()) return false;
-    return posix::WriteFileAtomically(data + kIconFile, svg, {.makeFolders = true}) == 0;
+        if (posix::StatPath(dir + kUserIconFile).kind == posix::EntryKind::File) return true;
+    const std::string icon = UserIconPath(env);
+    if (icon.empty() || svg.empty()) return false;
+    return posix::WriteFileAtomically(icon, svg, {.makeFolders = true}) == 0;
 }
 
 }  // namespace kelvash

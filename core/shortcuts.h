@@ -19,13 +19,15 @@ enum class ShortcutPlace { SendTo = 0, Desktop = 1, StartMenu = 2, Startup = 3 }
 ShortcutPlace ShortcutPlaceOf(int item);
 
 // The entry file's full path for a place: <data>/applications/kelvash-sendto.desktop,
-// <desktop>/kelvash.desktop, <data>/applications/kelvash.desktop,
+// <desktop>/kelvash.desktop, <data>/applications/kelvash-launcher.desktop,
 // <config>/autostart/kelvash.desktop; "" when the folder cannot be determined.
 std::string ShortcutPath(ShortcutPlace place, const posix::UserEnvironment& env);
 
-// The entry that starts program in its folder with parameters; the Send To
-// entry also takes the chosen files and is kept out of the menus.
-DesktopEntry ShortcutEntry(ShortcutPlace place, const std::string& program,
+// The entry that starts program in its folder with parameters, followed by
+// the files it is handed (%F). It names no file types, so it never becomes
+// the default application of one; as an application shown in the menus it
+// is offered in every file manager's "Open With" list of other applications.
+DesktopEntry ShortcutEntry(const std::string& program,
                            const std::vector<std::string>& parameters, const std::string& comment);
 
 // Whether folder is one of the folders of ShortcutPath's places.
@@ -53,6 +55,12 @@ void RefreshApplicationMenus(const posix::UserEnvironment& env);
 // <data>/icons/hicolor/scalable/apps/kelvash.svg, unless an installed
 // program's icon is in the system's theme already. False when it cannot.
 bool InstallProgramIcon(const posix::UserEnvironment& env, std::string_view svg);
+
+// Whether an entry is left in any of the four places.
+bool AnyShortcutLeft(const posix::UserEnvironment& env);
+
+// Removes the picture InstallProgramIcon put into the user's icon theme.
+void RemoveProgramIcon(const posix::UserEnvironment& env);
 
 inline constexpr const char* kProgramIconName = "kelvash";
 

@@ -16,6 +16,9 @@ apt_get() {
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@" >/dev/null
 }
 fail() { echo "check_package: $*" >&2; exit 1; }
+# What lintian says of a package CPack makes: it has no Debian changelog,
+# and the maintainer's address is the build's placeholder.
+lintian_accepted='(no-changelog|bogus-mail-host)'
 
 rm -f build/kelvash_*.deb
 (cd build && cpack -G DEB) >"${TMPDIR:-/tmp}/kelvash_cpack.log" 2>&1 ||
@@ -32,7 +35,25 @@ trap cleanup EXIT
 apt_get install "$PWD/$deb"
 
 desktop-file-validate /usr/share/applications/kelvash.desktop
-appstreamcli validate --no-net /usr/share/metainfo/io.github.kelvash.metainfo.xml >/dev/null
+appstreamcli validate --pedantic --no-net /usr/share/metainfo/io.github.kelvash.metainfo.xml ||
+  fail "appstreamcli validate --pedantic has something to say"
+# lintian on the package: a package built by CPack lacks what only a Debian
+# source package gives (a changelog, a source), but its licence, manual
+# pages, menu entry and files must raise nothing.
+if command -v lintian >/dev/null; then
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+  if grep -E '^[EW]: ' "$work/lintian.log" | grep -vE "$lintian_accepted" >"$work/lintian.bad"; then
+    cat "$work/lintian.bad" >&2
+    fail "lintian finds faults in the package"
+  fi
+else
+  echo "check_package: lintian is not installed, not run" >&2
+fi
+# The installed entry is offered for files and folders without becoming
+# the default application of any type.
+status=0
+tests/scripts/open_with_check.py /usr/share/applications/kelvash.desktop || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "the installed menu entry takes over a file type"
 /usr/bin/kelvash-cli --version | grep -q '^Kelvash v2 ' || fail "kelvash-cli --version"
 printf abc >"$work/abc"
 [ "$(/usr/bin/kelvash-cli -a sha256 "$work/abc")" = \

@@ -8,7 +8,10 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-ipafont-gothic xvfb xauth)
 # Qt's Japanese texts; making and checking the Debian package (check_package.sh).
-packages+=(qt6-translations-l10n file desktop-file-utils appstream)
+packages+=(qt6-translations-l10n file desktop-file-utils appstream lintian)
+# GIO's view of the desktop entries (the file managers of GNOME, Cinnamon,
+# MATE and Xfce ask it): gio, its Python bindings, the MIME database.
+packages+=(libglib2.0-bin python3-gi gir1.2-glib-2.0 shared-mime-info)
 # Display widths of the tables (ICU); the HTML export opened in a browser by a test.
 packages+=(libicu-dev chromium)
 # kelvash-cli's tests check what rhash writes (SFV, BSD tags).

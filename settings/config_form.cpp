@@ -17,6 +17,7 @@
 #include "app/settings_flush.h"
 #include "app/status_panes.h"
 #include "core/command_words.h"
+#include "core/context_menus.h"
 #include "core/shortcuts.h"
 #include "platform/posix/settings_location.h"
 #include "platform/qt/fonts.h"
@@ -45,10 +46,10 @@ QPushButton* Button(QWidget* parent, const char* caption, const char* hint)
     return b;
 }
 
-// The program's picture, for the shortcuts' Icon=.
+// The program's icon, for the shortcuts' Icon=.
 std::string ProgramIconSvg()
 {
-    QFile file(QStringLiteral(":/pictures/imglist1_17.svg"));
+    QFile file(QStringLiteral(":/pictures/kelvash.svg"));
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray data = file.readAll();
     return std::string(data.constData(), static_cast<size_t>(data.size()));
@@ -224,13 +225,17 @@ void TConfigForm::btn1Click()
     const std::optional<std::vector<std::string>> words = SplitWords(Edit1->text().toStdString());
     if (!words) return fail(tr("パラメーターの引用符か \\ が閉じていません").toStdString());
     const ShortcutPlace place = ShortcutPlaceOf(RunAsComb->currentIndex());
-    const DesktopEntry entry = ShortcutEntry(place, posix::ProgramFilePath(), *words,
-                                             TAboutBox::tr(kCreditLine).toStdString());
-    InstallProgramIcon(env_, ProgramIconSvg());
+    const std::string program = posix::ProgramFilePath();
+    const DesktopEntry entry = ShortcutEntry(program, *words, TAboutBox::tr(kCreditLine).toStdString());
     std::string why;
     if (!WriteShortcut(LinkPath(), place, entry, env_, &why)) return fail(why);
+    InstallProgramIcon(env_, ProgramIconSvg());
+    QString done = tr("ショートカットを作成しました。");
+    // Send To also goes into the file managers' own context menus.
+    if (place == ShortcutPlace::SendTo && !WriteContextMenus(program, env_, &why))
+        done += tr("ファイル マネージャーのメニューには追加できません: ") + app::DisplayString(why);
     RefreshApplicationMenus(env_);
-    StsText1->SetText(tr("ショートカットを作成しました。"));
+    StsText1->SetText(done);
     btn1->setEnabled(false);
     btn2->setEnabled(true);
 }
@@ -238,14 +243,21 @@ void TConfigForm::btn1Click()
 void TConfigForm::btn2Click()
 {
     btn4->setEnabled(true);
-    if (!DeleteShortcut(ShortcutPath(ShortcutPlace::SendTo, env_))) {
+    // The context-menu entries go with it, also when it is gone already.
+    std::string why;
+    const bool menusRemoved = RemoveContextMenus(env_, &why);
+    const bool removed = DeleteShortcut(ShortcutPath(ShortcutPlace::SendTo, env_));
+    if (!AnyShortcutLeft(env_)) RemoveProgramIcon(env_);
+    if (!removed) {
         StsText1->SetText(tr("ファイルの削除に失敗しました。"));
         return;
     }
     RefreshApplicationMenus(env_);
     btn1->setEnabled(true);
     btn2->setEnabled(false);
-    StsText1->SetText(tr("ショートカットを削除しました。"));
+    QString done = tr("ショートカットを削除しました。");
+    if (!menusRemoved) done += tr("ファイル マネージャーのメニューから削除できません: ") + app::DisplayString(why);
+    StsText1->SetText(done);
 }
 
 void TConfigForm::QuitChk1Click()

@@ -390,6 +390,18 @@ Examples:
         <source>作成先はフルパスで指定してください</source>
         <translation>The destination must be a full path</translation>
     </message>
+    <message>
+        <source>Kelvash で開く</source>
+        <translation>Open in Kelvash</translation>
+    </message>
+    <message>
+        <source>%1 は Thunar のカスタム アクションのファイルとして読めません</source>
+        <translation>%1 cannot be read as a Thunar custom actions file</translation>
+    </message>
+    <message>
+        <source>プログラムのパスに % があるとショートカットに書けません</source>
+        <translation>A program path holding % cannot go into a shortcut</translation>
+    </message>
 </context>
 <context>
     <name>digest</name>
@@ -913,6 +925,14 @@ When Create is disabled the shortcut already exists; Remove deletes it.</transla
 このまま終了しますか?</source>
         <translation>The changes have not been applied.
 Close anyway?</translation>
+    </message>
+    <message>
+        <source>ファイル マネージャーのメニューには追加できません: </source>
+        <translation> Could not add it to the file manager menus: </translation>
+    </message>
+    <message>
+        <source>ファイル マネージャーのメニューから削除できません: </source>
+        <translation> Could not remove it from the file manager menus: </translation>
     </message>
 </context>
 <context>

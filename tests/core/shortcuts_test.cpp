@@ -19,9 +19,9 @@ using testing::TempDir;
 
 class ShortcutsTest : public ::testing::Test {
 protected:
-    DesktopEntry Entry(ShortcutPlace place, std::vector<std::string> parameters = {}) const
+    DesktopEntry Entry(std::vector<std::string> parameters = {}) const
     {
-        return ShortcutEntry(place, "/opt/kelvash/bin/kelvash", parameters, "比べるツール");
+        return ShortcutEntry("/opt/kelvash/bin/kelvash", parameters, "比べるツール");
     }
     std::string Path(const std::string& name) const { return (dir_.Path() / name).string(); }
     // The user's folders in the test's own folder, none of them made yet.
@@ -42,17 +42,17 @@ TEST_F(ShortcutsTest, EachPlaceGetsItsEntryAndOnlyTheDesktopOneIsExecutable)
         const std::string path = Path("place" + std::to_string(static_cast<int>(place)) + "/kelvash.desktop");
         std::filesystem::create_directory(posix::ParentFolder(path));
         std::string error;
-        ASSERT_TRUE(WriteShortcut(path, place, Entry(place, {"-a", "b c"}), Env(), &error)) << error;
+        ASSERT_TRUE(WriteShortcut(path, place, Entry({"-a", "b c"}), Env(), &error)) << error;
         std::string text;
         ASSERT_EQ(posix::ReadWholeFile(path, text), 0);
         const auto keys = testing::EntryKeys(text);
-        const bool sendTo = place == ShortcutPlace::SendTo;
-        EXPECT_EQ(keys.count("NoDisplay"), sendTo ? 1u : 0u);
-        EXPECT_EQ(keys.count("MimeType"), sendTo ? 1u : 0u);
-        EXPECT_EQ(keys.count("Categories"), sendTo ? 0u : 1u);  // the menu entry keeps its section
+        // Shown, so file managers offer it among the other applications;
+        // no file types, so GIO never makes it a type's default.
+        EXPECT_EQ(keys.count("NoDisplay"), 0u);
+        EXPECT_EQ(keys.count("MimeType"), 0u);
+        EXPECT_EQ(keys.at("Categories"), "Utility;");
         const std::vector<std::string> files = {"/x/chosen file"};
-        std::vector<std::string> expected = {"/opt/kelvash/bin/kelvash", "-a", "b c"};
-        if (sendTo) expected.push_back(files[0]);
+        const std::vector<std::string> expected = {"/opt/kelvash/bin/kelvash", "-a", "b c", files[0]};
         EXPECT_EQ(testing::EntryCommand(text, files), expected);
         EXPECT_EQ(keys.at("Path"), "/opt/kelvash/bin");
         EXPECT_EQ(keys.at("Icon"), "kelvash");
@@ -66,7 +66,7 @@ TEST_F(ShortcutsTest, AnExistingEntryIsReplacedWhole)
 {
     const std::string path = Path("kelvash.desktop");
     posix::WriteFileAtomically(path, std::string(10000, 'Q'));
-    ASSERT_TRUE(WriteShortcut(path, ShortcutPlace::StartMenu, Entry(ShortcutPlace::StartMenu), Env(), nullptr));
+    ASSERT_TRUE(WriteShortcut(path, ShortcutPlace::StartMenu, Entry(), Env(), nullptr));
     std::string text;
     ASSERT_EQ(posix::ReadWholeFile(path, text), 0);
     EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
@@ -90,7 +90,7 @@ TEST_F(ShortcutsTest, APathThatCannotTakeTheEntryFailsAndWritesNothing)
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(WriteShortcut(c.path, ShortcutPlace::Desktop, Entry(ShortcutPlace::Desktop), Env(), &error))
+        EXPECT_FALSE(WriteShortcut(c.path, ShortcutPlace::Desktop, Entry(), Env(), &error))
             << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
@@ -99,7 +99,7 @@ TEST_F(ShortcutsTest, APathThatCannotTakeTheEntryFailsAndWritesNothing)
 
     // An entry that cannot be written as text is not written at all.
     std::string error;
-    EXPECT_FALSE(WriteShortcut(Path("bad.desktop"), ShortcutPlace::StartMenu, Entry(ShortcutPlace::StartMenu, {"\xff"}),
+    EXPECT_FALSE(WriteShortcut(Path("bad.desktop"), ShortcutPlace::StartMenu, Entry({"\xff"}),
                                Env(), &error));
     EXPECT_FALSE(std::filesystem::exists(Path("bad.desktop")));
 }
@@ -124,7 +124,7 @@ TEST_F(ShortcutsTest, OnlyThePlacesOwnFoldersAreMade)
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(WriteShortcut(c.path, ShortcutPlace::StartMenu, Entry(ShortcutPlace::StartMenu), env, &error),
+        EXPECT_EQ(WriteShortcut(c.path, ShortcutPlace::StartMenu, Entry(), env, &error),
                   c.written)
             << c.path;
         EXPECT_EQ(std::filesystem::exists(c.path), c.written) << c.path;
@@ -180,14 +180,33 @@ TEST_F(ShortcutsTest, TheMenuCacheIsToldWhenTheToolExists)
     const posix::UserEnvironment env{dir_.Path().string(), "", "", ""};
     RefreshApplicationMenus(env);  // no applications folder: nothing to tell, no failure
     const std::string apps = Path(".local/share/applications");
-    ASSERT_TRUE(WriteShortcut(apps + "/kelvash-sendto.desktop", ShortcutPlace::SendTo, Entry(ShortcutPlace::SendTo),
-                              env, nullptr));
+    ASSERT_TRUE(WriteShortcut(apps + "/kelvash-sendto.desktop", ShortcutPlace::SendTo, Entry(), env, nullptr));
     RefreshApplicationMenus(env);
     if (!posix::RunProgram({"update-desktop-database", "--help"}).started)
         GTEST_SKIP() << "update-desktop-database is not installed";
     std::string cache;
     ASSERT_EQ(posix::ReadWholeFile(apps + "/mimeinfo.cache", cache), 0);
-    EXPECT_NE(cache.find("inode/directory=kelvash-sendto.desktop;"), std::string::npos) << cache;
+    // The entry names no file types, so it is no type's handler.
+    EXPECT_EQ(cache.find("kelvash"), std::string::npos) << cache;
+}
+
+// Through GIO, as GNOME's, Cinnamon's, MATE's and Xfce's file managers ask
+// it: the Send To entry is offered for every kind of file and folders, is
+// no type's default, and starts the program with the names chosen.
+TEST_F(ShortcutsTest, GioOffersTheSendToEntryForEveryFileWithoutMakingItADefault)
+{
+    const std::string recorder = Path("it's $a \"folder\"/rec ord");
+    const std::string output = Path("argv");
+    posix::WriteFileAtomically(recorder, "#!/bin/sh\nfor a do printf '%s\\0' \"$a\"; done > '" + output + "'\n",
+                               {.makeFolders = true, .executable = true});
+    const std::string entry = Path("kelvash-sendto.desktop");
+    ASSERT_TRUE(WriteShortcut(entry, ShortcutPlace::SendTo, ShortcutEntry(recorder, {}, "c"), Env(), nullptr));
+    const std::filesystem::path script =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "scripts" / "open_with_check.py";
+    const testing::ToolRun run = testing::RunTool({script.string(), entry, recorder, output}, Path("log"));
+    if (!run.available) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    if (run.status == 77) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST(RunProgramTest, WordsReachTheProgramAsTheyAreAndFailuresAreTold)

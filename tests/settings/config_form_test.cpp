@@ -65,7 +65,7 @@ TEST_F(ConfigFormTest, CreateWritesAValidEntryInEachPlace)
     } cases[] = {
         {0, SendToPath()},
         {1, home_ + "/デスクトップ/kelvash.desktop"},
-        {2, Path("data/applications/kelvash.desktop")},
+        {2, Path("data/applications/kelvash-launcher.desktop")},
         {3, Path("config/autostart/kelvash.desktop")},
     };
     for (const auto& c : cases) {
@@ -85,12 +85,11 @@ TEST_F(ConfigFormTest, CreateWritesAValidEntryInEachPlace)
         const auto keys = testing::EntryKeys(text);
         EXPECT_EQ(keys.at("Name"), "Kelvash");
         EXPECT_EQ(keys.at("Path"), posix::ParentFolder(posix::ProgramFilePath()));
-        const bool sendTo = c.item == 0;
         const Words files = {"/x/a file"};
-        Words expected = {posix::ProgramFilePath(), "-a", "two words"};
-        if (sendTo) expected.push_back(files[0]);
+        const Words expected = {posix::ProgramFilePath(), "-a", "two words", files[0]};
         EXPECT_EQ(testing::EntryCommand(text, files), expected) << text;
-        EXPECT_EQ(keys.count("NoDisplay"), sendTo ? 1u : 0u);
+        EXPECT_EQ(keys.count("NoDisplay"), 0u);
+        EXPECT_EQ(keys.count("MimeType"), 0u);
         struct stat st {};
         ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
         EXPECT_EQ((st.st_mode & 0100) != 0, c.item == 1) << c.path;
@@ -172,6 +171,54 @@ TEST_F(ConfigFormTest, CreateThatCannotWriteChangesNothingButUpdate)
     EXPECT_TRUE(std::filesystem::is_empty(SendToPath()));
     EXPECT_FALSE(std::filesystem::exists("relative"));
     EXPECT_FALSE(std::filesystem::exists(Path("typo")));
+}
+
+TEST_F(ConfigFormTest, SendToBringsTheFileManagersMenusAndTheIconGoesWithTheLastEntry)
+{
+    const std::string icon = Path("data/icons/hicolor/scalable/apps/kelvash.svg");
+    const std::string nemo = Path("data/nemo/actions/kelvash-open.nemo_action");
+    const std::string uca = Path("config/Thunar/uca.xml");
+    std::filesystem::create_directories(Path("data/nemo"));
+    std::filesystem::create_directories(Path("config/Thunar"));
+    settings::TConfigForm& d = OpenDialog();
+
+    // A Create that fails leaves no icon behind.
+    d.RunAsComb->setEditText(QString::fromStdString(Path("typo/kelvash.desktop")));
+    emit d.RunAsComb->lineEdit()->textEdited(d.RunAsComb->currentText());
+    d.btn1Click();
+    EXPECT_FALSE(std::filesystem::exists(icon));
+    EXPECT_FALSE(std::filesystem::exists(nemo));
+
+    Choose(0);
+    d.btn1Click();
+    EXPECT_EQ(StatusText(), "ショートカットを作成しました。");
+    EXPECT_TRUE(std::filesystem::exists(nemo));
+    EXPECT_NE(ReadFile(uca).find("<name>Kelvash で開く</name>"), std::string::npos);
+    std::string svg;
+    ASSERT_EQ(posix::ReadWholeFile(icon, svg), 0);
+    EXPECT_NE(svg.find("viewBox=\"0 0 48 48\""), std::string::npos) << "the program's icon, not a list picture";
+
+    // Another place's entry is not the Send To kind: no menus of its own.
+    std::filesystem::remove(nemo);
+    Choose(1);
+    d.btn1Click();
+    EXPECT_FALSE(std::filesystem::exists(nemo));
+    ASSERT_TRUE(std::filesystem::exists(PlacePath(ShortcutPlace::Desktop)));
+
+    Choose(0);
+    d.btn1Click();
+    ASSERT_TRUE(std::filesystem::exists(nemo));
+    d.btn2Click();
+    EXPECT_EQ(StatusText(), "ショートカットを削除しました。");
+    EXPECT_FALSE(std::filesystem::exists(SendToPath()));
+    EXPECT_FALSE(std::filesystem::exists(nemo));
+    EXPECT_EQ(ReadFile(uca).find("kelvash-open"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(icon));  // the desktop's launcher still shows it
+
+    std::filesystem::remove(PlacePath(ShortcutPlace::Desktop));
+    d.btn2Click();
+    EXPECT_EQ(StatusText(), "ファイルの削除に失敗しました。");
+    EXPECT_FALSE(std::filesystem::exists(icon));
 }
 
 TEST_F(ConfigFormTest, DeleteRemovesTheSendToEntryOnlyAndSaysWhenThereIsNone)
