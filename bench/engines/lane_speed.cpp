@@ -17,17 +17,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "digest/algorithms.h"
 #include "digest/cpu_features.h"
 #include "digest/lanes/lane_engine.h"
+#include "bench_options.h"
 
 namespace {
 
@@ -46,13 +44,6 @@ struct Contender {
     size_t lanes = 1;
     std::vector<double> seconds;
 };
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 Contender Single(AlgorithmId id, const std::vector<uint8_t>& buffer)
 {
@@ -106,28 +97,15 @@ Contender Lanes(AlgorithmId id, std::string_view variant, size_t soloBelow, cons
     return c;
 }
 
-int Usage()
-{
-    std::fputs("usage: lane_speed [--rounds N] [--only md5,sha256,...]\n", stderr);
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int rounds = 15;
-    std::string only;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = "," + std::string(argv[++i]) + ",";
-        else return Usage();
-    }
-    if (rounds < 1) return Usage();
-
-    std::vector<uint8_t> buffer(kBufferBytes);
-    std::mt19937_64 random(20261213);
-    for (auto& b : buffer) b = static_cast<uint8_t>(random());
+    bench::Options options;
+    options.rounds = 15;
+    if (!bench::ReadOptions(argc, argv, "lane_speed", options)) return 2;
+    const int rounds = options.rounds;
+    const std::vector<uint8_t> buffer = bench::RandomBuffer(kBufferBytes);
     uint8_t sink = 0;
 
     std::printf("Kelvash lane engines in memory: messages of %zu MiB, %d rounds, one thread\n",
@@ -138,7 +116,7 @@ int main(int argc, char** argv)
     for (const kelvash::Algorithm& algorithm : kelvash::Algorithms()) {
         const AlgorithmId id = algorithm.id;
         if (kelvash::LaneVariantNames(id).empty()) continue;
-        if (!only.empty() && only.find("," + std::string(algorithm.cliName) + ",") == std::string::npos) continue;
+        if (!options.Wants(algorithm.cliName)) continue;
         const kelvash::LaneMeasurement* measured = kelvash::MeasuredLanes(id);
 
         std::vector<Contender> list{Single(id, buffer)};
@@ -171,14 +149,14 @@ int main(int argc, char** argv)
                     measured->blockSeconds * 1e9, measured->breakEvenLanes,
                     measured->paysOff ? "lanes pay off" : "one stream per core stays");
         const double bytes = static_cast<double>(perTrial * kMessageBytes);
-        const double singleRate = bytes / Median(list[0].seconds) / 1e6;
+        const double singleRate = bytes / bench::Median(list[0].seconds) / 1e6;
         for (size_t k = 0; k < list.size(); ++k) {
-            const double rate = bytes / Median(list[k].seconds) / 1e6;
+            const double rate = bytes / bench::Median(list[k].seconds) / 1e6;
             if (k == 0)
                 std::printf("  %-34s %8.0f MB/s\n", list[k].name.c_str(), rate);
             else
                 std::printf("  %-34s %8.0f MB/s  lanes / single %.2f; median of the rounds' ratios %.2f\n",
-                            list[k].name.c_str(), rate, rate / singleRate, Median(ratios[k]));
+                            list[k].name.c_str(), rate, rate / singleRate, bench::Median(ratios[k]));
         }
     }
     std::printf("\n(sink %02x)\n", sink);
