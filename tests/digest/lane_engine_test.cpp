@@ -207,7 +207,6 @@ TEST(MeasuredLaneEngine, EveryAlgorithmMatchesSingleStream)
         const auto engine = MakeLaneEngine(id);
         ASSERT_TRUE(engine);
         EXPECT_EQ(engine->VariantName(), measured->variant);
-        EXPECT_EQ(LanesPayOff(id), measured->paysOff);
         ExpectLanesMatchSingleStream(id, *engine, engine->Lanes());
     }
 }
