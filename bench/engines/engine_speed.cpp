@@ -18,10 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +29,7 @@
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
+#include "bench_options.h"
 #include "peer_engines.h"
 
 namespace {
@@ -50,13 +48,6 @@ struct Contender {
     std::function<uint8_t(const uint8_t* buffer, size_t bytes)> run;
     std::vector<double> seconds;
 };
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // Our engine through the interface the program uses: Init / Update / Final
 // of the hash component.
@@ -125,28 +116,15 @@ double Seconds(Contender& c, const uint8_t* buffer, size_t bytes, uint8_t& sink)
     return seconds;
 }
 
-int Usage()
-{
-    std::fputs("usage: engine_speed [--rounds N] [--only crc32,md5,...]\n", stderr);
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int rounds = 40;
-    std::string only;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = "," + std::string(argv[++i]) + ",";
-        else return Usage();
-    }
-    if (rounds < 1) return Usage();
-
-    std::vector<uint8_t> buffer(kBufferBytes);
-    std::mt19937_64 random(20261213);
-    for (auto& b : buffer) b = static_cast<uint8_t>(random());
+    bench::Options options;
+    options.rounds = 40;
+    if (!bench::ReadOptions(argc, argv, "engine_speed", options)) return 2;
+    const int rounds = options.rounds;
+    const std::vector<uint8_t> buffer = bench::RandomBuffer(kBufferBytes);
     uint8_t sink = 0;
 
     std::printf("Kelvash digest engines in memory: a %zu KiB buffer in the cache, %d rounds\n",
@@ -156,7 +134,7 @@ int main(int argc, char** argv)
 
     for (int index = 0; index < static_cast<int>(kelvash::kAlgorithmCount); ++index) {
         const std::string algorithm(kelvash::AlgorithmAt(index)->cliName);
-        if (!only.empty() && only.find("," + algorithm + ",") == std::string::npos) continue;
+        if (!options.Wants(algorithm)) continue;
         std::vector<Contender> list = ContendersFor(index, algorithm);
 
         // Bytes per trial from our engine's speed after a warm-up.
@@ -181,7 +159,7 @@ int main(int argc, char** argv)
         double ourRate = 0, bestRate = 0;
         std::string bestName;
         for (const Contender& c : list) {
-            const double rate = bytes / Median(c.seconds) / 1e6;
+            const double rate = bytes / bench::Median(c.seconds) / 1e6;
             std::printf("  %-33s %9.0f\n", c.name.c_str(), rate);
             if (c.ours) ourRate = rate;
             else if (c.peer && rate > bestRate) {
@@ -191,7 +169,7 @@ int main(int argc, char** argv)
         }
         if (bestRate > 0)
             std::printf("  ours / fastest peer (%s): %.2f; median of the rounds' ratios %.2f\n",
-                        bestName.c_str(), ourRate / bestRate, Median(pairedRatios));
+                        bestName.c_str(), ourRate / bestRate, bench::Median(pairedRatios));
     }
     std::printf("\n(sink %02x)\n", sink);
     return 0;

@@ -1,18 +1,24 @@
 // Every engine fed a message in random pieces gives the digest of the
 // message fed whole, on the accelerated path and on the portable one; so
 // does CRC-32 through its 16-bit update, its any-length update and the
-// combination of two halves.
+// combination of two halves. Every lane engine this processor runs digests
+// several messages cut from the input at once, fed in pieces and ending
+// at different times, each as its single-stream component does.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
+#include "digest/lanes/lane_engine.h"
 
 namespace {
 
@@ -75,6 +81,54 @@ void CheckComponent(const Case& c)
     Check(portable == whole);
 }
 
+// Lane k digests the message from byte 3k^2 on (so the lanes' lengths
+// differ), fed in the case's piece sizes starting at piece k; a lane whose
+// bytes are all given ends in that round. With every third case the lanes
+// run alone on the single-stream engine while fewer than three are busy.
+void CheckLanes(const Case& c, kelvash::AlgorithmId id)
+{
+    const size_t size = c.message.size();
+    for (std::string_view variant : kelvash::LaneVariantNames(id)) {
+        const auto engine = kelvash::MakeLaneEngine(id, variant, c.pieces.size() % 3 == 0 ? 3 : 0);
+        if (!engine) continue;
+        const size_t lanes = engine->Lanes();
+        std::vector<size_t> start(lanes), at(lanes), piece(lanes);
+        std::vector<bool> open(lanes, true);
+        for (size_t k = 0; k < lanes; ++k) {
+            start[k] = at[k] = std::min(3 * k * k, size);
+            piece[k] = k;
+            engine->Start(k);
+        }
+        for (size_t busy = lanes; busy > 0;) {
+            std::vector<size_t> ended;
+            for (size_t k = 0; k < lanes; ++k) {
+                if (!open[k]) continue;
+                const size_t want = c.pieces.empty() ? size : std::max<size_t>(1, c.pieces[piece[k]++ % c.pieces.size()]);
+                const size_t n = std::min(want, size - at[k]);
+                engine->Update(k, c.message.data() + at[k], n);
+                at[k] += n;
+                if (at[k] == size) {
+                    engine->End(k);
+                    open[k] = false;
+                    ended.push_back(k);
+                }
+            }
+            engine->Run();
+            for (size_t k : ended) {
+                std::vector<uint8_t> lane(static_cast<size_t>(engine->DigestBytes()));
+                engine->Digest(k, lane.data());
+                const std::unique_ptr<kelvash::THC_hash> h = kelvash::AlgorithmOf(id).make();
+                h->Init();
+                h->Update(c.message.data() + start[k], static_cast<uint32_t>(size - start[k]));
+                std::vector<uint8_t> single(static_cast<size_t>(h->DigestBytes()));
+                h->Final(single.data());
+                Check(lane == single);
+                --busy;
+            }
+        }
+    }
+}
+
 void CheckCrc32(const Case& c)
 {
     const uint32_t whole = kelvash::Crc32Update(0xFFFFFFFFu, c.message.data(), c.message.size());
@@ -103,7 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Case c = Read(data, size);
     if (c.algorithm == 0)
         CheckCrc32(c);
-    else
+    else {
         CheckComponent(c);
+        CheckLanes(c, kelvash::Algorithms()[static_cast<size_t>(c.algorithm)].id);
+    }
     return 0;
 }
