@@ -6,7 +6,6 @@
 namespace kelvash {
 namespace {
 
-constexpr std::array<uint32_t, 4> kMd5Initial = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
 
 // Message word i of the block being compressed, read straight from the input.
 #define MD5_X(i) bytes::LoadLE<uint32_t>(blocks + 4 * (i))

@@ -15,6 +15,9 @@ struct Md5Traits {
     static std::span<const EngineVariant<Compress32>> Variants();
 };
 
+// The chaining words a message starts from.
+inline constexpr std::array<uint32_t, 4> kMd5Initial = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
+
 void Md5CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
 
 class THC_md5 final : public THC_leaf<THC_md5, THC_mdhash<Md5Traits>> {

@@ -8,7 +8,6 @@
 namespace kelvash {
 namespace {
 
-constexpr std::array<uint32_t, 4> kRipemd128Initial = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
 
 // a = (a + f(b,c,d) + x + k) <<< s.
 // The word and constant go in first, so only f waits for b.

@@ -15,6 +15,9 @@ struct Ripemd128Traits {
     static std::span<const EngineVariant<Compress32>> Variants();
 };
 
+// The chaining words a message starts from.
+inline constexpr std::array<uint32_t, 4> kRipemd128Initial = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
+
 void Ripemd128CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
 // The same for processors with BMI1 and BMI2 (ANDN, RORX); call it only there.
 void Ripemd128CompressBmi(uint32_t* chain, const uint8_t* blocks, size_t count);

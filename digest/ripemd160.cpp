@@ -8,8 +8,6 @@
 namespace kelvash {
 namespace {
 
-constexpr std::array<uint32_t, 5> kRipemd160Initial = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
-                                                       0xC3D2E1F0};
 
 // a = ((a + f(b,c,d) + x + k) <<< s) + e;  c = c <<< 10.
 // The word and constant go in first, so only f waits for b.

@@ -15,6 +15,10 @@ struct Ripemd160Traits {
     static std::span<const EngineVariant<Compress32>> Variants();
 };
 
+// The chaining words a message starts from.
+inline constexpr std::array<uint32_t, 5> kRipemd160Initial = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
+                                                       0xC3D2E1F0};
+
 void Ripemd160CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
 // The same for processors with BMI1 and BMI2 (ANDN, RORX); call it only there.
 void Ripemd160CompressBmi(uint32_t* chain, const uint8_t* blocks, size_t count);

@@ -6,8 +6,6 @@ namespace kelvash {
 
 namespace {
 
-constexpr std::array<uint32_t, 5> kSha1Initial = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
-                                                  0xC3D2E1F0};
 
 bool HasShaNi(const cpu::Features& f) { return f.sha && f.sse41 && f.ssse3; }
 

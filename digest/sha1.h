@@ -15,6 +15,10 @@ struct Sha1Traits {
     static std::span<const EngineVariant<Compress32>> Variants();
 };
 
+// The chaining words a message starts from.
+inline constexpr std::array<uint32_t, 5> kSha1Initial = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
+                                                  0xC3D2E1F0};
+
 void Sha1CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
 // SHA-NI; only on processors with sha, sse4.1 and ssse3 (sha1_shani.cpp).
 void Sha1CompressShaNi(uint32_t* chain, const uint8_t* blocks, size_t count);

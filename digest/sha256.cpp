@@ -5,8 +5,6 @@
 namespace kelvash {
 namespace {
 
-constexpr std::array<uint32_t, 8> kSha256Initial = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
-                                                    0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
 
 bool HasShaNi(const cpu::Features& f) { return f.sha && f.sse41 && f.ssse3; }
 

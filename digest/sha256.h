@@ -15,6 +15,10 @@ struct Sha256Traits {
     static std::span<const EngineVariant<Compress32>> Variants();
 };
 
+// The chaining words a message starts from.
+inline constexpr std::array<uint32_t, 8> kSha256Initial = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
+                                                    0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
+
 void Sha256CompressPortable(uint32_t* chain, const uint8_t* blocks, size_t count);
 // SHA-NI; only on processors with sha, sse4.1 and ssse3 (sha256_shani.cpp).
 void Sha256CompressShaNi(uint32_t* chain, const uint8_t* blocks, size_t count);

@@ -16,6 +16,16 @@ struct Sha512Traits {
     static std::span<const EngineVariant<Compress64>> Variants();
 };
 
+// The chaining words a SHA-384 message starts from.
+inline constexpr std::array<uint64_t, 8> kSha384Initial = {
+    0xcbbb9d5dc1059ed8, 0x629a292a367cd507, 0x9159015a3070dd17, 0x152fecd8f70e5939,
+    0x67332667ffc00b31, 0x8eb44a8768581511, 0xdb0c2e0d64f98fa7, 0x47b5481dbefa4fa4};
+
+// The chaining words a SHA-512 message starts from.
+inline constexpr std::array<uint64_t, 8> kSha512Initial = {
+    0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1,
+    0x510e527fade682d1, 0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179};
+
 void Sha512CompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count);
 #if defined(__x86_64__)
 // Message schedule of two blocks at once in AVX2 registers, steps in scalar

@@ -66,23 +66,13 @@ struct LaneAlgorithm {
     size_t digestWords;
 };
 
-inline constexpr LaneAlgorithm<Md5Traits> kMd5Lanes{{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476}, 4};
-inline constexpr LaneAlgorithm<Ripemd128Traits> kRipemd128Lanes{{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476},
-                                                                4};
-inline constexpr LaneAlgorithm<Ripemd160Traits> kRipemd160Lanes{
-    {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0}, 5};
-inline constexpr LaneAlgorithm<Sha1Traits> kSha1Lanes{{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0},
-                                                      5};
-inline constexpr LaneAlgorithm<Sha256Traits> kSha256Lanes{
-    {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A, 0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19}, 8};
-inline constexpr LaneAlgorithm<Sha512Traits> kSha384Lanes{
-    {0xcbbb9d5dc1059ed8, 0x629a292a367cd507, 0x9159015a3070dd17, 0x152fecd8f70e5939, 0x67332667ffc00b31,
-     0x8eb44a8768581511, 0xdb0c2e0d64f98fa7, 0x47b5481dbefa4fa4},
-    6};
-inline constexpr LaneAlgorithm<Sha512Traits> kSha512Lanes{
-    {0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1, 0x510e527fade682d1,
-     0x9b05688c2b3e6c1f, 0x1f83d9abfb41bd6b, 0x5be0cd19137e2179},
-    8};
+inline constexpr LaneAlgorithm<Md5Traits> kMd5Lanes{kMd5Initial, 4};
+inline constexpr LaneAlgorithm<Ripemd128Traits> kRipemd128Lanes{kRipemd128Initial, 4};
+inline constexpr LaneAlgorithm<Ripemd160Traits> kRipemd160Lanes{kRipemd160Initial, 5};
+inline constexpr LaneAlgorithm<Sha1Traits> kSha1Lanes{kSha1Initial, 5};
+inline constexpr LaneAlgorithm<Sha256Traits> kSha256Lanes{kSha256Initial, 8};
+inline constexpr LaneAlgorithm<Sha512Traits> kSha384Lanes{kSha384Initial, 6};
+inline constexpr LaneAlgorithm<Sha512Traits> kSha512Lanes{kSha512Initial, 8};
 
 // Calls f with the algorithm's LaneAlgorithm; the value of R() for the
 // algorithms without lanes (CRC-32, Tiger).
