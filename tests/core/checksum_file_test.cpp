@@ -294,6 +294,37 @@ TEST(ChecksumText, ArbitraryBytesNeverBreakIt)
     }
 }
 
+// A line taken apart before any algorithm is settled, as a pasted digest is
+// read: any tag, any digest length; nothing for what is no such line.
+TEST(ChecksumLine, SplitLeavesTheAlgorithmOpen)
+{
+    struct Case {
+        std::string line;
+        std::optional<ChecksumLineParts> parts;
+    };
+    const Case cases[] = {
+        {S("SHA256 (a b.txt) = ", kMd5), ChecksumLineParts{"SHA256", "a b.txt", S(kMd5)}},
+        {"BLAKE2b(x)= 0123", ChecksumLineParts{"BLAKE2b", "x", "0123"}},
+        {S(" \\SHA1 (n\\nl) = ", kSha1), ChecksumLineParts{"SHA1", "n\nl", S(kSha1)}},
+        {S(kSha1, " *image.bin\r"), ChecksumLineParts{"", "image.bin", S(kSha1)}},
+        {"abc  x", ChecksumLineParts{"", "x", "abc"}},
+        {S("\\", kSha256, "  a\\\\b"), ChecksumLineParts{"", "a\\b", S(kSha256)}},
+        {S(kMd5), std::nullopt},
+        {"hello world", std::nullopt},
+        {"SHA256 (x) = ", std::nullopt},
+        {S("\\", kSha256, "  a\\qb"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<ChecksumLineParts> got = SplitChecksumLine(c.line);
+        ASSERT_EQ(got.has_value(), c.parts.has_value());
+        if (!got) continue;
+        EXPECT_EQ(got->tag, c.parts->tag);
+        EXPECT_EQ(got->name, c.parts->name);
+        EXPECT_EQ(got->digest, c.parts->digest);
+    }
+}
+
 TEST(ChecksumText, SfvFileNames)
 {
     EXPECT_TRUE(IsSfvFileName("release.sfv"));
