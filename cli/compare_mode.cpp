@@ -40,8 +40,9 @@ int RunCompare(const Options& o)
         return 1;
     }
     int listStatus = 0;  // unused: the verdict alone gives the exit status
-    std::vector<DigestJob> jobs{{target, o.algorithm, target == "-"}};
-    const std::vector<DigestJob> listed = JobsForNames(o.paths, o.algorithm, listStatus);
+    std::vector<InputJob> jobs{
+        {{target, o.algorithm}, target == "-" ? InputJob::Source::StandardInput : InputJob::Source::File}};
+    const std::vector<InputJob> listed = JobsForNames(o.paths, o.algorithm, listStatus);
     jobs.insert(jobs.end(), listed.begin(), listed.end());
 
     // The target's digest (empty when it cannot be read, so every row
@@ -51,11 +52,11 @@ int RunCompare(const Options& o)
     std::vector<std::string> names;
     std::vector<std::string> digests;
     DigestJobs(jobs, [&](size_t i, const DigestOutcome& outcome) {
-        if (!outcome.Ok()) ComplainAbout(jobs[i].path, FailureText(outcome.errorCode));
+        if (!outcome.Ok()) ComplainAbout(jobs[i].file.path, FailureText(outcome.errorCode));
         if (i == 0) {
             targetDigest = outcome.digest;
         } else if (!outcome.Missing()) {
-            names.push_back(jobs[i].standardInput ? "-" : jobs[i].path);
+            names.push_back(jobs[i].file.path);  // "-" for standard input
             digests.push_back(outcome.digest);
         }
         return true;

@@ -26,11 +26,10 @@ int RunDigests(const Options& o)
 {
     if (o.format != OutputFormat::Sum && o.format != OutputFormat::Tag) return RunListFormat(o);
     int status = 0;
-    const std::vector<DigestJob> jobs = JobsForNames(o.paths, o.algorithm, status, true);
+    const std::vector<InputJob> jobs = JobsForNames(o.paths, o.algorithm, status, true);
     Output out(o.outputFile);
     DigestJobs(jobs, [&](size_t i, const DigestOutcome& outcome) {
-        const DigestJob& job = jobs[i];
-        const std::string& name = job.standardInput ? std::string("-") : job.path;
+        const std::string& name = jobs[i].file.path;  // "-" for standard input
         if (!outcome.Ok()) {
             ComplainAbout(name, FailureText(outcome.errorCode));
             status = 1;

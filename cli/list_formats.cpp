@@ -17,7 +17,7 @@ namespace kelvash::cli {
 int RunListFormat(const Options& o)
 {
     int status = 0;
-    const std::vector<DigestJob> jobs = JobsForNames(o.paths, o.algorithm, status);
+    const std::vector<InputJob> jobs = JobsForNames(o.paths, o.algorithm, status);
     // A name that does not exist is reported and gets no row, as the
     // window lists none for it; a file that could not be read keeps its
     // row with an empty digest.
@@ -25,11 +25,11 @@ int RunListFormat(const Options& o)
     std::vector<std::string> digests;
     DigestJobs(jobs, [&](size_t i, const DigestOutcome& outcome) {
         if (!outcome.Ok()) {
-            ComplainAbout(jobs[i].path, FailureText(outcome.errorCode));
+            ComplainAbout(jobs[i].file.path, FailureText(outcome.errorCode));
             status = 1;
             if (outcome.Missing()) return true;
         }
-        table.StorList.push_back(jobs[i].path);
+        table.StorList.push_back(jobs[i].file.path);
         digests.push_back(outcome.digest);
         return true;
     });
@@ -41,10 +41,10 @@ int RunListFormat(const Options& o)
     callbacks.hashWidth = [&](int width) { hashWidth = width; };
     FillList(
         table,
-        [&](const std::string&, int index) {
+        [&](const std::string&, AlgorithmId algorithm) {
             DigestResult r;
             r.hasRow = true;
-            r.algorithm = AlgorithmAt(index)->id;
+            r.algorithm = algorithm;
             r.text = digests.at(next++);
             return r;
         },

@@ -8,23 +8,24 @@
 
 namespace kelvash::cli {
 
-std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int algorithm, int& status, bool streams)
+std::vector<InputJob> JobsForNames(const std::vector<std::string>& names, AlgorithmId algorithm, int& status,
+                                   bool streams)
 {
-    std::vector<DigestJob> jobs;
+    std::vector<InputJob> jobs;
     if (names.empty()) {
-        jobs.push_back({"-", algorithm, true});
+        jobs.push_back({{"-", algorithm}, InputJob::Source::StandardInput});
         return jobs;
     }
     for (const std::string& name : names) {
         if (name == "-") {
-            jobs.push_back({name, algorithm, true});
+            jobs.push_back({{name, algorithm}, InputJob::Source::StandardInput});
             continue;
         }
         // A pipe or device named on the command line (<(...), /dev/stdin, a
         // FIFO) is read to its end, as sha256sum reads it; a folder search
         // still leaves such things out.
         if (streams && platform::StatPath(name).kind == platform::EntryKind::Other) {
-            jobs.push_back({name, algorithm, false, true});
+            jobs.push_back({{name, algorithm}, InputJob::Source::Stream});
             continue;
         }
         if (!QueryFileInfo(name).exists) {
@@ -33,7 +34,7 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
                 ComplainAbout(name, texts::Translate("cli", "ルート フォルダーは検索しません"));
                 status = 1;
             } else {
-                jobs.push_back({name, algorithm, false});
+                jobs.push_back({{name, algorithm}});
             }
             continue;
         }
@@ -44,7 +45,7 @@ std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int a
             ComplainAbout(u.path, texts::Format(texts::Translate("cli", "フォルダーを読めません: %1"), {SystemErrorText(u.error)}));
             status = 1;
         }
-        for (std::string& path : table.StorList) jobs.push_back({std::move(path), algorithm, false});
+        for (std::string& path : table.StorList) jobs.push_back({{std::move(path), algorithm}});
     }
     return jobs;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/digest_loop.h"
+#include "core/input_jobs.h"
 
 namespace kelvash::cli {
 
@@ -14,7 +14,7 @@ namespace kelvash::cli {
 // is read to its end, as sha256sum reads it; without, it is refused as the
 // window refuses it. The root folder is refused with a message and status
 // set to 1.
-std::vector<DigestJob> JobsForNames(const std::vector<std::string>& names, int algorithm, int& status,
-                                    bool streams = false);
+std::vector<InputJob> JobsForNames(const std::vector<std::string>& names, AlgorithmId algorithm, int& status,
+                                   bool streams = false);
 
 }  // namespace kelvash::cli

@@ -2,7 +2,7 @@
 
 #include <getopt.h>
 
-#include "digest/file_digest.h"
+#include "digest/algorithms.h"
 #include "translations/translate.h"
 
 namespace kelvash::cli {
@@ -177,13 +177,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
         given = given.substr(0, given.find('='));
         switch (c) {
         case 'a':
-            o.algorithm = AlgorithmFromName(::optarg);
-            o.algorithmGiven = true;
-            if (o.algorithm < 0) {
+        {
+            const Algorithm* algorithm = AlgorithmByName(::optarg);
+            if (!algorithm) {
                 parsed.error = texts::Format(texts::Translate("cli", "不明なアルゴリズム '%1'"), {::optarg});
                 return parsed;
             }
+            o.algorithm = algorithm->id;
+            o.algorithmGiven = true;
             break;
+        }
         case kFormat:
             o.formatGiven = true;
             if (!FormatFromName(::optarg, o.format)) {

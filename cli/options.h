@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "digest/algorithms.h"
+
 namespace kelvash::cli {
 
 enum class OutputFormat { Sum, Tag, Table, Csv, Html };
 
 struct Options {
-    int algorithm = 0;            // AlgorithmIndex; CRC-32 unless -a
+    AlgorithmId algorithm = AlgorithmId::Crc32;  // unless -a
     bool algorithmGiven = false;
     OutputFormat format = OutputFormat::Sum;
     bool formatGiven = false;

@@ -8,13 +8,32 @@
 
 namespace kelvash {
 
-BackgroundDigest::BackgroundDigest(std::vector<std::string> paths, int algorithmIndex, std::function<void()> notify,
+BackgroundDigest::BackgroundDigest(std::vector<FileJob> jobs, std::function<void()> notify,
                                    ParallelDigestOptions options)
-    : paths_(std::move(paths)), notify_(std::move(notify)), options_(std::move(options))
+    : BackgroundDigest(std::move(jobs), true, std::move(notify), std::move(options))
+{
+}
+
+BackgroundDigest::BackgroundDigest(const std::vector<std::string>& paths, std::optional<AlgorithmId> algorithm,
+                                   std::function<void()> notify, ParallelDigestOptions options)
+    : BackgroundDigest(JobsOf(paths, algorithm.value_or(AlgorithmId{})), algorithm.has_value(), std::move(notify),
+                       std::move(options))
+{
+}
+
+BackgroundDigest::BackgroundDigest(const std::vector<std::string>& paths, int algorithmIndex,
+                                   std::function<void()> notify, ParallelDigestOptions options)
+    : BackgroundDigest(paths, AlgorithmIdAt(algorithmIndex), std::move(notify), std::move(options))
+{
+}
+
+BackgroundDigest::BackgroundDigest(std::vector<FileJob> jobs, bool readFiles, std::function<void()> notify,
+                                   ParallelDigestOptions options)
+    : jobs_(std::move(jobs)), readFiles_(readFiles), notify_(std::move(notify)), options_(std::move(options))
 {
     options_.control = &progress_.reading;
-    progress_.filesTotal = paths_.size();
-    thread_ = std::thread([this, algorithmIndex] { RunAll(algorithmIndex); });
+    progress_.filesTotal = jobs_.size();
+    thread_ = std::thread([this] { RunAll(); });
     try {
         counter_ = std::thread([this] { CountBytes(); });
     } catch (const std::system_error&) {
@@ -52,9 +71,9 @@ void BackgroundDigest::CountBytes()
     }
     platform::RunNicer(kNicer);
     uint64_t total = 0;
-    for (const std::string& path : paths_) {
+    for (const FileJob& job : jobs_) {
         if (StopAsked() || Ended()) return;
-        const platform::PathStatus status = platform::StatPath(path);
+        const platform::PathStatus status = platform::StatPath(job.path);
         if (status.kind == platform::EntryKind::File) total += status.size;
     }
     progress_.bytesTotal = total;
@@ -75,13 +94,15 @@ bool BackgroundDigest::Take(std::vector<Delivered>& out)
     return ended_;
 }
 
-void BackgroundDigest::RunAll(int algorithmIndex)
+void BackgroundDigest::RunAll()
 {
-    platform::RunNicer(kNicer);  // and so the threads DigestFilesInOrder starts
+    platform::RunNicer(kNicer);  // and so the threads DigestJobsInOrder starts
     try {
-        DigestFilesInOrder(
-            paths_, algorithmIndex, [this](size_t i, FileDigestOutcome& outcome) { return Hand(i, outcome); },
-            options_);
+        const DeliverDigest hand = [this](size_t i, FileDigestOutcome& outcome) { return Hand(i, outcome); };
+        if (readFiles_)
+            DigestJobsInOrder(jobs_, hand, options_);
+        else
+            FileInfoInOrder(jobs_, hand, options_.fileInfo);
     } catch (...) {
         // No memory or no thread: the run ends with what was handed over.
     }

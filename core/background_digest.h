@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,16 +23,23 @@ namespace kelvash {
 class BackgroundDigest {
 public:
     struct Delivered {
-        size_t index = 0;  // into the paths
+        size_t index = 0;  // into the jobs
         FileDigestOutcome outcome;
     };
 
-    // Starts digesting paths with the algorithm. notify is called on the
-    // digesting thread when outcomes come to wait where none waited, and
-    // once when the run has ended; it must only pass the news on. The run
-    // ends after the last file, after an outcome that ends a fill (EndsFill,
-    // the CRC-32 error: nothing after it is digested), or soon after Stop.
-    BackgroundDigest(std::vector<std::string> paths, int algorithmIndex, std::function<void()> notify,
+    // Starts digesting the jobs, each with its own algorithm. notify is
+    // called on the digesting thread when outcomes come to wait where none
+    // waited, and once when the run has ended; it must only pass the news
+    // on. The run ends after the last file, after an outcome that ends a
+    // fill (EndsFill, the CRC-32 error: nothing after it is digested), or
+    // soon after Stop.
+    BackgroundDigest(std::vector<FileJob> jobs, std::function<void()> notify, ParallelDigestOptions options = {});
+    // Paths with one algorithm; without one, each outcome has the file's
+    // info only and nothing is read.
+    BackgroundDigest(const std::vector<std::string>& paths, std::optional<AlgorithmId> algorithm,
+                     std::function<void()> notify, ParallelDigestOptions options = {});
+    // The same for the window's AlgorithmIndex (-1 when no item is selected).
+    BackgroundDigest(const std::vector<std::string>& paths, int algorithmIndex, std::function<void()> notify,
                      ParallelDigestOptions options = {});
     // Stops the run and waits for its threads.
     ~BackgroundDigest();
@@ -67,11 +75,14 @@ public:
     static constexpr int kNicer = 5;
 
 private:
-    void RunAll(int algorithmIndex);
+    BackgroundDigest(std::vector<FileJob> jobs, bool readFiles, std::function<void()> notify,
+                     ParallelDigestOptions options);
+    void RunAll();
     void CountBytes();
     bool Hand(size_t index, FileDigestOutcome& outcome);
 
-    const std::vector<std::string> paths_;
+    const std::vector<FileJob> jobs_;
+    const bool readFiles_;  // false: the file's info only
     const std::function<void()> notify_;
     ParallelDigestOptions options_;
     DigestProgress progress_;

@@ -16,7 +16,7 @@ public:
             engines_.SetOpenedFileGate(slots.Gate(k));
             DigestResult result;
             try {
-                result = engines_.FileDigest(jobs[k].path, static_cast<int>(PositionOf(jobs[k].algorithm)));
+                result = engines_.FileDigest(jobs[k].path, jobs[k].algorithm);
             } catch (...) {
                 slots.Failed(k, std::current_exception());
                 continue;

@@ -1,10 +1,7 @@
 #include "core/checksum_check.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "core/comparison.h"
 #include "core/sum_lines.h"
-#include "digest/file_digest.h"
 #include "translations/translate.h"
 
 namespace kelvash {
@@ -19,16 +16,11 @@ std::string Counted(size_t n, const char* one, const char* many)
 
 }  // namespace
 
-bool SameDigest(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 CheckVerdict Verify(const ChecksumEntry& entry, const DigestOutcome& outcome, bool ignoreMissing)
 {
-    if (outcome.Ok()) return SameDigest(entry.digest, outcome.digest) ? CheckVerdict::Ok : CheckVerdict::Failed;
+    if (outcome.Ok())
+        return DigestsEqual(entry.digest, outcome.digest, DigestMatch::IgnoreCase) ? CheckVerdict::Ok
+                                                                                   : CheckVerdict::Failed;
     return ignoreMissing && outcome.Missing() ? CheckVerdict::MissingIgnored : CheckVerdict::Unreadable;
 }
 
@@ -67,9 +59,9 @@ void CheckTally::Add(CheckVerdict verdict)
 void CheckTally::Add(const ChecksumEntry& entry, CheckVerdict verdict)
 {
     Add(verdict);
-    if (verdict != CheckVerdict::Failed || !entry.fromLength || entry.algorithm < 0) return;
+    if (verdict != CheckVerdict::Failed || !entry.fromLength) return;
     ++failedFromLength;
-    lengthAlgorithms |= 1u << entry.algorithm;
+    lengthAlgorithms.set(PositionOf(entry.algorithm));
 }
 
 std::vector<std::string> CheckSummary(const CheckTally& tally, std::string_view checksumFile,
@@ -94,13 +86,13 @@ std::vector<std::string> CheckSummary(const CheckTally& tally, std::string_view 
         lines.push_back(Counted(tally.failed, texts::Translate("core", "警告: 一致しなかったハッシュが 1 つあります"),
                                 texts::Translate("core", "警告: 一致しなかったハッシュが %1 個あります")));
     if (tally.failed && tally.ok == 0 && tally.failedFromLength == tally.failed) {
-        for (int taken = 0; taken < static_cast<int>(kAlgorithmCount); ++taken) {
-            if (!(tally.lengthAlgorithms & (1u << taken))) continue;
-            for (int other = 0; other < static_cast<int>(kAlgorithmCount); ++other) {
-                if (other == taken || DigestLength(other) != DigestLength(taken)) continue;
+        for (const Algorithm& taken : Algorithms()) {
+            if (!tally.lengthAlgorithms.test(PositionOf(taken.id))) continue;
+            for (const Algorithm& other : Algorithms()) {
+                if (other.id == taken.id || other.DigestDigits() != taken.DigestDigits()) continue;
                 lines.push_back(texts::Format(
                     texts::Translate("core", "%1: 一致したハッシュがありません。%2 桁のハッシュは %3 のものかもしれません: -a %4 で %3 として検査します"),
-                    {checksumFile, std::to_string(DigestLength(taken)), AlgorithmTag(other), AlgorithmAt(other)->cliName}));
+                    {checksumFile, std::to_string(taken.DigestDigits()), other.tag, other.cliName}));
             }
         }
     }

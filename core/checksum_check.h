@@ -2,6 +2,7 @@
 // line printed for it and the summary, worded as sha256sum -c words them.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,9 +20,7 @@ enum class CheckVerdict {
     MissingIgnored,  // missing, with --ignore-missing
 };
 
-// Digests compare as text without regard to the case of A-F.
-bool SameDigest(std::string_view a, std::string_view b);
-
+// Digests compare without regard to the case of A-F (DigestsEqual).
 CheckVerdict Verify(const ChecksumEntry& entry, const DigestOutcome& outcome, bool ignoreMissing);
 
 // "NAME: OK\n", "NAME: FAILED\n" or "NAME: FAILED open or read\n"; a name
@@ -40,9 +39,9 @@ struct CheckTally {
     size_t missingIgnored = 0;
 
     // Failed lines whose algorithm only the digest's length chose, and
-    // those algorithms (bit i for AlgorithmIndex i).
+    // those algorithms (by their place in the table, PositionOf).
     size_t failedFromLength = 0;
-    unsigned lengthAlgorithms = 0;
+    std::bitset<kAlgorithmCount> lengthAlgorithms;
 
     void Add(CheckVerdict verdict);
     // The same, minding how the entry's algorithm was chosen.

@@ -16,9 +16,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A line's shape before its algorithm is settled.
 struct Candidate {
+    std::string tag;  // as written, when the line has one
     std::string name;
     std::string digest;
-    int taggedAlgorithm = -1;  // from the tag, when the line has one
+    const Algorithm* taggedAlgorithm = nullptr;  // from the tag, when the line has one
 };
 
 // "[\]TAG (NAME) = DIGEST", blanks around "=" optional, rhash's padding
@@ -55,8 +56,9 @@ TagShape ParseTagLine(std::string_view line, Candidate& out)
         out.name = name;
     }
     out.digest = digest;
-    out.taggedAlgorithm = AlgorithmFromTag(tag);
-    if (out.taggedAlgorithm >= 0) return TagShape::Known;
+    out.tag = tag;
+    out.taggedAlgorithm = AlgorithmByName(tag);
+    if (out.taggedAlgorithm) return TagShape::Known;
     // "0123abcd (x) = ..." is rather a sum line whose name has that shape.
     for (char c : tag)
         if (!IsHex(c)) return TagShape::Unknown;
@@ -105,26 +107,28 @@ std::optional<Candidate> ParseSfvLine(std::string_view line)
 
 // The algorithm of an untagged digest: the one given, when its length
 // fits, else the one its length stands for.
-int UntaggedAlgorithm(const Candidate& c, int given)
+const Algorithm* UntaggedAlgorithm(const Candidate& c, std::optional<AlgorithmId> given)
 {
-    if (given >= 0) return DigestLength(given) == c.digest.size() ? given : -1;
-    return AlgorithmFromDigestLength(c.digest.size());
+    if (given) return AlgorithmOf(*given).DigestDigits() == c.digest.size() ? &AlgorithmOf(*given) : nullptr;
+    return AlgorithmByDigestDigits(c.digest.size());
 }
+
+// SFV's own digest.
+size_t Crc32Digits() { return AlgorithmOf(AlgorithmId::Crc32).DigestDigits(); }
 
 // Whether a candidate can be an entry: a digest of its algorithm's length
 // and a name without a NUL byte (which can name no file).
-bool Fits(const std::optional<Candidate>& c, int given)
+bool Fits(const std::optional<Candidate>& c, std::optional<AlgorithmId> given)
 {
-    if (!c) return false;
-    const int algorithm = UntaggedAlgorithm(*c, given);
-    return algorithm >= 0 && DigestLength(algorithm) == c->digest.size() && c->name.find('\0') == std::string::npos;
+    return c && UntaggedAlgorithm(*c, given) && c->name.find('\0') == std::string::npos;
 }
 
-void Accept(Candidate&& c, int given, ChecksumLine& out)
+// c fits: its algorithm is known.
+void Accept(Candidate&& c, std::optional<AlgorithmId> given, ChecksumLine& out)
 {
     out.kind = ChecksumLineKind::Entry;
-    out.entry.algorithm = c.taggedAlgorithm >= 0 ? c.taggedAlgorithm : UntaggedAlgorithm(c, given);
-    out.entry.fromLength = c.taggedAlgorithm < 0 && given < 0;
+    out.entry.algorithm = (c.taggedAlgorithm ? c.taggedAlgorithm : UntaggedAlgorithm(c, given))->id;
+    out.entry.fromLength = !c.taggedAlgorithm && !given;
     out.entry.name = std::move(c.name);
     out.entry.digest = std::move(c.digest);
 }
@@ -140,7 +144,7 @@ struct LineShapes {
     std::optional<Candidate> sfv;
 };
 
-LineShapes ShapesOf(std::string_view line, int given)
+LineShapes ShapesOf(std::string_view line, std::optional<AlgorithmId> given)
 {
     LineShapes shapes;
     ChecksumLine& out = shapes.settled;
@@ -159,7 +163,8 @@ LineShapes ShapesOf(std::string_view line, int given)
     Candidate tagged;
     switch (ParseTagLine(rest, tagged)) {
     case TagShape::Known:
-        if (DigestLength(tagged.taggedAlgorithm) == tagged.digest.size() && tagged.name.find('\0') == std::string::npos)
+        if (tagged.taggedAlgorithm->DigestDigits() == tagged.digest.size() &&
+            tagged.name.find('\0') == std::string::npos)
             Accept(std::move(tagged), given, out);
         return shapes;
     case TagShape::Unknown: out.kind = ChecksumLineKind::UnknownAlgorithm; return shapes;
@@ -178,11 +183,11 @@ LineShapes ShapesOf(std::string_view line, int given)
 // is read before "DIGEST NAME" and with any digest length; elsewhere
 // "NAME DIGEST" is taken for SFV's own CRC-32 only: with longer digests it
 // would take in broken lines of the other forms ("MD5 () = ...").
-ChecksumLine Resolve(LineShapes&& shapes, bool sfv, int given)
+ChecksumLine Resolve(LineShapes&& shapes, bool sfv, std::optional<AlgorithmId> given)
 {
     if (shapes.isSettled) return std::move(shapes.settled);
     ChecksumLine out;
-    if (!sfv && shapes.sfv && shapes.sfv->digest.size() != DigestLength(0)) shapes.sfv.reset();
+    if (!sfv && shapes.sfv && shapes.sfv->digest.size() != Crc32Digits()) shapes.sfv.reset();
     std::optional<Candidate>& first = sfv ? shapes.sfv : shapes.sum;
     std::optional<Candidate>& second = sfv ? shapes.sum : shapes.sfv;
     if (first)
@@ -200,7 +205,7 @@ FormHint HintOf(const LineShapes& shapes)
     if (shapes.sfvComment) return FormHint::Sfv;
     if (shapes.isSettled) return FormHint::None;
     if (shapes.sum && !shapes.sfv) return FormHint::Sum;
-    if (shapes.sfv && !shapes.sum && shapes.sfv->digest.size() == DigestLength(0)) return FormHint::Sfv;
+    if (shapes.sfv && !shapes.sum && shapes.sfv->digest.size() == Crc32Digits()) return FormHint::Sfv;
     return FormHint::None;
 }
 
@@ -211,6 +216,19 @@ bool DependsOnForm(const LineShapes& shapes)
 }
 
 }  // namespace
+
+std::optional<ChecksumLineParts> SplitChecksumLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    Candidate c;
+    if (ParseTagLine(line, c) == TagShape::NotTag) {
+        std::optional<Candidate> sum = ParseSumLine(line);
+        if (!sum) return std::nullopt;
+        c = std::move(*sum);
+    }
+    return ChecksumLineParts{std::move(c.tag), std::move(c.name), std::move(c.digest)};
+}
 
 ChecksumLine ParseChecksumLine(std::string_view line, const ChecksumParseOptions& options)
 {

@@ -13,13 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "digest/algorithms.h"
+
 namespace kelvash {
 
 // One file a checksum file lists.
 struct ChecksumEntry {
     std::string name;     // as listed (unescaped bytes)
     std::string digest;   // hexadecimal digits as written
-    int algorithm = -1;   // AlgorithmIndex
+    AlgorithmId algorithm{};
     size_t line = 0;      // 1-based line number
     bool fromLength = false;  // no tag and no -a: the digest's length chose the algorithm
 };
@@ -37,9 +39,9 @@ struct ChecksumLine {
 };
 
 struct ChecksumParseOptions {
-    // -a: the algorithm of every line without a tag; -1 to go by the
+    // -a: the algorithm of every line without a tag; none to go by the
     // digest's length.
-    int givenAlgorithm = -1;
+    std::optional<AlgorithmId> givenAlgorithm;
     // SFV (an .sfv file, or a file its lines showed to be SFV): "NAME
     // DIGEST" is read before "DIGEST NAME" when a line fits both, and with
     // any digest length; elsewhere only "NAME CRC32".
@@ -49,6 +51,16 @@ struct ChecksumParseOptions {
 // One line without its line end (a trailing CR is dropped here). Blanks
 // before a digest or a tag are skipped, as coreutils skips them.
 ChecksumLine ParseChecksumLine(std::string_view line, const ChecksumParseOptions& options);
+
+// A line in the tag or the sum form taken apart as ParseChecksumLine takes
+// it, before an algorithm is settled: a tag of any name, or none, and a
+// digest of any length. For a digest copied together with its line.
+struct ChecksumLineParts {
+    std::string tag;  // empty in the sum form
+    std::string name;
+    std::string digest;
+};
+std::optional<ChecksumLineParts> SplitChecksumLine(std::string_view line);
 
 // The longest line read as a checksum line. The longest a line of ours can
 // be is the longest name escaped, a tag and 128 digits: a Linux PATH_MAX

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/checksum_file.h"
 #include "digest/file_digest.h"
 #include "translations/translate.h"
 
@@ -28,18 +29,6 @@ std::string_view Trim(std::string_view s)
 }
 
 bool AllHex(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsHexDigit); }
-
-// "SHA256 (name) = DIGEST" (BSD tag) or "SHA256(name)= DIGEST" (openssl):
-// the digest after the last "=", when a "(...)" stands before it.
-bool TakeTaggedDigest(std::string_view& text)
-{
-    const size_t eq = text.rfind('=');
-    if (eq == std::string_view::npos) return false;
-    const std::string_view before = Trim(text.substr(0, eq));
-    if (before.empty() || before.back() != ')' || before.find('(') == std::string_view::npos) return false;
-    text = Trim(text.substr(eq + 1));
-    return true;
-}
 
 // "sha256:DIGEST", "SHA-256: DIGEST": a short algorithm name and a colon.
 void DropAlgorithmPrefix(std::string_view& text)
@@ -132,17 +121,23 @@ std::string UnwrapPastedDigest(std::string_view text)
     text = Trim(text);
     // One digest, one line: a pasted list of them is no single digest.
     if (text.find_first_of("\r\n") != std::string_view::npos) return {};
-    if (!TakeTaggedDigest(text)) {
+    // A checksum file's line: "SHA256 (name) = DIGEST", "DIGEST  name",
+    // "DIGEST *name", escaped names too.
+    std::optional<ChecksumLineParts> line = SplitChecksumLine(text);
+    if (!line) {
         DropAlgorithmPrefix(text);
-        // A checksum file's line: "DIGEST  name", "DIGEST *name", and a
-        // leading backslash when the name holds escapes.
-        if (!text.empty() && text.front() == '\\') text.remove_prefix(1);
-        text = text.substr(0, std::min(text.size(), text.find_first_of(" \t")));
+        line = SplitChecksumLine(text);
     }
+    if (line) return line->digest;
     return AllHex(text) ? std::string(text) : std::string();
 }
 
 PastedDigest ReadPastedDigest(std::string_view text, int algorithmIndex)
+{
+    return ReadPastedDigest(text, AlgorithmIdAt(algorithmIndex));
+}
+
+PastedDigest ReadPastedDigest(std::string_view text, std::optional<AlgorithmId> algorithmId)
 {
     PastedDigest pasted;
     pasted.digest = UnwrapPastedDigest(text);
@@ -151,18 +146,18 @@ PastedDigest ReadPastedDigest(std::string_view text, int algorithmIndex)
         pasted.message = texts::Translate("core", "貼り付けた文字列はハッシュ値ではありません");
         return pasted;
     }
-    const Algorithm* algorithm = AlgorithmAt(algorithmIndex);
-    if (!algorithm) {
+    if (!algorithmId) {
         pasted.status = PasteStatus::NoAlgorithm;
         pasted.message = texts::Translate("core", "ハッシュの種類が選択されていません");
         return pasted;
     }
-    const size_t digits = static_cast<size_t>(algorithm->digestBytes) * 2;
+    const Algorithm& algorithm = AlgorithmOf(*algorithmId);
+    const size_t digits = algorithm.DigestDigits();
     if (pasted.digest.size() != digits) {
         pasted.status = PasteStatus::WrongLength;
         // The algorithm's length first: the status pane is narrow.
         pasted.message = texts::Format(texts::Translate("core", "%1 のハッシュ値は %2 桁です。貼り付けた値は %3 桁です"),
-                                       {algorithm->caption, std::to_string(digits), std::to_string(pasted.digest.size())});
+                                       {algorithm.caption, std::to_string(digits), std::to_string(pasted.digest.size())});
         return pasted;
     }
     pasted.status = PasteStatus::Ok;

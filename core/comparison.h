@@ -4,11 +4,13 @@
 // a pasted digest of the wrapping it was copied with.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/file_rows.h"
+#include "digest/algorithms.h"
 
 namespace kelvash {
 
@@ -21,8 +23,9 @@ inline constexpr int kIconOutOfScope = 24;       // a grey tick
 // to case, since published digests are mostly lower case.
 enum class DigestMatch { Exact, IgnoreCase };
 
-// Equal digest texts. An empty text stands for a digest that was never
-// computed and equals nothing, not even another empty text.
+// Equal digest texts (a check's verdicts compare without regard to case
+// too). An empty text stands for a digest that was never computed and
+// equals nothing, not even another empty text.
 bool DigestsEqual(std::string_view a, std::string_view b, DigestMatch match);
 
 // What the comparison needs of one row.
@@ -80,9 +83,10 @@ void RecordFirstRow(ComparisonRecord& record, const FileTable& table, const Comp
                     std::string_view target);
 
 // A digest as copied from a web page or a checksum file, freed of its
-// wrapping: blanks around it, a leading "sha256:" (any algorithm name), a
-// tag "SHA256 (name) = " or "SHA256(name)= ", a trailing file name as in
-// "DIGEST  name" or "DIGEST *name". The digest keeps its case.
+// wrapping: blanks around it, a leading "sha256:" (any algorithm name), and
+// a checksum line's tag "SHA256 (name) = " or "SHA256(name)= " or trailing
+// file name as in "DIGEST  name" or "DIGEST *name", read as a check reads
+// that line (SplitChecksumLine). The digest keeps its case.
 enum class PasteStatus { Ok, NotADigest, NoAlgorithm, WrongLength };
 struct PastedDigest {
     PasteStatus status = PasteStatus::NotADigest;
@@ -90,7 +94,9 @@ struct PastedDigest {
     std::string message;  // UTF-8, for the status pane; empty when Ok
 };
 // Frees text of its wrapping and checks that the digest has the length of
-// algorithmIndex's digests (AlgorithmIndex; -1 when none is selected).
+// the algorithm's digests (none: no algorithm is selected).
+PastedDigest ReadPastedDigest(std::string_view text, std::optional<AlgorithmId> algorithm);
+// The same for the window's AlgorithmIndex (-1 when no item is selected).
 PastedDigest ReadPastedDigest(std::string_view text, int algorithmIndex);
 
 // The wrapping step alone: the hexadecimal digest in text, or "" when

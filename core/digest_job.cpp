@@ -6,13 +6,11 @@
 
 namespace kelvash {
 
-DigestResult OutOfMemoryResult(const Algorithm* algorithm)
+DigestResult OutOfMemoryResult(AlgorithmId algorithm)
 {
     DigestResult r;
-    if (algorithm) {
-        r.hasRow = true;
-        r.algorithm = algorithm->id;
-    }
+    r.hasRow = true;
+    r.algorithm = algorithm;
     r.readFailed = true;
     r.readError = platform::OutOfMemoryError();
     return r;
@@ -23,7 +21,7 @@ void KeepFailure(FileDigestOutcome& outcome, AlgorithmId algorithm, std::excepti
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        outcome.result = OutOfMemoryResult(&AlgorithmOf(algorithm));
+        outcome.result = OutOfMemoryResult(algorithm);
         return;
     } catch (...) {
     }

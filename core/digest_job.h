@@ -28,9 +28,8 @@ struct FileDigestOutcome {
 };
 
 // The result of a digest that ran out of memory: no digest, told as a read
-// failed with the system's out-of-memory error. algorithm may be null (an
-// index outside the table).
-DigestResult OutOfMemoryResult(const Algorithm* algorithm);
+// failed with the system's out-of-memory error.
+DigestResult OutOfMemoryResult(AlgorithmId algorithm);
 
 // Files what a job's digest raised into its outcome. A lack of memory ends
 // only this file, as OutOfMemoryResult: the next file may fit, and the row

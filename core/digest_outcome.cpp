@@ -44,20 +44,11 @@ DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error)
     return out;
 }
 
-DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path, int algorithm)
-{
-    try {
-        return OutcomeOf(engines.FileDigest(path, algorithm));
-    } catch (...) {
-        return OutcomeOf({}, std::current_exception());
-    }
-}
-
-DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, int algorithm, std::atomic<uint64_t>* bytesRead)
+DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, AlgorithmId algorithm,
+                               std::atomic<uint64_t>* bytesRead)
 {
     DigestOutcome out;
-    THC_hash* component = engines.ComponentFor(algorithm);
-    if (!component) return out;
+    THC_hash* component = &engines.ComponentFor(algorithm);
     component->Init();
     std::vector<uint8_t> buffer(size_t{1} << 16);
     for (;;) {

@@ -34,12 +34,9 @@ int FailureCodeFromErrno(int err);
 // anything else that stopped the read (told as an I/O error).
 DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error = nullptr);
 
-// The digest of the file at path with an AlgorithmIndex 0 to 8.
-DigestOutcome DigestFileOutcome(DigestEngines& engines, const std::string& path, int algorithm);
-
 // The digest of everything read from an open file (standard input, a pipe)
 // until its end. bytesRead, when given, is advanced as the bytes arrive.
-DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, int algorithm,
+DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, AlgorithmId algorithm,
                                std::atomic<uint64_t>* bytesRead = nullptr);
 
 }  // namespace kelvash

@@ -155,7 +155,7 @@ int FillPercent(int i, int n)
     return static_cast<int>(q);
 }
 
-void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
+void FillList(FileTable& table, const DigestFunction& digest, std::optional<AlgorithmId> algorithm,
               const FillCallbacks& callbacks)
 {
     const int n = BeginFill(table, callbacks);
@@ -168,10 +168,12 @@ void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex
         // A CRC-32 I/O error leaves here: this row keeps its name only and
         // the rows after it stay empty. A lack of memory ends this row only.
         DigestResult result;
-        try {
-            result = digest(path, algorithmIndex);
-        } catch (const std::bad_alloc&) {
-            result = OutOfMemoryResult(AlgorithmAt(algorithmIndex));
+        if (algorithm) {
+            try {
+                result = digest(path, *algorithm);
+            } catch (const std::bad_alloc&) {
+                result = OutOfMemoryResult(*algorithm);
+            }
         }
         FinishRow(row, path, info, result, callbacks);
     }
@@ -197,11 +199,12 @@ void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, cons
     row.icon = IconIndex(row.name);
 }
 
-void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks)
+void FillList(FileTable& table, DigestEngines& engines, std::optional<AlgorithmId> algorithm,
+              const FillCallbacks& callbacks)
 {
     FillList(
-        table, [&](const std::string& path, int index) { return engines.FileDigest(path, index); },
-        algorithmIndex, callbacks);
+        table, [&](const std::string& path, AlgorithmId id) { return engines.FileDigest(path, id); }, algorithm,
+        callbacks);
 }
 
 }  // namespace kelvash

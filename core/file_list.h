@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,16 +81,17 @@ struct FillCallbacks {
 };
 
 // Builds one row per StorList entry with the algorithm's digests (rows
-// there were are removed first). progress gets 0 at the start, then once
-// per row. A CRC-32 I/O error ends the fill at that row and leaves as
+// there were are removed first; without an algorithm the rows have names
+// and sizes only). progress gets 0 at the start, then once per row. A CRC-32 I/O error ends the fill at that row and leaves as
 // EInOutError: that row shows its name only, the rows after it are empty,
 // StorList keeps every path. A digest that runs out of memory ends only its
 // row, as a read failed with the out-of-memory error (OutOfMemoryResult).
-void FillList(FileTable& table, DigestEngines& engines, int algorithmIndex, const FillCallbacks& callbacks);
+void FillList(FileTable& table, DigestEngines& engines, std::optional<AlgorithmId> algorithm,
+              const FillCallbacks& callbacks);
 
 // The same with the digest routine given (DigestEngines::FileDigest above).
-using DigestFunction = std::function<DigestResult(const std::string& path, int algorithmIndex)>;
-void FillList(FileTable& table, const DigestFunction& digest, int algorithmIndex,
+using DigestFunction = std::function<DigestResult(const std::string& path, AlgorithmId algorithm)>;
+void FillList(FileTable& table, const DigestFunction& digest, std::optional<AlgorithmId> algorithm,
               const FillCallbacks& callbacks);
 
 // FillList's first step: progress 0, the rows there were removed, one empty

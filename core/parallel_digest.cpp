@@ -145,16 +145,6 @@ private:
     std::atomic<size_t> next_{0};  // the next job a thread takes
 };
 
-// The outcomes of paths when no algorithm is chosen: nothing is read.
-void InfoOnly(const std::vector<std::string>& paths, const DeliverDigest& deliver, bool fileInfo)
-{
-    for (size_t i = 0; i < paths.size(); ++i) {
-        FileDigestOutcome outcome;
-        if (fileInfo) outcome.info = QueryFileInfo(paths[i]);
-        if (!deliver(i, outcome)) return;
-    }
-}
-
 }  // namespace
 
 void DigestJobsInOrder(std::span<const FileJob> jobs, const DeliverDigest& deliver,
@@ -167,24 +157,37 @@ void DigestJobsInOrder(std::span<const FileJob> jobs, const DeliverDigest& deliv
     run.Run(workers > 1 ? workers : 0, deliver);
 }
 
-void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmIndex, const DeliverDigest& deliver,
-                        const ParallelDigestOptions& options)
+std::vector<FileJob> JobsOf(const std::vector<std::string>& paths, AlgorithmId algorithm)
 {
-    const Algorithm* algorithm = AlgorithmAt(algorithmIndex);
-    if (!algorithm) return InfoOnly(paths, deliver, options.fileInfo);
     std::vector<FileJob> jobs;
     jobs.reserve(paths.size());
-    for (const std::string& path : paths) jobs.push_back({path, algorithm->id});
-    DigestJobsInOrder(jobs, deliver, options);
+    for (const std::string& path : paths) jobs.push_back({path, algorithm});
+    return jobs;
 }
 
-void FillListInParallel(FileTable& table, int algorithmIndex, const FillCallbacks& callbacks,
+void DigestFilesInOrder(const std::vector<std::string>& paths, std::optional<AlgorithmId> algorithm,
+                        const DeliverDigest& deliver, const ParallelDigestOptions& options)
+{
+    if (!algorithm) return FileInfoInOrder(JobsOf(paths, AlgorithmId{}), deliver, options.fileInfo);
+    DigestJobsInOrder(JobsOf(paths, *algorithm), deliver, options);
+}
+
+void FileInfoInOrder(std::span<const FileJob> jobs, const DeliverDigest& deliver, bool fileInfo)
+{
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        FileDigestOutcome outcome;
+        if (fileInfo) outcome.info = QueryFileInfo(jobs[i].path);
+        if (!deliver(i, outcome)) return;
+    }
+}
+
+void FillListInParallel(FileTable& table, std::optional<AlgorithmId> algorithm, const FillCallbacks& callbacks,
                         const ParallelDigestOptions& options)
 {
     BeginFill(table, callbacks);
     std::exception_ptr error;
     DigestFilesInOrder(
-        table.StorList, algorithmIndex,
+        table.StorList, algorithm,
         [&](size_t index, FileDigestOutcome& outcome) {
             return ApplyFillOutcome(table, index, outcome, callbacks, error);
         },

@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,10 +61,17 @@ struct ParallelDigestOptions {
 void DigestJobsInOrder(std::span<const FileJob> jobs, const DeliverDigest& deliver,
                        const ParallelDigestOptions& options = {});
 
-// The same for paths with one algorithm (an AlgorithmIndex). An index
-// outside the table digests nothing: each outcome has the file's info only.
-void DigestFilesInOrder(const std::vector<std::string>& paths, int algorithmIndex, const DeliverDigest& deliver,
-                        const ParallelDigestOptions& options = {});
+// The same for paths with one algorithm. Without one (the window with no
+// item selected) nothing is read: each outcome has the file's info only.
+void DigestFilesInOrder(const std::vector<std::string>& paths, std::optional<AlgorithmId> algorithm,
+                        const DeliverDigest& deliver, const ParallelDigestOptions& options = {});
+
+// Jobs of one algorithm for paths.
+std::vector<FileJob> JobsOf(const std::vector<std::string>& paths, AlgorithmId algorithm);
+
+// The outcomes of jobs in order with the file's info only, nothing read (a
+// fill with no algorithm chosen: the jobs' algorithms are not looked at).
+void FileInfoInOrder(std::span<const FileJob> jobs, const DeliverDigest& deliver, bool fileInfo);
 
 // FillListInParallel's step for the outcome of row i (rows from BeginFill):
 // the row's progress, its name, then FinishRow. False when the outcome ends
@@ -76,7 +84,7 @@ bool ApplyFillOutcome(FileTable& table, size_t i, FileDigestOutcome& outcome, co
 // made by DigestFilesInOrder. The callbacks run on the calling thread; a
 // row's progress comes when its digest is done, not before it starts.
 // StorList must not change until it returns (the threads read it).
-void FillListInParallel(FileTable& table, int algorithmIndex, const FillCallbacks& callbacks,
+void FillListInParallel(FileTable& table, std::optional<AlgorithmId> algorithm, const FillCallbacks& callbacks,
                         const ParallelDigestOptions& options = {});
 
 }  // namespace kelvash

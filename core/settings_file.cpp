@@ -95,11 +95,6 @@ TIniSettings::TIniSettings(std::string path) : path_(std::move(path))
     }
 }
 
-TIniSettings::~TIniSettings()
-{
-    if (autoUpdate_) Flush();
-}
-
 void TIniSettings::LoadText(std::string_view text)
 {
     sections_.clear();

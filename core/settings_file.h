@@ -27,16 +27,12 @@ public:
     // settings. An unreadable one is remembered (LoadError) and never
     // overwritten by Flush.
     explicit TIniSettings(std::string path);
-    // With AutoUpdate on, the whole file is written as the accessor is
-    // destroyed (a failure there cannot be shown: flush first to report it).
-    ~TIniSettings();
     TIniSettings(const TIniSettings&) = delete;
     TIniSettings& operator=(const TIniSettings&) = delete;
 
     const std::string& FileName() const { return path_; }
     // The errno of a file that exists but could not be read, else 0.
     int LoadError() const { return loadError_; }
-    void SetAutoUpdate(bool on) { autoUpdate_ = on; }
 
     // Replaces the contents with the text of an INI file (the file rules).
     void LoadText(std::string_view text);
@@ -83,7 +79,6 @@ private:
     std::string path_;
     std::vector<Section> sections_;
     int loadError_ = 0;
-    bool autoUpdate_ = false;
 };
 
 }  // namespace kelvash

@@ -1,10 +1,5 @@
 #include "core/sum_lines.h"
 
-#include <array>
-#include <cctype>
-
-#include "digest/file_digest.h"
-
 namespace kelvash {
 
 namespace {
@@ -22,26 +17,6 @@ std::string EscapedLine(std::string_view name, std::string_view before, std::str
 }
 
 }  // namespace
-
-std::string_view AlgorithmTag(int algorithm)
-{
-    const Algorithm* a = AlgorithmAt(algorithm);
-    return a ? a->tag : std::string_view{};
-}
-
-int AlgorithmFromTag(std::string_view tag) { return AlgorithmFromName(tag); }
-
-int AlgorithmFromDigestLength(size_t hexDigits)
-{
-    const Algorithm* a = AlgorithmByDigestDigits(hexDigits);
-    return a ? AlgorithmIndexOf(*a) : -1;
-}
-
-size_t DigestLength(int algorithm)
-{
-    const Algorithm* a = AlgorithmAt(algorithm);
-    return a ? a->DigestDigits() : 0;
-}
 
 bool NameNeedsEscape(std::string_view name)
 {
@@ -91,9 +66,9 @@ std::string SumLine(std::string_view digest, std::string_view name)
     return EscapedLine(name, std::string(digest) + "  ", "");
 }
 
-std::string TagLine(int algorithm, std::string_view digest, std::string_view name)
+std::string TagLine(AlgorithmId algorithm, std::string_view digest, std::string_view name)
 {
-    return EscapedLine(name, std::string(AlgorithmTag(algorithm)) + " (", ") = " + std::string(digest));
+    return EscapedLine(name, std::string(AlgorithmOf(algorithm).tag) + " (", ") = " + std::string(digest));
 }
 
 std::string LowerHex(std::string_view digest)

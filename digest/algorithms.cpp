@@ -1,6 +1,8 @@
 #include "digest/algorithms.h"
 
+#include <array>
 #include <cctype>
+#include <tuple>
 
 #include "digest/crc32_component.h"
 #include "digest/md5.h"
@@ -34,7 +36,7 @@ constexpr Algorithm Row(AlgorithmId id, std::string_view caption, std::string_vi
             &Component::GetAlgorithm};
 }
 
-const std::array<Algorithm, kAlgorithmCount> kTable = {{
+const auto kTable = std::to_array<Algorithm>({
     Row<THC_crc32>(AlgorithmId::Crc32, "CRC-32", "crc32", "CRC32", {}, true, FileReader::Crc32Halves),
     Row<THC_md5>(AlgorithmId::Md5, "MD-5", "md5", "MD5", {}, true),
     Row<THC_ripemd128>(AlgorithmId::Ripemd128, "RMD128", "rmd128", "RIPEMD128", {}, false),
@@ -44,7 +46,9 @@ const std::array<Algorithm, kAlgorithmCount> kTable = {{
     Row<THC_sha384>(AlgorithmId::Sha384, "SHA384", "sha384", "SHA384", {"SHA2384"}, true),
     Row<THC_sha512>(AlgorithmId::Sha512, "SHA512", "sha512", "SHA512", {"SHA2512"}, true),
     Row<THC_tiger>(AlgorithmId::Tiger, "TIGER", "tiger", "TIGER", {}, true),
-}};
+});
+// A row left out would stand zeroed in the table (no engine, no names).
+static_assert(std::tuple_size_v<decltype(kTable)> == kAlgorithmCount, "kAlgorithmCount must count the table's rows");
 
 // Upper-case letters, hyphens dropped: how names are compared.
 std::string Normal(std::string_view name)

@@ -1,7 +1,6 @@
 #include "digest/file_digest.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
@@ -17,12 +16,11 @@ const Algorithm* AlgorithmAt(int index)
     return &Algorithms()[static_cast<size_t>(index)];
 }
 
-int AlgorithmIndexOf(const Algorithm& algorithm) { return static_cast<int>(PositionOf(algorithm.id)); }
-
-int AlgorithmFromName(std::string_view name)
+std::optional<AlgorithmId> AlgorithmIdAt(int index)
 {
-    const Algorithm* a = AlgorithmByName(name);
-    return a ? AlgorithmIndexOf(*a) : -1;
+    const Algorithm* algorithm = AlgorithmAt(index);
+    if (!algorithm) return std::nullopt;
+    return algorithm->id;
 }
 
 namespace {
@@ -81,23 +79,15 @@ THC_hash& DigestEngines::ComponentFor(AlgorithmId id)
     return *slot;
 }
 
-THC_hash* DigestEngines::ComponentFor(int index)
-{
-    const Algorithm* algorithm = AlgorithmAt(index);
-    return algorithm ? &ComponentFor(algorithm->id) : nullptr;
-}
-
-DigestResult DigestEngines::FileDigest(const std::string& path, int index)
+DigestResult DigestEngines::FileDigest(const std::string& path, AlgorithmId id)
 {
     DigestResult r;
-    const Algorithm* algorithm = AlgorithmAt(index);
-    if (!algorithm) return r;
     r.hasRow = true;
-    r.algorithm = algorithm->id;
-    switch (algorithm->reader) {
+    r.algorithm = id;
+    switch (AlgorithmOf(id).reader) {
     case FileReader::Crc32Halves: r.text = Crc32Text(FileCrc32(path, control_, gate_)); break;
     case FileReader::Stream:
-        r.text = ComponentFileDigest(algorithm->id, path, &r.openError, &r.readError);
+        r.text = ComponentFileDigest(id, path, &r.openError, &r.readError);
         r.readFailed = r.readError != 0;
         r.openFailed = r.text.empty() && !r.readFailed;
         break;

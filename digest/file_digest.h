@@ -2,8 +2,9 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,12 +16,10 @@
 namespace kelvash {
 
 // The row at an AlgorithmIndex (the window's item, the table's position),
-// or nullptr outside the table.
+// or nullptr outside the table (-1: no item selected).
 const Algorithm* AlgorithmAt(int index);
-// The AlgorithmIndex of an algorithm.
-int AlgorithmIndexOf(const Algorithm& algorithm);
-// Index for any name of an algorithm (AlgorithmByName); -1 when none.
-int AlgorithmFromName(std::string_view name);
+// The same as an id: none outside the table.
+std::optional<AlgorithmId> AlgorithmIdAt(int index);
 
 // Upper-case hexadecimal, two digits a byte, no separators.
 std::string HexUpper(std::span<const uint8_t> bytes);
@@ -33,8 +32,8 @@ std::string CannotOpenText(const std::string& path);
 std::string CannotReadText(const std::string& path, int err);
 
 struct DigestResult {
-    bool hasRow = false;       // the index named a row of the table
-    AlgorithmId algorithm{};   // that row's algorithm
+    bool hasRow = false;       // an algorithm ran (none: the window had no item selected)
+    AlgorithmId algorithm{};   // that algorithm
     std::string text;          // the digest text; empty when none was computed
     bool openFailed = false;   // component path: the file could not be opened
     int openError = 0;         // its errno
@@ -48,8 +47,6 @@ class DigestEngines {
 public:
     // The component of an algorithm.
     THC_hash& ComponentFor(AlgorithmId id);
-    // The component at an AlgorithmIndex, else nullptr.
-    THC_hash* ComponentFor(int index);
 
     // Every file these engines read from now on checks control's stop per
     // block and counts its bytes there (digest/io/read_control.h); a
@@ -59,13 +56,12 @@ public:
     // first read (digest/io/read_control.h). Null: none.
     void SetOpenedFileGate(TOpenedFileGate* gate) { gate_ = gate; }
 
-    // The digest of one file with the algorithm of index, read to the end
-    // of its data. Errors of the CRC-32 reader leave as EInOutError; on the
-    // stream path
-    // a file that cannot be opened gives openFailed, one whose reading fails
-    // part-way readFailed, each with an empty text, and the caller tells the
-    // user. A digest is given only when every byte was read.
-    DigestResult FileDigest(const std::string& path, int index);
+    // The digest of one file with the algorithm, read to the end of its
+    // data. Errors of the CRC-32 reader leave as EInOutError; on the stream
+    // path a file that cannot be opened gives openFailed, one whose reading
+    // fails part-way readFailed, each with an empty text, and the caller
+    // tells the user. A digest is given only when every byte was read.
+    DigestResult FileDigest(const std::string& path, AlgorithmId id);
 
     // Init, the whole file through UpdateStream, Final. Files of 4 GiB and
     // more are fed in several UpdateStream calls. Empty text when the file

@@ -59,7 +59,7 @@ Contender Ours(int index, bool portable)
     c.run = [index, portable](const uint8_t* buffer, size_t bytes) -> uint8_t {
         kelvash::cpu::ForcePortable(portable);
         static kelvash::DigestEngines engines;
-        kelvash::THC_hash& h = *engines.ComponentFor(index);
+        kelvash::THC_hash& h = engines.ComponentFor(kelvash::Algorithms()[static_cast<size_t>(index)].id);
         uint8_t digest[kelvash::kLongestDigestBytes];
         h.Init();
         for (size_t done = 0; done < bytes; done += kBufferBytes)

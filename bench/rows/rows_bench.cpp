@@ -75,13 +75,13 @@ kelvash::FileTable MakeTable(size_t n, size_t hashChars, std::mt19937_64& rng, s
     *pathBytes = HeapInUse();
     kelvash::FillList(
         table,
-        [&](const std::string&, int) {
+        [&](const std::string&, kelvash::AlgorithmId) {
             kelvash::DigestResult r;
             r.hasRow = true;
             r.text = RandomHex(rng, hashChars);
             return r;
         },
-        0, {});
+        kelvash::AlgorithmId::Crc32, {});
     // The paths do not exist: give the rows sizes and check marks as a real
     // list would have them.
     for (int i = 0; i < table.RowCount(); ++i) {

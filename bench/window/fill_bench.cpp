@@ -110,7 +110,7 @@ void FillOnWindowThread(kelvash::app::TMainForm& form)
         if (form.NextGrid1->columnWidth(kelvash::clHash) != width) form.NextGrid1->setColumnWidth(kelvash::clHash, width);
     };
     kelvash::DigestEngines engines;
-    kelvash::FillList(form.Files(), engines, form.AlgorithmIndex(), callbacks);
+    kelvash::FillList(form.Files(), engines, kelvash::AlgorithmIdAt(form.AlgorithmIndex()), callbacks);
     form.NextGrid1Model->Reload();
 }
 

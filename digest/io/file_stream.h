@@ -33,7 +33,6 @@ public:
     bool Open(const std::string& path, int engine = -1, TReadControl* control = nullptr,
               TOpenedFileGate* gate = nullptr);
     void Close();
-    bool IsOpen() const { return fd_ != platform::kNoFile; }
     // The errno of the failed open, or of the first read that failed; 0 while
     // none has. After a failed read the stream delivers nothing more (until
     // the next Open): the bytes before it are not the file, and whoever

@@ -225,7 +225,7 @@ TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
         DigestEngines engines;
         bool expectedError = false;
         try {
-            FillList(expected, engines, algorithm, callbacks);
+            FillList(expected, engines, AlgorithmIdAt(algorithm), callbacks);
         } catch (const std::exception&) {
             expectedError = true;
         }

@@ -33,7 +33,7 @@ protected:
 
     // The list the window shows for the names with the algorithm, filled
     // by the window's own functions.
-    FileTable WindowList(const std::vector<std::string>& names, int algorithm, int& hashWidth) const
+    FileTable WindowList(const std::vector<std::string>& names, AlgorithmId algorithm, int& hashWidth) const
     {
         const std::filesystem::path old = std::filesystem::current_path();
         std::filesystem::current_path(dir_.Path());
@@ -54,7 +54,7 @@ protected:
 TEST_F(ListOutputsCli, FormatsAreTheWindowsOutputsByteForByte)
 {
     const std::vector<std::string> names = {"tree", "other.txt"};
-    for (int algorithm : {0, 1, 7}) {
+    for (AlgorithmId algorithm : {AlgorithmId::Crc32, AlgorithmId::Md5, AlgorithmId::Sha512}) {
         int hashWidth = -1;
         FileTable table = WindowList(names, algorithm, hashWidth);
         ASSERT_EQ(table.RowCount(), 6);
@@ -72,8 +72,8 @@ TEST_F(ListOutputsCli, FormatsAreTheWindowsOutputsByteForByte)
             const std::string& expected;
         };
         for (const Case& c : {Case{"table", checked}, Case{"csv", csv}, Case{"html", html}}) {
-            SCOPED_TRACE(std::string(c.format) + " " + std::to_string(algorithm));
-            const std::string alg(AlgorithmAt(algorithm)->cliName);
+            const std::string alg(AlgorithmOf(algorithm).cliName);
+            SCOPED_TRACE(std::string(c.format) + " " + alg);
             const RunResult toStdout = Ours({"-a", alg, "--format", c.format, "tree", "other.txt"});
             EXPECT_EQ(toStdout.status, 0) << toStdout.err;
             EXPECT_EQ(toStdout.out, c.expected);
@@ -91,7 +91,7 @@ TEST_F(ListOutputsCli, FormatsReportWhatCannotBeListed)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "kelvash-cli: gone.txt: File not found\n");
     int width = 0;
-    EXPECT_EQ(missing.out, ListAsText(WindowList({"other.txt"}, 0, width).Rows()));
+    EXPECT_EQ(missing.out, ListAsText(WindowList({"other.txt"}, AlgorithmId::Crc32, width).Rows()));
     for (const auto& args : std::vector<std::vector<std::string>>{{"--format", "table"}, {"--format", "html", "-"}}) {
         const RunResult r = Ours(args);
         EXPECT_EQ(r.status, 2);

@@ -7,8 +7,10 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/background_digest.h"
@@ -71,10 +73,10 @@ TEST(BackgroundDigest, OutcomesComeInOrderAsTheOneThreadFillGivesThem)
         if (i % 50 == 7) expected.StorList.push_back(t.Path("missing" + std::to_string(i)));
     }
     DigestEngines engines;
-    FillList(expected, engines, 5, {});
+    FillList(expected, engines, AlgorithmId::Sha256, {});
 
     Taker taker;
-    BackgroundDigest run(expected.StorList, 5, taker.Notify());
+    BackgroundDigest run(expected.StorList, AlgorithmId::Sha256, taker.Notify());
     const std::vector<BackgroundDigest::Delivered> got = taker.TakeAll(run);
     ASSERT_EQ(got.size(), expected.StorList.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -90,6 +92,54 @@ TEST(BackgroundDigest, OutcomesComeInOrderAsTheOneThreadFillGivesThem)
     EXPECT_EQ(p.reading.bytesRead.load(), bytes);
 }
 
+// Jobs of every algorithm go in one run, each digested with its own.
+TEST(BackgroundDigest, JobsOfSeveralAlgorithmsAreOneRun)
+{
+    const TempTree t;
+    std::vector<FileJob> jobs;
+    for (size_t i = 0; i < 60; ++i) {
+        const std::string path = t.Write("f" + std::to_string(i), std::string(i * 7, static_cast<char>('a' + i % 26)));
+        jobs.push_back({path, Algorithms()[i % Algorithms().size()].id});
+    }
+    Taker taker;
+    BackgroundDigest run(jobs, taker.Notify());
+    const std::vector<BackgroundDigest::Delivered> got = taker.TakeAll(run);
+    ASSERT_EQ(got.size(), jobs.size());
+    DigestEngines engines;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].index, i);
+        EXPECT_EQ(got[i].outcome.result.algorithm, jobs[i].algorithm) << i;
+        EXPECT_EQ(got[i].outcome.result.text, engines.FileDigest(jobs[i].path, jobs[i].algorithm).text) << i;
+    }
+}
+
+// The window's item index chooses the algorithm; with none selected (-1, or
+// an index past the table) nothing is read and the outcomes have the
+// files' sizes only.
+TEST(BackgroundDigest, TheWindowsIndexChoosesTheAlgorithmOrNone)
+{
+    const TempTree t;
+    const std::vector<std::string> paths = {t.Write("a", "abc"), t.Write("b", "abc")};
+    const std::pair<int, std::string_view> cases[] = {
+        {static_cast<int>(PositionOf(AlgorithmId::Sha1)), "A9993E364706816ABA3E25717850C26C9CD0D89D"},
+        {-1, ""},
+        {100, ""},
+    };
+    for (const auto& [index, digest] : cases) {
+        SCOPED_TRACE(index);
+        Taker taker;
+        BackgroundDigest run(paths, index, taker.Notify());
+        const std::vector<BackgroundDigest::Delivered> got = taker.TakeAll(run);
+        ASSERT_EQ(got.size(), paths.size());
+        for (const BackgroundDigest::Delivered& d : got) {
+            EXPECT_EQ(d.outcome.result.text, digest);
+            EXPECT_EQ(d.outcome.result.hasRow, !digest.empty());
+            EXPECT_EQ(d.outcome.info.size, 3u);
+        }
+        EXPECT_EQ(run.Progress().reading.bytesRead.load(), digest.empty() ? 0u : 6u);
+    }
+}
+
 // A stop while a large file is read: the run ends soon, that file and the
 // ones after it are never handed over. A run that long is told its byte
 // total first.
@@ -102,7 +152,7 @@ TEST(BackgroundDigest, AStopEndsTheRunWithoutTheFileBeingRead)
     const std::string after = t.Write("after", "abc");
 
     Taker taker;
-    BackgroundDigest run({small, large, after}, 7, taker.Notify());
+    BackgroundDigest run({small, large, after}, AlgorithmId::Sha512, taker.Notify());
     uint64_t total = 0;
     const auto got = taker.TakeAll(run, [&](size_t taken) {
         if (taken < 1 || run.StopAsked()) return;
@@ -128,7 +178,7 @@ TEST(BackgroundDigest, ACrc32ErrorEndsTheRunAtItsFile)
     for (int i = 0; i < 40; ++i) paths.push_back(t.Write("f" + std::to_string(i), "abc"));
     paths[12] = t.Path("missing");
     Taker taker;
-    BackgroundDigest run(paths, 0, taker.Notify());
+    BackgroundDigest run(paths, AlgorithmId::Crc32, taker.Notify());
     const auto got = taker.TakeAll(run);
     ASSERT_EQ(got.size(), 13u);
     EXPECT_TRUE(got.back().outcome.error);

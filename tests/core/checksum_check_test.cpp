@@ -15,6 +15,7 @@
 #include "core/checksum_check.h"
 #include "core/core_test_files.h"
 #include "core/digest_outcome.h"
+#include "core/input_jobs.h"
 #include "digest/file_digest.h"
 #include "digest/io/io_error.h"
 #include "platform/system_error.h"
@@ -33,6 +34,18 @@ constexpr int kAccessDenied = EACCES;
 
 DigestOutcome Read(std::string digest) { return {std::move(digest), 0}; }
 DigestOutcome Error(int err) { return {"", FailureCodeFromErrno(err)}; }
+
+// The outcome of one file as every run of files gives it.
+DigestOutcome FileOutcome(const std::string& path, AlgorithmId algorithm)
+{
+    DigestOutcome got;
+    const InputJob job{{path, algorithm}};
+    DigestInputJobs(std::span(&job, 1), [&](size_t, const DigestOutcome& outcome) {
+        got = outcome;
+        return true;
+    });
+    return got;
+}
 
 TEST(CheckVerdicts, DigestsCompareWithoutCaseAndFailuresAreSorted)
 {
@@ -138,20 +151,19 @@ TEST(DigestOutcomes, FailuresReadTheSameWhicheverAlgorithm)
 #endif
     const std::string folder = tree.MakeFolder("folder");
     const std::string missing = tree.Path("missing");
-    DigestEngines engines;
     for (const std::string& path : {missing, fifo, folder}) {
         SCOPED_TRACE(path);
-        const DigestOutcome crc = DigestFileOutcome(engines, path, 0);
+        const DigestOutcome crc = FileOutcome(path, AlgorithmId::Crc32);
         EXPECT_FALSE(crc.Ok());
-        for (int algorithm = 1; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
-            const DigestOutcome other = DigestFileOutcome(engines, path, algorithm);
-            EXPECT_EQ(other.errorCode, crc.errorCode) << algorithm;
+        for (const Algorithm& a : Algorithms().subspan(1)) {
+            const DigestOutcome other = FileOutcome(path, a.id);
+            EXPECT_EQ(other.errorCode, crc.errorCode) << a.cliName;
             EXPECT_EQ(other.digest, "");
             EXPECT_EQ(FailureText(other.errorCode), FailureText(crc.errorCode));
         }
         EXPECT_EQ(crc.Missing(), path == missing);
     }
-    EXPECT_EQ(FailureText(DigestFileOutcome(engines, missing, 5).errorCode), "ファイルが見つかりません");
+    EXPECT_EQ(FailureText(FileOutcome(missing, AlgorithmId::Sha256).errorCode), "ファイルが見つかりません");
 }
 
 // Results and exceptions of any digest routine (the one-file loop and the
@@ -187,8 +199,9 @@ TEST(DigestOutcomes, DescriptorGivesTheFilesDigest)
     for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 251);
     const std::string path = tree.Write("data", content);
     DigestEngines engines;
-    for (int algorithm = 0; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
-        SCOPED_TRACE(algorithm);
+    for (const Algorithm& a : Algorithms()) {
+        const AlgorithmId algorithm = a.id;
+        SCOPED_TRACE(std::string(a.cliName));
 #ifdef _WIN32
         HANDLE readEnd = nullptr, writeEnd = nullptr;
         ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 0));
@@ -221,7 +234,7 @@ TEST(DigestOutcomes, DescriptorGivesTheFilesDigest)
         const DigestOutcome fromPipe = DigestDescriptor(engines, input, algorithm, &read);
         writer.join();
         closeReadEnd();
-        const DigestOutcome fromFile = DigestFileOutcome(engines, path, algorithm);
+        const DigestOutcome fromFile = FileOutcome(path, algorithm);
         ASSERT_TRUE(fromFile.Ok());
         EXPECT_TRUE(fromPipe.Ok());
         EXPECT_EQ(fromPipe.digest, fromFile.digest);

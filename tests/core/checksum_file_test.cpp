@@ -3,6 +3,7 @@
 // from the tag, -a or the length, and lines that fit nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,15 +18,17 @@ constexpr std::string_view kMd5 = "900150983cd24fb0d6963f7d28e17f72";
 constexpr std::string_view kSha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
 constexpr std::string_view kSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
+using A = AlgorithmId;
+
 struct LineCase {
     std::string_view what;
     std::string line;
-    int given;                 // -a, or -1
+    std::optional<AlgorithmId> given;  // -a
     bool sfvFirst;
     ChecksumLineKind kind;
     std::string name;          // for an entry
     std::string digest;
-    int algorithm;
+    std::optional<AlgorithmId> algorithm;
 };
 
 std::string S(std::string_view a, std::string_view b = {}, std::string_view c = {})
@@ -35,72 +38,72 @@ std::string S(std::string_view a, std::string_view b = {}, std::string_view c = 
 
 const LineCase kLines[] = {
     // The sum form.
-    {"two blanks", S(kMd5, "  abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
-    {"binary mark", S(kMd5, " *abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
-    {"one blank", S(kMd5, " abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
-    {"CR LF", S(kMd5, "  abc.txt\r"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
-    {"upper case", "900150983CD24FB0D6963F7D28E17F72  abc.txt", -1, false, ChecksumLineKind::Entry, "abc.txt",
-     "900150983CD24FB0D6963F7D28E17F72", 1},
-    {"name with blanks kept whole", S(kSha1, "  a b  c "), -1, false, ChecksumLineKind::Entry, "a b  c ", S(kSha1), 4},
-    {"name starting with a blank", S(kSha1, "   lead"), -1, false, ChecksumLineKind::Entry, " lead", S(kSha1), 4},
-    {"escaped backslash and newline", S("\\", kSha256, "  a\\\\b\\nc"), -1, false, ChecksumLineKind::Entry,
-     "a\\b\nc", S(kSha256), 5},
-    {"escaped carriage return", S("\\", kSha256, "  c\\rr"), -1, false, ChecksumLineKind::Entry, "c\rr", S(kSha256), 5},
-    {"unescaped backslash kept", S(kSha256, "  a\\b"), -1, false, ChecksumLineKind::Entry, "a\\b", S(kSha256), 5},
-    {"bad escape", S("\\", kSha256, "  a\\qb"), -1, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"lone backslash at the end", S("\\", kSha256, "  ab\\"), -1, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"Japanese name", S(kSha1, "  日本語.txt"), -1, false, ChecksumLineKind::Entry, "日本語.txt", S(kSha1), 4},
-    {"non-UTF-8 name", S(kSha1, "  caf\xE9"), -1, false, ChecksumLineKind::Entry, "caf\xE9", S(kSha1), 4},
+    {"two blanks", S(kMd5, "  abc.txt"), {}, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), A::Md5},
+    {"binary mark", S(kMd5, " *abc.txt"), {}, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), A::Md5},
+    {"one blank", S(kMd5, " abc.txt"), {}, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), A::Md5},
+    {"CR LF", S(kMd5, "  abc.txt\r"), {}, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), A::Md5},
+    {"upper case", "900150983CD24FB0D6963F7D28E17F72  abc.txt", {}, false, ChecksumLineKind::Entry, "abc.txt",
+     "900150983CD24FB0D6963F7D28E17F72", A::Md5},
+    {"name with blanks kept whole", S(kSha1, "  a b  c "), {}, false, ChecksumLineKind::Entry, "a b  c ", S(kSha1), A::Sha1},
+    {"name starting with a blank", S(kSha1, "   lead"), {}, false, ChecksumLineKind::Entry, " lead", S(kSha1), A::Sha1},
+    {"escaped backslash and newline", S("\\", kSha256, "  a\\\\b\\nc"), {}, false, ChecksumLineKind::Entry,
+     "a\\b\nc", S(kSha256), A::Sha256},
+    {"escaped carriage return", S("\\", kSha256, "  c\\rr"), {}, false, ChecksumLineKind::Entry, "c\rr", S(kSha256), A::Sha256},
+    {"unescaped backslash kept", S(kSha256, "  a\\b"), {}, false, ChecksumLineKind::Entry, "a\\b", S(kSha256), A::Sha256},
+    {"bad escape", S("\\", kSha256, "  a\\qb"), {}, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"lone backslash at the end", S("\\", kSha256, "  ab\\"), {}, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"Japanese name", S(kSha1, "  日本語.txt"), {}, false, ChecksumLineKind::Entry, "日本語.txt", S(kSha1), A::Sha1},
+    {"non-UTF-8 name", S(kSha1, "  caf\xE9"), {}, false, ChecksumLineKind::Entry, "caf\xE9", S(kSha1), A::Sha1},
     // Lengths.
-    {"8 digits CRC-32", "352441C2  abc.txt", -1, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", 0},
-    {"48 digits Tiger", S(std::string(48, 'a'), "  t"), -1, false, ChecksumLineKind::Entry, "t", std::string(48, 'a'), 8},
-    {"96 digits SHA-384", S(std::string(96, 'b'), "  t"), -1, false, ChecksumLineKind::Entry, "t", std::string(96, 'b'), 6},
-    {"128 digits SHA-512", S(std::string(128, 'c'), "  t"), -1, false, ChecksumLineKind::Entry, "t", std::string(128, 'c'), 7},
-    {"32 digits with -a rmd128", S(kMd5, "  t"), 2, false, ChecksumLineKind::Entry, "t", S(kMd5), 2},
-    {"40 digits with -a rmd160", S(kSha1, "  t"), 3, false, ChecksumLineKind::Entry, "t", S(kSha1), 3},
-    {"length not that of -a", S(kMd5, "  t"), 5, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"unknown length", S(std::string(31, 'a'), "  t"), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"8 digits CRC-32", "352441C2  abc.txt", {}, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", A::Crc32},
+    {"48 digits Tiger", S(std::string(48, 'a'), "  t"), {}, false, ChecksumLineKind::Entry, "t", std::string(48, 'a'), A::Tiger},
+    {"96 digits SHA-384", S(std::string(96, 'b'), "  t"), {}, false, ChecksumLineKind::Entry, "t", std::string(96, 'b'), A::Sha384},
+    {"128 digits SHA-512", S(std::string(128, 'c'), "  t"), {}, false, ChecksumLineKind::Entry, "t", std::string(128, 'c'), A::Sha512},
+    {"32 digits with -a rmd128", S(kMd5, "  t"), A::Ripemd128, false, ChecksumLineKind::Entry, "t", S(kMd5), A::Ripemd128},
+    {"40 digits with -a rmd160", S(kSha1, "  t"), A::Ripemd160, false, ChecksumLineKind::Entry, "t", S(kSha1), A::Ripemd160},
+    {"length not that of -a", S(kMd5, "  t"), A::Sha256, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"unknown length", S(std::string(31, 'a'), "  t"), {}, false, ChecksumLineKind::Malformed, "", "", {}},
     // The tag form.
-    {"tag", S("SHA256 (abc.txt) = ", kSha256), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kSha256), 5},
-    {"tag without blanks around =", S("SHA256 (abc.txt)=", kSha256), -1, false, ChecksumLineKind::Entry, "abc.txt",
-     S(kSha256), 5},
-    {"rhash padding and lower case tag", S("md5   (abc.txt) = ", kMd5), -1, false, ChecksumLineKind::Entry, "abc.txt",
-     S(kMd5), 1},
-    {"rhash RMD160", S("RMD160 (x) = ", kSha1), -1, false, ChecksumLineKind::Entry, "x", S(kSha1), 3},
-    {"RIPEMD-128 with hyphen", S("RIPEMD-128 (x) = ", kMd5), -1, false, ChecksumLineKind::Entry, "x", S(kMd5), 2},
-    {"tag beats -a", S("MD5 (x) = ", kMd5), 5, false, ChecksumLineKind::Entry, "x", S(kMd5), 1},
-    {"name holding ') = '", S("SHA1 (a) = b) = ", kSha1), -1, false, ChecksumLineKind::Entry, "a) = b", S(kSha1), 4},
-    {"escaped tag line", S("\\SHA1 (n\\nl) = ", kSha1), -1, false, ChecksumLineKind::Entry, "n\nl", S(kSha1), 4},
-    {"tag with the wrong length", S("SHA256 (x) = ", kMd5), -1, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"tag we do not compute", S("WHIRLPOOL (x) = ", kMd5), -1, false, ChecksumLineKind::UnknownAlgorithm, "", "", -1},
-    {"tag with an empty name", S("MD5 () = ", kMd5), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"tag", S("SHA256 (abc.txt) = ", kSha256), {}, false, ChecksumLineKind::Entry, "abc.txt", S(kSha256), A::Sha256},
+    {"tag without blanks around =", S("SHA256 (abc.txt)=", kSha256), {}, false, ChecksumLineKind::Entry, "abc.txt",
+     S(kSha256), A::Sha256},
+    {"rhash padding and lower case tag", S("md5   (abc.txt) = ", kMd5), {}, false, ChecksumLineKind::Entry, "abc.txt",
+     S(kMd5), A::Md5},
+    {"rhash RMD160", S("RMD160 (x) = ", kSha1), {}, false, ChecksumLineKind::Entry, "x", S(kSha1), A::Ripemd160},
+    {"RIPEMD-128 with hyphen", S("RIPEMD-128 (x) = ", kMd5), {}, false, ChecksumLineKind::Entry, "x", S(kMd5), A::Ripemd128},
+    {"tag beats -a", S("MD5 (x) = ", kMd5), A::Sha256, false, ChecksumLineKind::Entry, "x", S(kMd5), A::Md5},
+    {"name holding ') = '", S("SHA1 (a) = b) = ", kSha1), {}, false, ChecksumLineKind::Entry, "a) = b", S(kSha1), A::Sha1},
+    {"escaped tag line", S("\\SHA1 (n\\nl) = ", kSha1), {}, false, ChecksumLineKind::Entry, "n\nl", S(kSha1), A::Sha1},
+    {"tag with the wrong length", S("SHA256 (x) = ", kMd5), {}, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"tag we do not compute", S("WHIRLPOOL (x) = ", kMd5), {}, false, ChecksumLineKind::UnknownAlgorithm, "", "", {}},
+    {"tag with an empty name", S("MD5 () = ", kMd5), {}, false, ChecksumLineKind::Malformed, "", "", {}},
     // SFV.
-    {"SFV", "abc.txt 352441C2", -1, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", 0},
-    {"SFV name with blanks", "a b.txt   352441c2", -1, false, ChecksumLineKind::Entry, "a b.txt", "352441c2", 0},
-    {"SFV with CR LF", "abc.txt 352441C2\r", -1, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", 0},
-    {"hex name read as a sum line", "deadbeef 352441C2", -1, false, ChecksumLineKind::Entry, "352441C2", "deadbeef", 0},
-    {"hex name in an .sfv file", "deadbeef 352441C2", -1, true, ChecksumLineKind::Entry, "deadbeef", "352441C2", 0},
-    {"SFV with a longer digest", S("x.iso ", kSha256), -1, true, ChecksumLineKind::Entry, "x.iso", S(kSha256), 5},
-    {"longer digest outside an .sfv file", S("x.iso ", kSha256), -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"SFV", "abc.txt 352441C2", {}, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", A::Crc32},
+    {"SFV name with blanks", "a b.txt   352441c2", {}, false, ChecksumLineKind::Entry, "a b.txt", "352441c2", A::Crc32},
+    {"SFV with CR LF", "abc.txt 352441C2\r", {}, false, ChecksumLineKind::Entry, "abc.txt", "352441C2", A::Crc32},
+    {"hex name read as a sum line", "deadbeef 352441C2", {}, false, ChecksumLineKind::Entry, "352441C2", "deadbeef", A::Crc32},
+    {"hex name in an .sfv file", "deadbeef 352441C2", {}, true, ChecksumLineKind::Entry, "deadbeef", "352441C2", A::Crc32},
+    {"SFV with a longer digest", S("x.iso ", kSha256), {}, true, ChecksumLineKind::Entry, "x.iso", S(kSha256), A::Sha256},
+    {"longer digest outside an .sfv file", S("x.iso ", kSha256), {}, false, ChecksumLineKind::Malformed, "", "", {}},
     // Blanks before the digest or the tag, as coreutils allows.
-    {"blank before the digest", S(" ", kMd5, "  abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
-    {"tab before the digest", S("\t", kMd5, " *abc.txt"), -1, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), 1},
-    {"blanks before the tag", S(" \t SHA1 (x) = ", kSha1), -1, false, ChecksumLineKind::Entry, "x", S(kSha1), 4},
-    {"blank before an escaped line", S(" \\", kSha256, "  a\\nb"), -1, false, ChecksumLineKind::Entry, "a\nb",
-     S(kSha256), 5},
-    {"blank before an SFV name kept", " lead 352441C2", -1, true, ChecksumLineKind::Entry, " lead", "352441C2", 0},
+    {"blank before the digest", S(" ", kMd5, "  abc.txt"), {}, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), A::Md5},
+    {"tab before the digest", S("\t", kMd5, " *abc.txt"), {}, false, ChecksumLineKind::Entry, "abc.txt", S(kMd5), A::Md5},
+    {"blanks before the tag", S(" \t SHA1 (x) = ", kSha1), {}, false, ChecksumLineKind::Entry, "x", S(kSha1), A::Sha1},
+    {"blank before an escaped line", S(" \\", kSha256, "  a\\nb"), {}, false, ChecksumLineKind::Entry, "a\nb",
+     S(kSha256), A::Sha256},
+    {"blank before an SFV name kept", " lead 352441C2", {}, true, ChecksumLineKind::Entry, " lead", "352441C2", A::Crc32},
     // Lines that are not entries.
-    {"empty", "", -1, false, ChecksumLineKind::Ignored, "", "", -1},
-    {"blank", " \t", -1, false, ChecksumLineKind::Ignored, "", "", -1},
-    {"CR alone", "\r", -1, false, ChecksumLineKind::Ignored, "", "", -1},
-    {"SFV comment", "; Generated by something", -1, false, ChecksumLineKind::Ignored, "", "", -1},
-    {"hash comment", "# made by hand", -1, false, ChecksumLineKind::Ignored, "", "", -1},
-    {"words", "hello world", -1, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"digest alone", S(kMd5), -1, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"digest and blanks", S(kMd5, "  "), -1, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"digest and a mark only", S(kMd5, " *"), -1, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"NUL in the name", S(kMd5, "  a", std::string(1, '\0')), -1, false, ChecksumLineKind::Malformed, "", "", -1},
-    {"half a tag", "SHA256 (abc.txt", -1, false, ChecksumLineKind::Malformed, "", "", -1},
+    {"empty", "", {}, false, ChecksumLineKind::Ignored, "", "", {}},
+    {"blank", " \t", {}, false, ChecksumLineKind::Ignored, "", "", {}},
+    {"CR alone", "\r", {}, false, ChecksumLineKind::Ignored, "", "", {}},
+    {"SFV comment", "; Generated by something", {}, false, ChecksumLineKind::Ignored, "", "", {}},
+    {"hash comment", "# made by hand", {}, false, ChecksumLineKind::Ignored, "", "", {}},
+    {"words", "hello world", {}, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"digest alone", S(kMd5), {}, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"digest and blanks", S(kMd5, "  "), {}, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"digest and a mark only", S(kMd5, " *"), {}, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"NUL in the name", S(kMd5, "  a", std::string(1, '\0')), {}, false, ChecksumLineKind::Malformed, "", "", {}},
+    {"half a tag", "SHA256 (abc.txt", {}, false, ChecksumLineKind::Malformed, "", "", {}},
 };
 
 TEST(ChecksumLine, EveryFormAndEveryWayItGoesWrong)
@@ -115,7 +118,7 @@ TEST(ChecksumLine, EveryFormAndEveryWayItGoesWrong)
         if (c.kind != ChecksumLineKind::Entry) continue;
         EXPECT_EQ(parsed.entry.name, c.name);
         EXPECT_EQ(parsed.entry.digest, c.digest);
-        EXPECT_EQ(parsed.entry.algorithm, c.algorithm);
+        EXPECT_EQ(std::optional(parsed.entry.algorithm), c.algorithm);
     }
 }
 
@@ -124,8 +127,9 @@ TEST(ChecksumLine, EveryFormAndEveryWayItGoesWrong)
 TEST(ChecksumLine, SumAndTagLinesReadBack)
 {
     const std::string names[] = {"plain.txt", "a\\b", "n\nl", "c\rr", " lead", "日本語", "caf\xE9", "x) = y"};
-    for (int algorithm = 0; algorithm < 9; ++algorithm) {
-        const std::string digest(DigestLength(algorithm), 'A');
+    for (const Algorithm& a : Algorithms()) {
+        const AlgorithmId algorithm = a.id;
+        const std::string digest(a.DigestDigits(), 'A');
         for (const std::string& name : names) {
             for (bool tag : {false, true}) {
                 std::string line = tag ? TagLine(algorithm, digest, name) : SumLine(digest, name);
@@ -285,8 +289,39 @@ TEST(ChecksumText, ArbitraryBytesNeverBreakIt)
         EXPECT_LE(list.entries.size() + list.malformedLines.size() + list.unknownAlgorithmLines.size(), lines);
         for (const ChecksumEntry& e : list.entries) {
             EXPECT_FALSE(e.name.empty());
-            EXPECT_EQ(e.digest.size(), DigestLength(e.algorithm));
+            EXPECT_EQ(e.digest.size(), AlgorithmOf(e.algorithm).DigestDigits());
         }
+    }
+}
+
+// A line taken apart before any algorithm is settled, as a pasted digest is
+// read: any tag, any digest length; nothing for what is no such line.
+TEST(ChecksumLine, SplitLeavesTheAlgorithmOpen)
+{
+    struct Case {
+        std::string line;
+        std::optional<ChecksumLineParts> parts;
+    };
+    const Case cases[] = {
+        {S("SHA256 (a b.txt) = ", kMd5), ChecksumLineParts{"SHA256", "a b.txt", S(kMd5)}},
+        {"BLAKE2b(x)= 0123", ChecksumLineParts{"BLAKE2b", "x", "0123"}},
+        {S(" \\SHA1 (n\\nl) = ", kSha1), ChecksumLineParts{"SHA1", "n\nl", S(kSha1)}},
+        {S(kSha1, " *image.bin\r"), ChecksumLineParts{"", "image.bin", S(kSha1)}},
+        {"abc  x", ChecksumLineParts{"", "x", "abc"}},
+        {S("\\", kSha256, "  a\\\\b"), ChecksumLineParts{"", "a\\b", S(kSha256)}},
+        {S(kMd5), std::nullopt},
+        {"hello world", std::nullopt},
+        {"SHA256 (x) = ", std::nullopt},
+        {S("\\", kSha256, "  a\\qb"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<ChecksumLineParts> got = SplitChecksumLine(c.line);
+        ASSERT_EQ(got.has_value(), c.parts.has_value());
+        if (!got) continue;
+        EXPECT_EQ(got->tag, c.parts->tag);
+        EXPECT_EQ(got->name, c.parts->name);
+        EXPECT_EQ(got->digest, c.parts->digest);
     }
 }
 

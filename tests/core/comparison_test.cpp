@@ -135,7 +135,7 @@ TEST(PastedDigest, WrappingIsRemoved)
 
 TEST(PastedDigest, LengthMustFitTheChosenAlgorithm)
 {
-    const int crc32 = 0, sha256 = 5, sha512 = 7;
+    const AlgorithmId crc32 = AlgorithmId::Crc32, sha256 = AlgorithmId::Sha256, sha512 = AlgorithmId::Sha512;
     PastedDigest p = ReadPastedDigest("sha256:E3B0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", sha256);
     EXPECT_EQ(p.status, PasteStatus::Ok);
     EXPECT_EQ(p.digest, "E3B0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -147,9 +147,12 @@ TEST(PastedDigest, LengthMustFitTheChosenAlgorithm)
     EXPECT_EQ(p.status, PasteStatus::WrongLength);
     EXPECT_EQ(p.message, "SHA512 のハッシュ値は 128 桁です。貼り付けた値は 8 桁です");
 
-    p = ReadPastedDigest("cbf43926", -1);
+    p = ReadPastedDigest("cbf43926", std::nullopt);
     EXPECT_EQ(p.status, PasteStatus::NoAlgorithm);
     EXPECT_FALSE(p.message.empty());
+    // The window's item index: none selected, or the one of CRC-32.
+    EXPECT_EQ(ReadPastedDigest("cbf43926", -1).status, PasteStatus::NoAlgorithm);
+    EXPECT_EQ(ReadPastedDigest("cbf43926", static_cast<int>(PositionOf(crc32))).status, PasteStatus::Ok);
 
     p = ReadPastedDigest("hello", crc32);
     EXPECT_EQ(p.status, PasteStatus::NotADigest);

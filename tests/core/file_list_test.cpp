@@ -186,7 +186,7 @@ TEST_F(ExpandTree, NameThatIsNotUtf8IsListedDigestedAndShown)
 
     table.StorList = {bad};
     DigestEngines engines;
-    FillList(table, engines, 1, {});
+    FillList(table, engines, AlgorithmId::Md5, {});
     ASSERT_EQ(table.RowCount(), 1);
     EXPECT_EQ(table.Row(0).name, kBadName);
     EXPECT_EQ(table.Row(0).size, "9");
@@ -264,7 +264,7 @@ TEST(FolderOrder, PathsLongerThanTheLimitAreListedAndDigested)
     EXPECT_TRUE(info.exists);
     EXPECT_EQ(info.size, 3u);
     DigestEngines engines;
-    FillList(table, engines, 1, {});
+    FillList(table, engines, AlgorithmId::Md5, {});
     ASSERT_EQ(table.RowCount(), 1);
     EXPECT_EQ(table.Row(0).hash, "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(table.Row(0).size, "3");

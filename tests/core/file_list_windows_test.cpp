@@ -38,7 +38,7 @@ TEST(WindowsFolderSearch, AttributesDecideWhatIsLeftOut)
     table.StorList.erase(table.StorList.begin(), table.StorList.end() - 3);
 
     DigestEngines engines;
-    FillList(table, engines, 1, {});
+    FillList(table, engines, AlgorithmId::Md5, {});
     ASSERT_EQ(table.RowCount(), 3);
     EXPECT_EQ(table.Row(1).name, "\xE3\x81\x82.txt");
     EXPECT_EQ(table.Row(1).size, "8");

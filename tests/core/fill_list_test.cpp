@@ -34,7 +34,7 @@ TEST_F(Fill, FilesThatCannotBeOpenedAreReportedAndTheFillGoesOn)
     table.StorList = {t.Write("abc.txt", "abc"), special, t.Path("gone.log"), t.Write("empty.html", "")};
     table.AppendRows(2);  // rows left from before are replaced
     table.Row(0).checked = true;
-    FillList(table, engines, 1, seen.Callbacks());
+    FillList(table, engines, AlgorithmId::Md5, seen.Callbacks());
 
     EXPECT_EQ(Rows(table), (std::vector<RowText>{
                                {10, "abc.txt", "900150983CD24FB0D6963F7D28E17F72", "3"},
@@ -55,7 +55,7 @@ TEST_F(Fill, AFileWhoseReadFailsIsReportedWithoutADigest)
     KELVASH_LINUX_ONLY("Windows has no file whose read fails part-way");
     FileTable table;
     table.StorList = {"/proc/self/mem", t.Write("abc.txt", "abc")};
-    FillList(table, engines, 1, seen.Callbacks());
+    FillList(table, engines, AlgorithmId::Md5, seen.Callbacks());
     EXPECT_EQ(Rows(table), (std::vector<RowText>{
                                {14, "mem", "", "0"},
                                {10, "abc.txt", "900150983CD24FB0D6963F7D28E17F72", "3"},
@@ -71,7 +71,7 @@ TEST_F(Fill, Crc32ErrorEndsTheFillAtThatRow)
     table.StorList = {t.Write("abc.txt", "abc"), t.Path("gone.txt"), t.Write("more.txt", "123456789")};
     const std::vector<std::string> paths = table.StorList;
     try {
-        FillList(table, engines, 0, seen.Callbacks());
+        FillList(table, engines, AlgorithmId::Crc32, seen.Callbacks());
         FAIL() << "no error";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.ErrorCode(), 2);
@@ -92,7 +92,7 @@ TEST_F(Fill, NoAlgorithmSelectedComputesNothing)
 {
     FileTable table;
     table.StorList = {t.Write("abc.txt", "abc")};
-    FillList(table, engines, -1, seen.Callbacks());
+    FillList(table, engines, std::nullopt, seen.Callbacks());
     EXPECT_EQ(Rows(table), (std::vector<RowText>{{10, "abc.txt", "", "3"}}));
     EXPECT_TRUE(seen.widths.empty());
 }
@@ -101,7 +101,7 @@ TEST_F(Fill, EmptyListOnlyResetsTheProgress)
 {
     FileTable table;
     table.AppendRows(3);
-    FillList(table, engines, 0, seen.Callbacks());
+    FillList(table, engines, AlgorithmId::Crc32, seen.Callbacks());
     EXPECT_EQ(table.RowCount(), 0);
     EXPECT_EQ(seen.progress, (std::vector<int>{0}));
 }

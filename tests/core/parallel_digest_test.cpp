@@ -183,13 +183,13 @@ TEST(ParallelFill, GivesWhatTheOneFileAtATimeFillGives)
     for (const TreeCase& tree : kTrees) {
         TempTree t;
         const std::vector<std::string> paths = tree.make(t);
-        for (int algorithm : {0, 1, 5, 8}) {
+        for (AlgorithmId algorithm : {AlgorithmId::Crc32, AlgorithmId::Md5, AlgorithmId::Sha256, AlgorithmId::Tiger}) {
             DigestEngines engines;
             const FillOutcome serial = RunFill(paths, [&](FileTable& table, Recorded& seen) {
                 FillList(table, engines, algorithm, seen.Callbacks());
             });
             for (unsigned workers : {2u, 3u, 8u}) {
-                SCOPED_TRACE(std::string(tree.what) + ", algorithm " + std::to_string(algorithm) + ", " +
+                SCOPED_TRACE(std::string(tree.what) + ", " + std::string(AlgorithmOf(algorithm).cliName) + ", " +
                              std::to_string(workers) + " threads");
                 ParallelDigestOptions options;
                 options.workers = workers;
@@ -225,7 +225,7 @@ TEST(DigestFilesInOrder, DeliversInOrderUntilTheCallerStops)
         ParallelDigestOptions options;
         options.workers = workers;
         DigestFilesInOrder(
-            paths, 4,
+            paths, AlgorithmId::Sha1,
             [&](size_t i, FileDigestOutcome& o) {
                 delivered.push_back(i);
                 EXPECT_EQ(o.result.text.size(), 40u) << paths[i];
@@ -238,7 +238,7 @@ TEST(DigestFilesInOrder, DeliversInOrderUntilTheCallerStops)
         // A caller that throws stops the run as well.
         size_t calls = 0;
         EXPECT_THROW(DigestFilesInOrder(
-                         paths, 0,
+                         paths, AlgorithmId::Crc32,
                          [&](size_t i, FileDigestOutcome&) {
                              ++calls;
                              if (i == 30) throw std::runtime_error("stop");
@@ -264,7 +264,7 @@ TEST(DigestJobsInOrder, EachJobHasItsOwnAlgorithm)
     for (size_t i = 0; i < paths.size(); ++i) {
         const Algorithm& algorithm = table[(i * 5) % table.size()];
         jobs.push_back({paths[i], algorithm.id});
-        expected.push_back(engines.FileDigest(paths[i], AlgorithmIndexOf(algorithm)).text);
+        expected.push_back(engines.FileDigest(paths[i], algorithm.id).text);
         ASSERT_EQ(expected.back().size(), algorithm.DigestDigits()) << paths[i];
     }
     for (unsigned workers : {1u, 3u}) {
@@ -300,7 +300,7 @@ public:
     {
         std::vector<DigestResult> results;
         for (const FileJob& job : jobs) {
-            results.push_back(engines_.FileDigest(job.path, static_cast<int>(PositionOf(job.algorithm))));
+            results.push_back(engines_.FileDigest(job.path, job.algorithm));
         }
         for (size_t n = 0; n < jobs.size(); ++n) {
             const size_t k = reverse_ ? jobs.size() - 1 - n : n;
@@ -347,7 +347,7 @@ TEST(DigestJobsInOrder, EveryJobGetsItsOutcomeHoweverTheBatchEnds)
     DigestEngines engines;
     for (const std::string& path : paths) {
         jobs.push_back({path, AlgorithmId::Sha1});
-        expected.push_back(engines.FileDigest(path, AlgorithmIndexOf(AlgorithmOf(AlgorithmId::Sha1))).text);
+        expected.push_back(engines.FileDigest(path, AlgorithmId::Sha1).text);
     }
     const struct {
         bool reverse;
@@ -411,17 +411,17 @@ TEST(ParallelFill, ARowOutOfMemoryEndsAloneInBothFills)
     const FillOutcome serial = RunFill(paths, [&](FileTable& table, Recorded& seen) {
         FillList(
             table,
-            [&](const std::string& path, int index) {
+            [&](const std::string& path, AlgorithmId algorithm) {
                 if (path == victim) throw std::bad_alloc();
-                return engines.FileDigest(path, index);
+                return engines.FileDigest(path, algorithm);
             },
-            1, seen.Callbacks());
+            AlgorithmId::Md5, seen.Callbacks());
     });
     ParallelDigestOptions options;
     options.workers = 3;
     options.makeBatch = [&] { return std::make_unique<ScriptedBatch>(false, Victim::OutOfMemory, victim); };
     const FillOutcome parallel = RunFill(paths, [&](FileTable& table, Recorded& seen) {
-        FillListInParallel(table, 1, seen.Callbacks(), options);
+        FillListInParallel(table, AlgorithmId::Md5, seen.Callbacks(), options);
     });
     for (const FillOutcome* fill : {&serial, &parallel}) {
         EXPECT_FALSE(fill->errorCode);
@@ -572,7 +572,7 @@ TEST(RotatingDisk, FilesOffARotatingDiskAreReadOneAtATime)
         options.makeBatch = [&] { return probe.Batch(); };
         options.whollyCached = [&](const std::string&, uint64_t) { return c.cached; };
         std::vector<size_t> delivered;
-        DigestFilesInOrder(paths, 5, [&](size_t i, FileDigestOutcome&) {
+        DigestFilesInOrder(paths, AlgorithmId::Sha256, [&](size_t i, FileDigestOutcome&) {
             delivered.push_back(i);
             return true;
         }, options);

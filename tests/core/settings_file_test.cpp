@@ -229,17 +229,6 @@ TEST(IniFile, FlushCreatesTheFolderAndKeepsPermissions)
     EXPECT_EQ(FileBytes(path), "[S]\r\nA=2\r\n\r\n");
 }
 
-TEST(IniFile, AutoUpdateWritesWhenDestroyed)
-{
-    testing::TempTree tree;
-    const std::string path = tree.Write("kelvash.ini", "; old\n[S]\nA=1\n");
-    {
-        TIniSettings ini(path);
-        ini.SetAutoUpdate(true);
-    }
-    EXPECT_EQ(FileBytes(path), "[S]\r\nA=1\r\n\r\n");
-}
-
 TEST(IniFile, UnwritableFolderReportsAndWritesNothing)
 {
     testing::TempTree tree;

@@ -1,5 +1,4 @@
-// The sum and tag lines as coreutils writes them, and the names of the
-// algorithms in tags and by digest length.
+// The sum and tag lines as coreutils writes them.
 #include <gtest/gtest.h>
 
 #include "core/sum_lines.h"
@@ -34,42 +33,21 @@ TEST(SumLines, EscapedAsCoreutilsDoes)
     for (const LineCase& c : kCases) {
         SCOPED_TRACE(std::string(c.name));
         EXPECT_EQ(SumLine("D", c.name), c.sum);
-        EXPECT_EQ(TagLine(4, "D", c.name), c.tag);
+        EXPECT_EQ(TagLine(AlgorithmId::Sha1, "D", c.name), c.tag);
         std::string back;
         ASSERT_TRUE(UnescapeName(EscapeName(c.name), back));
         EXPECT_EQ(back, c.name);
     }
 }
 
-TEST(SumLines, TagsOfEveryAlgorithmAndTheirSpellings)
+TEST(SumLines, TagLinesCarryTheTagCoreutilsWrites)
 {
-    const std::string_view tags[] = {"CRC32",  "MD5",    "RIPEMD128", "RIPEMD160", "SHA1",
-                                     "SHA256", "SHA384", "SHA512",    "TIGER"};
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(AlgorithmTag(i), tags[i]);
-        EXPECT_EQ(AlgorithmFromTag(tags[i]), i);
-    }
-    EXPECT_EQ(AlgorithmTag(9), "");
-    EXPECT_EQ(AlgorithmTag(-1), "");
-    EXPECT_EQ(AlgorithmFromTag("sha-256"), 5);
-    EXPECT_EQ(AlgorithmFromTag("RMD160"), 3);
-    EXPECT_EQ(AlgorithmFromTag("RIPEMD-160"), 3);
-    EXPECT_EQ(AlgorithmFromTag("Tiger"), 8);
-    EXPECT_EQ(AlgorithmFromTag("MD4"), -1);
-    EXPECT_EQ(AlgorithmFromTag("SHA224"), -1);
-    EXPECT_EQ(AlgorithmFromTag(""), -1);
-}
-
-TEST(SumLines, AlgorithmByDigestLength)
-{
-    const std::pair<size_t, int> lengths[] = {{8, 0},  {32, 1}, {40, 4}, {48, 8}, {64, 5},
-                                              {96, 6}, {128, 7}, {0, -1}, {16, -1}, {56, -1}};
-    for (const auto& [digits, algorithm] : lengths) EXPECT_EQ(AlgorithmFromDigestLength(digits), algorithm) << digits;
-    for (int i = 0; i < 9; ++i) {
-        // Every length names an algorithm of that length.
-        const int found = AlgorithmFromDigestLength(DigestLength(i));
-        EXPECT_EQ(DigestLength(found), DigestLength(i));
-    }
+    const std::pair<AlgorithmId, std::string_view> tags[] = {
+        {AlgorithmId::Crc32, "CRC32"},   {AlgorithmId::Md5, "MD5"},       {AlgorithmId::Ripemd128, "RIPEMD128"},
+        {AlgorithmId::Ripemd160, "RIPEMD160"}, {AlgorithmId::Sha1, "SHA1"}, {AlgorithmId::Sha256, "SHA256"},
+        {AlgorithmId::Sha384, "SHA384"}, {AlgorithmId::Sha512, "SHA512"}, {AlgorithmId::Tiger, "TIGER"}};
+    ASSERT_EQ(std::size(tags), Algorithms().size());
+    for (const auto& [id, tag] : tags) EXPECT_EQ(TagLine(id, "D", "f"), std::string(tag) + " (f) = D\n");
 }
 
 TEST(SumLines, BadEscapesAreRefused)

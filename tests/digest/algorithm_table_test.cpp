@@ -54,6 +54,17 @@ TEST(AlgorithmTable, HoldsEveryAlgorithmOnceInTheWindowsOrder)
     for (int value : {-1, 9, 100}) EXPECT_EQ(AlgorithmBySettingsValue(value), nullptr) << value;
 }
 
+// The window's AlgorithmIndex is the table's position; -1 (no item
+// selected) and any index past the table stand for no algorithm.
+TEST(AlgorithmTable, WindowIndexesOutsideTheTableAreNoAlgorithm)
+{
+    for (size_t i = 0; i < Algorithms().size(); ++i) EXPECT_EQ(AlgorithmIdAt(static_cast<int>(i)), Algorithms()[i].id);
+    for (int index : {-1, static_cast<int>(kAlgorithmCount), 100}) {
+        EXPECT_EQ(AlgorithmAt(index), nullptr) << index;
+        EXPECT_FALSE(AlgorithmIdAt(index).has_value()) << index;
+    }
+}
+
 TEST(AlgorithmTable, EveryNameResolvesToItsAlgorithm)
 {
     for (const Expected& want : kExpected)
@@ -85,6 +96,12 @@ TEST(AlgorithmTable, DigestLengthsStandForTheAlgorithmsCoreutilsWrites)
                                                                      {128, AlgorithmId::Sha512}}};
     for (const auto& [digits, id] : byLength) EXPECT_EQ(AlgorithmByDigestDigits(digits), &AlgorithmOf(id)) << digits;
     for (size_t digits : {0, 7, 16, 33, 256}) EXPECT_EQ(AlgorithmByDigestDigits(digits), nullptr) << digits;
+    // Every algorithm's length names one of that length.
+    for (const Algorithm& a : Algorithms()) {
+        const Algorithm* found = AlgorithmByDigestDigits(a.DigestDigits());
+        ASSERT_NE(found, nullptr) << a.cliName;
+        EXPECT_EQ(found->DigestDigits(), a.DigestDigits());
+    }
 }
 
 // Each row's engine, made by the table, gives the stored digests, and the
@@ -100,7 +117,7 @@ TEST(AlgorithmTable, EnginesGiveTheKnownAnswers)
         EXPECT_EQ(made->DigestBytes(), a.digestBytes);
         EXPECT_EQ(made->Algorithm(), a.name());
         THC_hash& owned = engines.ComponentFor(a.id);
-        EXPECT_EQ(&owned, engines.ComponentFor(AlgorithmIndexOf(a)));
+        EXPECT_EQ(&owned, &engines.ComponentFor(a.id));  // made once
         for (std::string_view text : {std::string_view(""), std::string_view("abc")}) {
             const std::vector<uint8_t> bytes(text.begin(), text.end());
             EXPECT_EQ(DigestOf(*made, bytes), StoredDigest(a.cliName, text)) << '"' << text << '"';

@@ -35,7 +35,7 @@ namespace kelvash::testing {
 
 // One hash class with its class-level answers, reachable without naming it.
 struct HashClass {
-    int index;              // AlgorithmIndex
+    AlgorithmId id;
     std::string_view name;  // kelvash-cli name, as in the digests file
     std::unique_ptr<THC_hash> (*make)();
     int (*getId)();
@@ -50,10 +50,10 @@ template <typename Traits>
 Traits TraitsOf(const THC_mdhash<Traits>*);
 
 template <typename T>
-HashClass DescribeClass(int index, std::string_view name)
+HashClass DescribeClass(AlgorithmId id, std::string_view name)
 {
     using Traits = decltype(TraitsOf(static_cast<const T*>(nullptr)));
-    return {index,
+    return {id,
             name,
             [] { return std::unique_ptr<THC_hash>(new T); },
             &T::GetId,
@@ -67,10 +67,14 @@ HashClass DescribeClass(int index, std::string_view name)
 inline const std::vector<HashClass>& HashClasses()
 {
     static const std::vector<HashClass> all = {
-        DescribeClass<THC_md5>(1, "md5"),       DescribeClass<THC_ripemd128>(2, "rmd128"),
-        DescribeClass<THC_ripemd160>(3, "rmd160"), DescribeClass<THC_sha1>(4, "sha1"),
-        DescribeClass<THC_sha256>(5, "sha256"), DescribeClass<THC_sha384>(6, "sha384"),
-        DescribeClass<THC_sha512>(7, "sha512"), DescribeClass<THC_tiger>(8, "tiger"),
+        DescribeClass<THC_md5>(AlgorithmId::Md5, "md5"),
+        DescribeClass<THC_ripemd128>(AlgorithmId::Ripemd128, "rmd128"),
+        DescribeClass<THC_ripemd160>(AlgorithmId::Ripemd160, "rmd160"),
+        DescribeClass<THC_sha1>(AlgorithmId::Sha1, "sha1"),
+        DescribeClass<THC_sha256>(AlgorithmId::Sha256, "sha256"),
+        DescribeClass<THC_sha384>(AlgorithmId::Sha384, "sha384"),
+        DescribeClass<THC_sha512>(AlgorithmId::Sha512, "sha512"),
+        DescribeClass<THC_tiger>(AlgorithmId::Tiger, "tiger"),
     };
     return all;
 }
@@ -162,7 +166,7 @@ inline void ExpectComponentFileDigestsEqual(const std::string& path, std::span<c
     DigestEngines engines;
     for (const HashClass& c : HashClasses()) {
         SCOPED_TRACE(std::string(c.name));
-        EXPECT_EQ(engines.FileDigest(path, c.index).text, DigestOf(*c.make(), data));
+        EXPECT_EQ(engines.FileDigest(path, c.id).text, DigestOf(*c.make(), data));
     }
 }
 

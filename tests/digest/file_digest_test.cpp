@@ -32,18 +32,17 @@ namespace kelvash::testing {
 namespace {
 
 struct AlgorithmRow {
-    int index;
     std::string_view name;
     AlgorithmId id;
     size_t digits;   // length of the digest text
 };
 
 constexpr AlgorithmRow kRows[] = {
-    {0, "crc32", AlgorithmId::Crc32, 8},       {1, "md5", AlgorithmId::Md5, 32},
-    {2, "rmd128", AlgorithmId::Ripemd128, 32}, {3, "rmd160", AlgorithmId::Ripemd160, 40},
-    {4, "sha1", AlgorithmId::Sha1, 40},        {5, "sha256", AlgorithmId::Sha256, 64},
-    {6, "sha384", AlgorithmId::Sha384, 96},    {7, "sha512", AlgorithmId::Sha512, 128},
-    {8, "tiger", AlgorithmId::Tiger, 48},
+    {"crc32", AlgorithmId::Crc32, 8},       {"md5", AlgorithmId::Md5, 32},
+    {"rmd128", AlgorithmId::Ripemd128, 32}, {"rmd160", AlgorithmId::Ripemd160, 40},
+    {"sha1", AlgorithmId::Sha1, 40},        {"sha256", AlgorithmId::Sha256, 64},
+    {"sha384", AlgorithmId::Sha384, 96},    {"sha512", AlgorithmId::Sha512, 128},
+    {"tiger", AlgorithmId::Tiger, 48},
 };
 
 std::string RowName(const ::testing::TestParamInfo<AlgorithmRow>& info) { return std::string(info.param.name); }
@@ -59,7 +58,7 @@ TEST_P(FileDigestRow, SmallFilesGiveTheStandardTextAndTheRowsAlgorithm)
     const AlgorithmRow& row = GetParam();
     for (std::string_view content : {std::string_view(""), std::string_view("abc")}) {
         SCOPED_TRACE("content \"" + std::string(content) + "\"");
-        const DigestResult r = engines_.FileDigest(dir_.Write("f", content), row.index);
+        const DigestResult r = engines_.FileDigest(dir_.Write("f", content), row.id);
         EXPECT_TRUE(r.hasRow);
         EXPECT_FALSE(r.openFailed);
         EXPECT_EQ(r.algorithm, row.id);
@@ -78,7 +77,7 @@ TEST_P(FileDigestRow, FilesAroundReadSizesEqualTheBytesInMemory)
         const std::vector<uint8_t> data = RandomBytes(size, static_cast<uint32_t>(size));
         const std::string path =
             dir_.Write("f", std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-        EXPECT_EQ(engines_.FileDigest(path, row.index).text, DigestByName(row.name, data));
+        EXPECT_EQ(engines_.FileDigest(path, row.id).text, DigestByName(row.name, data));
     }
 }
 
@@ -94,27 +93,9 @@ TEST(FileDigestComponents, AreReusedAcrossFiles)
     const std::string missing = (dir.Path() / "missing").string();
     for (const AlgorithmRow& row : std::span(kRows).subspan(1)) {
         SCOPED_TRACE(std::string(row.name));
-        EXPECT_EQ(engines.FileDigest(abc, row.index).text, StoredDigest(row.name, "abc"));
-        EXPECT_TRUE(engines.FileDigest(missing, row.index).openFailed);
-        EXPECT_EQ(engines.FileDigest(abc, row.index).text, StoredDigest(row.name, "abc"));
-    }
-}
-
-TEST(FileDigestIndex, OutsideTheTableGivesNoRowAndReadsNothing)
-{
-    TempDir dir;
-    DigestEngines engines;
-    const std::string file = dir.Write("abc", "abc");
-    const std::string missing = (dir.Path() / "missing").string();
-    for (int index : {-1, 9, 100}) {
-        for (const std::string& path : {file, missing}) {
-            SCOPED_TRACE("index " + std::to_string(index) + " " + path);
-            DigestResult r;
-            ASSERT_NO_THROW(r = engines.FileDigest(path, index));
-            EXPECT_FALSE(r.hasRow);
-            EXPECT_TRUE(r.text.empty());
-            EXPECT_FALSE(r.openFailed);
-        }
+        EXPECT_EQ(engines.FileDigest(abc, row.id).text, StoredDigest(row.name, "abc"));
+        EXPECT_TRUE(engines.FileDigest(missing, row.id).openFailed);
+        EXPECT_EQ(engines.FileDigest(abc, row.id).text, StoredDigest(row.name, "abc"));
     }
 }
 
@@ -212,14 +193,14 @@ protected:
 TEST_P(UnreadablePath, ComponentPathReportsOpenFailedWithAnEmptyText)
 {
     const std::string path = GetParam().make(dir_);
-    for (int index = 1; index <= 8; ++index) {
-        SCOPED_TRACE("index " + std::to_string(index));
-        const DigestResult r = WithoutBlocking(path, [&] { return engines_.FileDigest(path, index); });
+    for (const AlgorithmRow& row : std::span(kRows).subspan(1)) {
+        SCOPED_TRACE(std::string(row.name));
+        const DigestResult r = WithoutBlocking(path, [&] { return engines_.FileDigest(path, row.id); });
         EXPECT_TRUE(r.hasRow);
         EXPECT_TRUE(r.openFailed);
         EXPECT_NE(r.openError, 0);
         EXPECT_TRUE(r.text.empty());
-        EXPECT_EQ(r.algorithm, kRows[index].id);
+        EXPECT_EQ(r.algorithm, row.id);
     }
 }
 
@@ -228,7 +209,7 @@ TEST_P(UnreadablePath, Crc32PathRaisesTheIoError)
     const std::string path = GetParam().make(dir_);
     const int code = WithoutBlocking(path, [&] {
         try {
-            engines_.FileDigest(path, 0);
+            engines_.FileDigest(path, AlgorithmId::Crc32);
         } catch (const EInOutError& e) {
             EXPECT_EQ(std::string(e.what()), EInOutError::TextForErrno(e.SystemError()));
             return e.ErrorCode();
@@ -282,17 +263,17 @@ TEST(FileDigestReadFailure, NoDigestAndTheErrnoForEveryAlgorithm)
     DigestEngines engines;
     for (const AlgorithmRow& row : std::span(kRows).subspan(1)) {
         SCOPED_TRACE(std::string(row.name));
-        const DigestResult r = engines.FileDigest(mem, row.index);
+        const DigestResult r = engines.FileDigest(mem, row.id);
         EXPECT_TRUE(r.hasRow);
         EXPECT_TRUE(r.readFailed);
         EXPECT_EQ(r.readError, EIO);
         EXPECT_FALSE(r.openFailed);
         EXPECT_EQ(r.text, "");
         EXPECT_EQ(r.algorithm, row.id);
-        EXPECT_EQ(engines.FileDigest(abc, row.index).text, StoredDigest(row.name, "abc"));
+        EXPECT_EQ(engines.FileDigest(abc, row.id).text, StoredDigest(row.name, "abc"));
     }
     try {
-        engines.FileDigest(mem, 0);
+        engines.FileDigest(mem, AlgorithmId::Crc32);
         ADD_FAILURE() << "CRC-32 gave a digest";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.SystemError(), EIO);
@@ -322,7 +303,7 @@ TEST(FileDigestPseudoFile, SizeZeroWithContentIsReadToTheEnd)
     DigestEngines engines;
     for (const AlgorithmRow& row : kRows) {
         SCOPED_TRACE(std::string(row.name));
-        EXPECT_EQ(engines.FileDigest(path, row.index).text, DigestByName(row.name, Bytes(content)));
+        EXPECT_EQ(engines.FileDigest(path, row.id).text, DigestByName(row.name, Bytes(content)));
     }
 #endif
 }
@@ -341,7 +322,7 @@ TEST(FileDigestDeepPath, PathLongerThanTheLimitIsDigested)
     DigestEngines engines;
     for (const AlgorithmRow& row : kRows) {
         SCOPED_TRACE(std::string(row.name));
-        const DigestResult r = engines.FileDigest(path, row.index);
+        const DigestResult r = engines.FileDigest(path, row.id);
         EXPECT_FALSE(r.openFailed) << r.openError;
         EXPECT_EQ(r.text, StoredDigest(row.name, "abc"));
     }

@@ -151,13 +151,13 @@ TEST(HashClassValues, MatchTheTableEverywhere)
         EXPECT_EQ(c.getHashSize(), want.bits);
 
         const auto object = c.make();
-        const THC_hash& member = *engines.ComponentFor(c.index);
+        const THC_hash& member = engines.ComponentFor(c.id);
         for (const THC_hash* h : std::initializer_list<const THC_hash*>{object.get(), &member}) {
             EXPECT_EQ(h->Id(), want.id);
             EXPECT_EQ(h->Algorithm(), want.algorithm);
             EXPECT_EQ(h->HashSize(), want.bits);
         }
-        EXPECT_EQ(AlgorithmAt(c.index)->digestBytes, want.bits / 8);
+        EXPECT_EQ(AlgorithmOf(c.id).digestBytes, want.bits / 8);
     }
 }
 

@@ -30,14 +30,14 @@ struct Mark {
 constexpr Mark kMarks[] = {{0, "head"}, {k4GiB - 2, "four"}, {kSize - 4, "tail"}};
 
 struct LargeVector {
-    int index;
+    AlgorithmId id;
     std::string_view name;
     std::string_view digest;  // computed once with sha256sum and rhash --crc32
 };
 
 constexpr LargeVector kLargeVectors[] = {
-    {0, "crc32", "0CA553D5"},
-    {5, "sha256", "B973CD3F0BB7206A8726556D4737A67EC6D3A63C283CA6DFFBBE77756DAE2D7C"},
+    {AlgorithmId::Crc32, "crc32", "0CA553D5"},
+    {AlgorithmId::Sha256, "sha256", "B973CD3F0BB7206A8726556D4737A67EC6D3A63C283CA6DFFBBE77756DAE2D7C"},
 };
 
 std::filesystem::path SparseFileBase()
@@ -78,7 +78,7 @@ protected:
 TEST_P(SparseFileOver4GiB, IsDigestedWhole)
 {
     DigestEngines engines;
-    const DigestResult r = engines.FileDigest(path_, GetParam().index);
+    const DigestResult r = engines.FileDigest(path_, GetParam().id);
     EXPECT_FALSE(r.openFailed);
     EXPECT_EQ(r.text, GetParam().digest);
 }

@@ -68,8 +68,9 @@ TEST(ReadControl, CountsEveryByteAndChangesNoDigest)
     const TempDir dir;
     for (uint64_t size : kSizes) {
         const std::string path = Filled(dir, "f" + std::to_string(size), size);
-        for (int algorithm = 0; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
-            SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm));
+        for (const Algorithm& a : Algorithms()) {
+            const AlgorithmId algorithm = a.id;
+            SCOPED_TRACE(std::to_string(size) + " bytes, " + std::string(a.cliName));
             DigestEngines plain;
             DigestEngines counted;
             TReadControl control;
@@ -90,13 +91,14 @@ TEST(ReadControl, AStopEndsTheFileAsAFailedRead)
     const TempDir dir;
     for (uint64_t size : kSizes) {
         const std::string path = Filled(dir, "f" + std::to_string(size), size);
-        for (int algorithm = 0; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
-            SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm));
+        for (const Algorithm& a : Algorithms()) {
+            const AlgorithmId algorithm = a.id;
+            SCOPED_TRACE(std::to_string(size) + " bytes, " + std::string(a.cliName));
             DigestEngines engines;
             TReadControl control;
             control.stop = true;
             engines.SetReadControl(&control);
-            if (algorithm == 0) {
+            if (a.reader == FileReader::Crc32Halves) {
                 try {
                     engines.FileDigest(path, algorithm);
                     ADD_FAILURE() << "no error";
@@ -141,9 +143,10 @@ TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
     const TempDir dir;
     for (uint64_t size : kSizes) {
         const std::string path = Filled(dir, "f" + std::to_string(size), size);
-        for (int algorithm = 0; algorithm < static_cast<int>(kAlgorithmCount); ++algorithm) {
+        for (const Algorithm& a : Algorithms()) {
+            const AlgorithmId algorithm = a.id;
             for (bool letThrough : {true, false}) {
-                SCOPED_TRACE(std::to_string(size) + " bytes, algorithm " + std::to_string(algorithm) +
+                SCOPED_TRACE(std::to_string(size) + " bytes, " + std::string(a.cliName) +
                              (letThrough ? ", let through" : ", held back"));
                 DigestEngines plain;
                 DigestEngines gated;
@@ -170,7 +173,7 @@ TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
                     EXPECT_EQ(crcError, 0);
                 } else {
                     EXPECT_TRUE(got.text.empty());
-                    EXPECT_EQ(algorithm == 0 ? crcError : got.readError, platform::CancelledError());
+                    EXPECT_EQ(a.reader == FileReader::Crc32Halves ? crcError : got.readError, platform::CancelledError());
                     EXPECT_FALSE(got.openFailed);
                     EXPECT_EQ(control.bytesRead.load(), 0u);
                 }
@@ -181,7 +184,7 @@ TEST(ReadControl, TheOpenedFileGateComesBeforeTheFirstRead)
     DigestEngines gated;
     RecordingGate gate;
     gated.SetOpenedFileGate(&gate);
-    EXPECT_TRUE(gated.FileDigest((dir.Path() / "missing").string(), 5).openFailed);
+    EXPECT_TRUE(gated.FileDigest((dir.Path() / "missing").string(), AlgorithmId::Sha256).openFailed);
     EXPECT_EQ(gate.calls, 0);
 }
 
@@ -193,20 +196,20 @@ TEST(ReadControl, AStopFromAnotherThreadEndsALargeFileSoon)
 {
     const TempDir dir;
     struct Case {
-        int algorithm;
+        AlgorithmId algorithm;
         std::string path;
         uint64_t size;
     };
-    std::vector<Case> cases{{7, Sparse(dir, "large", uint64_t{16} << 30), uint64_t{16} << 30}};
+    std::vector<Case> cases{{AlgorithmId::Sha512, Sparse(dir, "large", uint64_t{16} << 30), uint64_t{16} << 30}};
     const uint64_t allocated = uint64_t{2} << 30;
     const std::filesystem::space_info room = std::filesystem::space(dir.Path());
     if (room.available > 4 * allocated) {
         const std::string path = Allocated(dir, "allocated", allocated);
-        if (!path.empty()) cases.push_back({0, path, allocated});
+        if (!path.empty()) cases.push_back({AlgorithmId::Crc32, path, allocated});
     }
     if (cases.size() == 1) std::printf("CRC-32 case left out: no room for a 2 GiB file here\n");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.algorithm);
+        SCOPED_TRACE(std::string(AlgorithmOf(c.algorithm).cliName));
         DigestEngines engines;
         TReadControl control;
         engines.SetReadControl(&control);

@@ -67,7 +67,7 @@ void ExpectEveryAlgorithmGives(const std::string& path, const std::vector<uint8_
     DigestEngines engines;
     for (const std::string& alg : AlgorithmNames()) {
         SCOPED_TRACE(alg);
-        const DigestResult r = engines.FileDigest(path, AlgorithmFromName(alg));
+        const DigestResult r = engines.FileDigest(path, AlgorithmByName(alg)->id);
         EXPECT_FALSE(r.readFailed || r.openFailed);
         EXPECT_EQ(r.text, DigestByName(alg, bytes));
     }
@@ -80,11 +80,11 @@ protected:
     void TearDown() override { ForgetAll(); }
     static void SetAll(ReadWay way)
     {
-        for (const HashClass& c : HashClasses()) TReadWayTrial::SetFound(c.index, way);
+        for (const HashClass& c : HashClasses()) TReadWayTrial::SetFound(static_cast<int>(PositionOf(c.id)), way);
     }
     static void ForgetAll()
     {
-        for (const HashClass& c : HashClasses()) TReadWayTrial::Forget(c.index);
+        for (const HashClass& c : HashClasses()) TReadWayTrial::Forget(static_cast<int>(PositionOf(c.id)));
     }
     TempDir dir_;
 };
@@ -125,7 +125,7 @@ TEST_F(ReadWays, ATrialGivesTheFilesDigest)
         const HashClass* c = HashClassNamed(alg);
         for (int file = 0; file < 2; ++file) {
             SCOPED_TRACE(std::string(alg) + (file == 0 ? ", the trial" : ", after it"));
-            const DigestResult r = engines.FileDigest(path, c->index);
+            const DigestResult r = engines.FileDigest(path, c->id);
             EXPECT_EQ(r.text, DigestOf(*c->make(), bytes));
         }
     }

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (line.kind != kelvash::ChecksumLineKind::Entry) continue;
         const kelvash::ChecksumEntry& e = line.entry;
         Check(!e.name.empty() && e.name.find('\0') == std::string::npos);
-        Check(e.digest.size() == kelvash::DigestLength(e.algorithm));
+        Check(e.digest.size() == kelvash::AlgorithmOf(e.algorithm).DigestDigits());
         Check(e.digest.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos);
         WrittenLineReadsBack(e, false);
         WrittenLineReadsBack(e, true);

@@ -29,7 +29,7 @@ void Check(bool ok)
 
 // The message comes last; the pieces are taken from the bytes before it.
 struct Case {
-    int algorithm;                  // AlgorithmIndex: 0 CRC-32, 1 to 8 the components
+    const kelvash::Algorithm* algorithm;
     std::vector<size_t> pieces;     // sizes, the last one takes the rest
     std::vector<uint8_t> message;
 };
@@ -38,7 +38,7 @@ Case Read(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     Case c;
-    c.algorithm = in.ConsumeIntegralInRange<int>(0, 8);
+    c.algorithm = &kelvash::Algorithms()[in.ConsumeIntegralInRange<size_t>(0, kelvash::kAlgorithmCount - 1)];
     const size_t count = in.ConsumeIntegralInRange<size_t>(0, 16);
     for (size_t i = 0; i < count; ++i) c.pieces.push_back(in.ConsumeIntegralInRange<size_t>(0, 300));
     c.message = in.ConsumeRemainingBytes<uint8_t>();
@@ -72,7 +72,7 @@ std::vector<uint8_t> Digest(kelvash::THC_hash& h, const Case& c, bool whole)
 void CheckComponent(const Case& c)
 {
     static kelvash::DigestEngines engines;
-    kelvash::THC_hash& h = *engines.ComponentFor(c.algorithm);
+    kelvash::THC_hash& h = engines.ComponentFor(c.algorithm->id);
     const std::vector<uint8_t> whole = Digest(h, c, true);
     Check(Digest(h, c, false) == whole);
     kelvash::cpu::ForcePortable(true);
@@ -155,7 +155,7 @@ void CheckCrc32(const Case& c)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Case c = Read(data, size);
-    if (c.algorithm == 0)
+    if (c.algorithm->id == kelvash::AlgorithmId::Crc32)
         CheckCrc32(c);
     else {
         CheckComponent(c);

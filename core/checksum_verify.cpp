@@ -1,0 +1,154 @@
+#include "core/checksum_verify.h"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/file_handle.h"
+
+namespace kelvash {
+
+namespace {
+
+// What is read of the checksum file at once. A pipe gives what it has, so
+// a slow writer's lines are checked as they come.
+constexpr size_t kReadBlock = size_t{1} << 16;
+
+// One checksum file being checked.
+class FileCheck {
+public:
+    FileCheck(const std::string& file, const ChecksumVerifyOptions& options, const ChecksumVerifyHandlers& handlers)
+        : file_(file), options_(options), handlers_(handlers)
+    {
+    }
+
+    ChecksumFileCheck Run();
+
+private:
+    // A line the reader has finished, queued in order.
+    void Take(ChecksumLine&& line);
+    // Digests the queued entries and hands on their verdicts and the queued
+    // bad lines in line order; false once a handler has ended the check.
+    bool Flush();
+    bool BadLinesUpTo(size_t job);
+
+    const std::string& file_;
+    const ChecksumVerifyOptions& options_;
+    const ChecksumVerifyHandlers& handlers_;
+    ChecksumFileCheck result_;
+    bool inFolder_ = false;  // a regular file: names may be taken from its folder
+
+    // The queue: entries become jobs; a bad line waits for the entries
+    // before it (beforeJob is the number of jobs queued ahead of it).
+    struct BadLine {
+        size_t beforeJob;
+        ChecksumLine line;
+    };
+    std::vector<ChecksumEntry> entries_;
+    std::vector<InputJob> jobs_;
+    std::vector<BadLine> badLines_;
+    size_t badLinesDone_ = 0;
+};
+
+void FileCheck::Take(ChecksumLine&& line)
+{
+    switch (line.kind) {
+    case ChecksumLineKind::Ignored: return;
+    case ChecksumLineKind::Malformed: ++result_.tally.malformed; break;
+    case ChecksumLineKind::UnknownAlgorithm: ++result_.tally.unknownAlgorithm; break;
+    case ChecksumLineKind::Entry: {
+        ++result_.tally.entries;
+        ChecksumEntry& e = line.entry;
+        if (e.name == "-" && file_ != "-")
+            jobs_.push_back({{"-", e.algorithm}, InputJob::Source::StandardInput});
+        else
+            jobs_.push_back({{inFolder_ ? FindListedFile(file_, e.name) : e.name, e.algorithm}});
+        entries_.push_back(std::move(e));
+        return;
+    }
+    }
+    if (handlers_.badLine) badLines_.push_back({jobs_.size(), std::move(line)});
+}
+
+bool FileCheck::BadLinesUpTo(size_t job)
+{
+    for (; badLinesDone_ < badLines_.size() && badLines_[badLinesDone_].beforeJob <= job; ++badLinesDone_)
+        if (!handlers_.badLine(badLines_[badLinesDone_].line)) return false;
+    return true;
+}
+
+bool FileCheck::Flush()
+{
+    bool more = true;
+    const InputJobDone done = [&](size_t i, const DigestOutcome& outcome) {
+        more = BadLinesUpTo(i);
+        if (!more) return false;
+        const CheckVerdict verdict = Verify(entries_[i], outcome, options_.ignoreMissing);
+        result_.tally.Add(entries_[i], verdict);
+        if (handlers_.verdict) more = handlers_.verdict({entries_[i], jobs_[i].file.path, outcome, verdict});
+        return more;
+    };
+    if (!jobs_.empty()) {
+        if (options_.digest)
+            options_.digest(jobs_, done);
+        else
+            DigestInputJobs(jobs_, done);
+    }
+    if (more) more = BadLinesUpTo(jobs_.size());
+    entries_.clear();
+    jobs_.clear();
+    badLines_.clear();
+    badLinesDone_ = 0;
+    return more;
+}
+
+ChecksumFileCheck FileCheck::Run()
+{
+    platform::FileHandle input = platform::StandardInput();
+    if (file_ != "-") {
+        input = platform::OpenStreamForReading(file_, &inFolder_);
+        if (input == platform::kNoFile) {
+            if (handlers_.fileError) handlers_.fileError(platform::LastFileError());
+            return result_;
+        }
+    }
+    result_.opened = true;
+    ChecksumParseOptions parse;
+    parse.givenAlgorithm = options_.algorithm;
+    parse.sfvFirst = IsSfvFileName(file_);
+    ChecksumReader reader(parse, [this](ChecksumLine&& line) { Take(std::move(line)); });
+
+    const std::unique_ptr<char[]> block(new char[kReadBlock]);
+    for (bool more = true; more;) {
+        const int64_t got = input == platform::kNoFile ? 0 : platform::ReadFile(input, block.get(), kReadBlock);
+        if (got > 0) {
+            reader.Feed(std::string_view(block.get(), static_cast<size_t>(got)));
+        } else {
+            if (got < 0) {
+                result_.readFailed = true;
+                if (handlers_.fileError) handlers_.fileError(platform::LastFileError());
+            }
+            reader.Finish();
+            more = false;
+        }
+        // The verdicts so far go out before the next read, which may wait
+        // on a slow pipe.
+        if (!Flush() || (handlers_.blockDone && !handlers_.blockDone())) {
+            result_.ended = true;
+            break;
+        }
+    }
+    if (file_ != "-") platform::CloseFile(input);
+    return result_;
+}
+
+}  // namespace
+
+ChecksumFileCheck VerifyChecksumFile(const std::string& checksumFile, const ChecksumVerifyOptions& options,
+                                     const ChecksumVerifyHandlers& handlers)
+{
+    return FileCheck(checksumFile, options, handlers).Run();
+}
+
+}  // namespace kelvash
