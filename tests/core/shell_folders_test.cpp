@@ -68,7 +68,8 @@ TEST(ShellFoldersTest, TheFourPlacesFollowTheEnvironment)
 
     EXPECT_EQ(ShortcutPath(ShortcutPlace::SendTo, env), home + "/data/applications/kelvash-sendto.desktop");
     EXPECT_EQ(ShortcutPath(ShortcutPlace::Desktop, env), home + "/デスクトップ/kelvash.desktop");
-    EXPECT_EQ(ShortcutPath(ShortcutPlace::StartMenu, env), home + "/data/applications/kelvash.desktop");
+    // Its own name: the installed kelvash.desktop must not be hidden by it.
+    EXPECT_EQ(ShortcutPath(ShortcutPlace::StartMenu, env), home + "/data/applications/kelvash-launcher.desktop");
     EXPECT_EQ(ShortcutPath(ShortcutPlace::Startup, env), home + "/config/autostart/kelvash.desktop");
 
     // Defaults: no variables, no user-dirs.dirs.
