@@ -31,17 +31,20 @@ namespace kelvash::qt {
 class IUserDialogs;
 }
 
+namespace kelvash::gui {
+class TDigestRunner;
+class TGlyphPane;
+class TProgressPane;
+class TStatusText;
+}  // namespace kelvash::gui
+
 namespace kelvash::app {
 
 class TBarMenu;
 class TCompareDrop;
-class TDigestRunner;
 class TFileListModel;
-class TGlyphPane;
 class TLockedSplitter;
 class TNextGrid;
-class TProgressPane;
-class TStatusText;
 
 struct MainFormSetup {
     std::string settingsPath;            // the file IniSet1 loads and writes
@@ -101,10 +104,10 @@ public:
     QToolButton* btn4 = nullptr;
     QToolButton* btn5 = nullptr;
     QPushButton* BitBtn1 = nullptr;        // 全消去
-    TStatusText* StaText1 = nullptr;
-    TProgressPane* Prog1 = nullptr;
+    gui::TStatusText* StaText1 = nullptr;
+    gui::TProgressPane* Prog1 = nullptr;
     QToolButton* AbortBtn = nullptr;       // 中止: stops a running fill or comparison
-    TGlyphPane* Grf1 = nullptr;
+    gui::TGlyphPane* Grf1 = nullptr;
     TBarMenu* Pmenu1 = nullptr;
     QAction* Topmost1 = nullptr;           // 最前面に表示
 
@@ -147,7 +150,7 @@ public:
     void StopDigests();
     // A fill or a comparison runs: the commands that change the list wait.
     bool Busy() const { return filling_ || comparing_; }
-    TDigestRunner& Digests() { return *digests_; }
+    gui::TDigestRunner& Digests() { return *digests_; }
 
     // The context menu of the tool bar: the always-on-top item.
     QMenu* createPopupMenu() override;
@@ -211,7 +214,7 @@ private:
     qt::IUserDialogs* dialogs_ = nullptr;
     FileTable files_;
     // Declared after the rows: it stops its threads before they go.
-    std::unique_ptr<TDigestRunner> digests_;
+    std::unique_ptr<gui::TDigestRunner> digests_;
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal
@@ -226,10 +229,10 @@ private:
 
 }  // namespace kelvash::app
 
-#include "app/command_guard.h"
+#include "gui/command_guard.h"
 
 template <class Command>
 void kelvash::app::TMainForm::Run(Command&& command)
 {
-    RunGuarded(*dialogs_, this, std::forward<Command>(command));
+    gui::RunGuarded(*dialogs_, this, std::forward<Command>(command));
 }

@@ -4,12 +4,12 @@
 #include <QToolButton>
 
 #include "app/compare_drop.h"
-#include "app/digest_runner.h"
-#include "app/display_string.h"
+#include "gui/digest_runner.h"
+#include "gui/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "core/file_list.h"
 #include "core/parallel_digest.h"
 #include "platform/qt/user_dialogs.h"
@@ -68,7 +68,7 @@ bool TMainForm::BeginComparison()
     StaText1->SetBlinking(true);
     StaText1->SetText(text);
     struct StopBlinking {
-        TStatusText* pane;
+        gui::TStatusText* pane;
         ~StopBlinking() { pane->SetBlinking(false); }
     } stop{StaText1};
     dialogs_->Message(this, text);
@@ -109,7 +109,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
             return;
         }
         target = paths[*chosen];
-        StaText1->SetText(DisplayString(target));
+        StaText1->SetText(gui::DisplayString(target));
     } else if (paths.size() == 1) {
         target = paths.front();
     } else {
@@ -117,7 +117,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
         StaText1->SetText(tr("ファイルが未選択です。"));
         return;
     }
-    DiffEdit->setText(DisplayString(target));
+    DiffEdit->setText(gui::DisplayString(target));
 
     Comparison.TargetPath = target;
     const FileInfo info = QueryFileInfo(target);
@@ -127,7 +127,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
         StaText1->SetText(tr("フォルダは受け付けられません"));
         return;
     }
-    const QString name = DisplayString(FileNamePart(target));
+    const QString name = gui::DisplayString(FileNamePart(target));
     SetFieldColor(DiffEdit, QPalette::Text, kFieldBlue);
     DiffEdit->setText(name);
 
@@ -136,18 +136,18 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
     // name in blue. A CRC-32 read error leaves here for the error box, the
     // same way.
     FileDigestOutcome outcome;
-    const TDigestRunner::Ending ending = digests_->Run({target}, AlgorithmIndex(), [&](size_t, FileDigestOutcome& o) {
+    const gui::TDigestRunner::Ending ending = digests_->Run({target}, AlgorithmIndex(), [&](size_t, FileDigestOutcome& o) {
         outcome = std::move(o);
         return true;
     });
-    if (ending == TDigestRunner::Ending::Stopped) {
+    if (ending == gui::TDigestRunner::Ending::Stopped) {
         StaText1->ShowRunText(tr("比較を中止しました"));
         return;
     }
     if (outcome.error) std::rethrow_exception(outcome.error);
     const DigestResult& digest = outcome.result;
-    if (digest.openFailed) dialogs_->Message(this, DisplayString(CannotOpenText(target)));
-    if (digest.readFailed) dialogs_->Message(this, DisplayString(CannotReadText(target, digest.readError)));
+    if (digest.openFailed) dialogs_->Message(this, gui::DisplayString(CannotOpenText(target)));
+    if (digest.readFailed) dialogs_->Message(this, gui::DisplayString(CannotReadText(target, digest.readError)));
     FinishComparison(digest.text, name, DigestMatch::Exact);
 }
 

@@ -7,12 +7,12 @@
 #include <QToolButton>
 
 #include "app/compare_drop.h"
-#include "app/digest_runner.h"
-#include "app/display_string.h"
+#include "gui/digest_runner.h"
+#include "gui/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "core/file_list.h"
 #include "core/parallel_digest.h"
 #include "platform/qt/user_dialogs.h"
@@ -21,15 +21,15 @@ namespace kelvash::app {
 
 void TMainForm::BuildDigestRunner()
 {
-    digests_ = std::make_unique<TDigestRunner>();
+    digests_ = std::make_unique<gui::TDigestRunner>();
     AbortBtn->setEnabled(false);
     connect(AbortBtn, &QToolButton::clicked, this, [this] { StopDigests(); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { StopDigests(); });
-    connect(digests_.get(), &TDigestRunner::Started, this, [this] { DigestsStarted(); });
-    connect(digests_.get(), &TDigestRunner::Finished, this, [this] { DigestsFinished(); });
-    connect(digests_.get(), &TDigestRunner::Tick, this,
-            [this] { StaText1->ShowProgress(ProgressText(digests_->Figures())); });
+    connect(digests_.get(), &gui::TDigestRunner::Started, this, [this] { DigestsStarted(); });
+    connect(digests_.get(), &gui::TDigestRunner::Finished, this, [this] { DigestsFinished(); });
+    connect(digests_.get(), &gui::TDigestRunner::Tick, this,
+            [this] { StaText1->ShowProgress(gui::ProgressText(digests_->Figures())); });
 }
 
 void TMainForm::StopDigests()
@@ -92,11 +92,11 @@ void TMainForm::FillList()
     };
     callbacks.cannotOpen = [&](const std::string& path, int) {
         showApplied();
-        dialogs_->Message(this, DisplayString(CannotOpenText(path)));
+        dialogs_->Message(this, gui::DisplayString(CannotOpenText(path)));
     };
     callbacks.cannotRead = [&](const std::string& path, int error) {
         showApplied();
-        dialogs_->Message(this, DisplayString(CannotReadText(path, error)));
+        dialogs_->Message(this, gui::DisplayString(CannotReadText(path, error)));
     };
 
     // Every row is there from the start, empty; each takes its name and
@@ -105,7 +105,7 @@ void TMainForm::FillList()
     NextGrid1Model->Reload();
     if (n == 0) return;
     std::exception_ptr error;
-    const TDigestRunner::Ending ending = digests_->Run(
+    const gui::TDigestRunner::Ending ending = digests_->Run(
         files_.StorList, AlgorithmIndex(),
         [&](size_t i, FileDigestOutcome& outcome) {
             applied = static_cast<int>(i);  // a box about row i shows the rows before it
@@ -114,7 +114,7 @@ void TMainForm::FillList()
             return goOn;
         },
         showApplied);
-    if (ending == TDigestRunner::Ending::Stopped) {
+    if (ending == gui::TDigestRunner::Ending::Stopped) {
         // The rows not reached show their names, without digest or size.
         for (int i = applied; i < n; ++i) files_.Row(i).name = FileNamePart(files_.StorList[static_cast<size_t>(i)]);
         // Until the next text or run: a stop message must not outlive the

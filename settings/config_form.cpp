@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/command_guard.h"
-#include "app/display_string.h"
+#include "gui/command_guard.h"
+#include "gui/display_string.h"
 #include "app/main_form.h"
-#include "app/settings_flush.h"
-#include "app/status_panes.h"
+#include "gui/settings_flush.h"
+#include "gui/status_panes.h"
 #include "core/command_words.h"
 #include "core/shortcuts.h"
 #include "platform/posix/settings_location.h"
@@ -66,7 +66,7 @@ TConfigForm::TConfigForm(app::TMainForm& owner)
 template <class Handler>
 void TConfigForm::Run(Handler&& handler)
 {
-    app::RunGuarded(owner_.Dialogs(), this, std::forward<Handler>(handler));
+    gui::RunGuarded(owner_.Dialogs(), this, std::forward<Handler>(handler));
 }
 
 void TConfigForm::BuildWindow()
@@ -110,7 +110,7 @@ void TConfigForm::BuildWindow()
     stripLayout->addWidget(btn3);
     layout->addWidget(strip);
 
-    StsText1 = new app::TStatusText(this);
+    StsText1 = new gui::TStatusText(this);
     StsText1->setMinimumWidth(0);
     StsText1->setMaximumWidth(QWIDGETSIZE_MAX);
     StsText1->setFixedHeight(19);
@@ -198,8 +198,8 @@ void TConfigForm::FormCreate()
 void TConfigForm::ShowLinkPath(const std::string& path)
 {
     linkPath_ = path;
-    RunAsComb->setEditText(app::DisplayString(path));
-    StsText1->SetText(app::DisplayString(path));
+    RunAsComb->setEditText(gui::DisplayString(path));
+    StsText1->SetText(gui::DisplayString(path));
 }
 
 void TConfigForm::RunAsCombChange(int item)
@@ -219,7 +219,7 @@ void TConfigForm::btn1Click()
 {
     btn4->setEnabled(true);
     auto fail = [this](const std::string& why) {
-        StsText1->SetText(tr("ショートカットを作成できません: ") + app::DisplayString(why));
+        StsText1->SetText(tr("ショートカットを作成できません: ") + gui::DisplayString(why));
     };
     const std::optional<std::vector<std::string>> words = SplitWords(Edit1->text().toStdString());
     if (!words) return fail(tr("パラメーターの引用符か \\ が閉じていません").toStdString());
@@ -270,7 +270,7 @@ void TConfigForm::btn4Click()
     owner_.IniSet1.WriteBool(kSubSection, "COMPCHK", ComperChk->isChecked());
     // A file that could not be written leaves the changes pending, so
     // Close still asks.
-    if (app::FlushOrReport(owner_.IniSet1, owner_.Dialogs())) btn4->setEnabled(false);
+    if (gui::FlushOrReport(owner_.IniSet1, owner_.Dialogs())) btn4->setEnabled(false);
 }
 
 void TConfigForm::btn3Click()
@@ -279,7 +279,7 @@ void TConfigForm::btn3Click()
         if (!owner_.Dialogs().AskYesNoWarning(this, tr("問合せ・・・"),
                                               tr("変更が更新されていません\nこのまま終了しますか?")))
             return;
-        app::FlushOrReport(owner_.IniSet1, owner_.Dialogs());
+        gui::FlushOrReport(owner_.IniSet1, owner_.Dialogs());
     }
     close();
 }

@@ -17,8 +17,11 @@ class QPushButton;
 
 namespace kelvash::app {
 class TMainForm;
+}
+
+namespace kelvash::gui {
 class TStatusText;
-}  // namespace kelvash::app
+}
 
 namespace kelvash::settings {
 
@@ -42,7 +45,7 @@ public:
     QWidget* MainPanel1 = nullptr;      // empty panel
     QPushButton* btn4 = nullptr;        // 更新; enabled while changes are pending
     QPushButton* btn3 = nullptr;        // 閉じる
-    app::TStatusText* StsText1 = nullptr;
+    gui::TStatusText* StsText1 = nullptr;
 
     // Handlers, as the controls run them.
     void RunAsCombChange(int item);       // a place chosen from the list

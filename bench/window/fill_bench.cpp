@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/digest_runner.h"
+#include "gui/digest_runner.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "core/file_list.h"
 #include "bench/window/silent_dialogs.h"
 

@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "digest/io/io_error.h"
 #include "support/without_privileges.h"
 #include "tests/app/window_fixture.h"

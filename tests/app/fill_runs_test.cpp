@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/digest_runner.h"
-#include "app/status_panes.h"
+#include "gui/digest_runner.h"
+#include "gui/status_panes.h"
 #include "core/file_list.h"
 #include "tests/app/window_fixture.h"
 

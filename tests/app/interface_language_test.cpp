@@ -3,7 +3,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 
 #include "support/interface_texts.h"
 #include "tests/app/window_fixture.h"

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {

@@ -7,7 +7,7 @@
 #include <QToolTip>
 
 #include "app/locked_splitter.h"
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "platform/qt/topmost.h"
 #include "tests/app/window_fixture.h"
 

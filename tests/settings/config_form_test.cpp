@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <sys/stat.h>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/settings_location.h"
 #include "platform/posix/whole_file.h"

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "app/window_fixture.h"
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "core/shortcuts.h"
 #include "settings/config_form.h"
 

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <sys/stat.h>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "app/window_fixture.h"
 #include "views/modal_window.h"
 #include "views/diff_view.h"

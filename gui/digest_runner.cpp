@@ -1,10 +1,10 @@
-#include "app/digest_runner.h"
+#include "gui/digest_runner.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 TDigestRunner::TDigestRunner(QObject* parent) : QObject(parent)
 {
@@ -137,4 +137,4 @@ QString ProgressText(const ProgressFigures& f)
              QString::fromStdString(DurationText(f.secondsLeft)));
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

@@ -18,7 +18,7 @@
 
 class QEventLoop;
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 class TDigestRunner : public QObject {
     Q_OBJECT
@@ -92,4 +92,4 @@ private:
 // total, the speed and the time left.
 QString ProgressText(const ProgressFigures& figures);
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui
