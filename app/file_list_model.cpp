@@ -4,9 +4,9 @@
 
 #include <QColor>
 
+#include "core/list_exports.h"
 #include "gui/display_string.h"
 #include "gui/image_lists.h"
-#include "core/list_exports.h"
 
 namespace kelvash::app {
 

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "app/command_line.h"
-#include "gui/lack_of_memory.h"
 #include "app/main_form.h"
+#include "gui/lack_of_memory.h"
 #include "platform/posix/settings_location.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/fonts.h"

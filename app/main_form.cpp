@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 
 #include "app/bar_menu.h"
-#include "gui/digest_runner.h"
 #include "app/file_list_model.h"
-#include "gui/image_lists.h"
 #include "app/locked_splitter.h"
 #include "app/next_grid.h"
-#include "gui/status_panes.h"
 #include "digest/algorithms.h"
+#include "gui/digest_runner.h"
+#include "gui/image_lists.h"
+#include "gui/status_panes.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/file_list.h"
 #include "core/comparison.h"
+#include "core/file_list.h"
 #include "core/file_rows.h"
 #include "core/settings_file.h"
 #include "digest/file_digest.h"
+#include "gui/main_window_port.h"
 
 class QAbstractButton;
 class QAction;
@@ -52,7 +53,7 @@ struct MainFormSetup {
     qt::IUserDialogs* dialogs = nullptr; // message boxes and the open dialog; null: the real ones
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public gui::IMainWindowPort {
     Q_OBJECT
 public:
     explicit TMainForm(MainFormSetup setup, QWidget* parent = nullptr);
@@ -70,7 +71,12 @@ public:
 
     FileTable& Files() { return files_; }
     std::vector<std::string>& StorList() { return files_.StorList; }
-    qt::IUserDialogs& Dialogs() { return *dialogs_; }
+    // What the dialogs ask of the window (gui::IMainWindowPort).
+    QWidget* Window() override { return this; }
+    TIniSettings& Settings() override { return IniSet1; }
+    qt::IUserDialogs& Dialogs() override { return *dialogs_; }
+    void SetQuitNoConfirm(bool on) override { QuitNoConfirm = on; }
+    void SetCompareAllRows(bool all) override { CompareAllRows = all; }
 
     // The selected item of HashGrop; -1 when none is selected.
     int AlgorithmIndex() const;
@@ -78,7 +84,7 @@ public:
     // change of algorithm (HashGropClick). Past the last item selects the
     // last, below 0 none.
     void SelectAlgorithm(int index);
-    void ShowCompareScope(bool all);
+    void ShowCompareScope(bool all) override;
 
     // Controls and components, named as the window's design names them.
     QToolBar* ToolBar1 = nullptr;

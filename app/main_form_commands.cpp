@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "gui/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "core/file_list.h"
+#include "gui/display_string.h"
 #include "gui/settings_flush.h"
 #include "gui/status_panes.h"
-#include "core/file_list.h"
 #include "platform/qt/topmost.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"

@@ -4,14 +4,14 @@
 #include <QToolButton>
 
 #include "app/compare_drop.h"
-#include "gui/digest_runner.h"
-#include "gui/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "gui/status_panes.h"
 #include "core/file_list.h"
 #include "core/parallel_digest.h"
+#include "gui/digest_runner.h"
+#include "gui/display_string.h"
+#include "gui/status_panes.h"
 #include "platform/qt/user_dialogs.h"
 #include "views/diff_view.h"
 #include "views/view_form.h"

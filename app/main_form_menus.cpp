@@ -7,9 +7,9 @@
 #include <QToolButton>
 
 #include "app/bar_menu.h"
-#include "gui/image_lists.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "gui/image_lists.h"
 #include "platform/qt/topmost.h"
 
 namespace kelvash::app {

@@ -8,13 +8,13 @@
 #include <QClipboard>
 #include <QHeaderView>
 
-#include "gui/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
 #include "core/list_exports.h"
 #include "core/output_file.h"
 #include "core/row_tables.h"
+#include "gui/display_string.h"
 #include "platform/posix/file_system.h"
 #include "platform/qt/user_dialogs.h"
 

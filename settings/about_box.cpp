@@ -11,8 +11,8 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-#include "gui/display_string.h"
 #include "digest/engines_in_use.h"
+#include "gui/display_string.h"
 #include "platform/posix/account.h"
 #include "platform/qt/fonts.h"
 #include "settings/credits.h"

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/command_guard.h"
-#include "gui/display_string.h"
-#include "app/main_form.h"
-#include "gui/settings_flush.h"
-#include "gui/status_panes.h"
 #include "core/command_words.h"
 #include "core/shortcuts.h"
+#include "gui/command_guard.h"
+#include "gui/display_string.h"
+#include "gui/main_window_port.h"
+#include "gui/settings_flush.h"
+#include "gui/status_panes.h"
 #include "platform/posix/settings_location.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/user_dialogs.h"
@@ -56,8 +56,8 @@ std::string ProgramIconSvg()
 
 }  // namespace
 
-TConfigForm::TConfigForm(app::TMainForm& owner)
-    : QDialog(&owner), owner_(owner), env_(posix::UserEnvironment::Current())
+TConfigForm::TConfigForm(gui::IMainWindowPort& owner)
+    : QDialog(owner.Window()), owner_(owner), env_(posix::UserEnvironment::Current())
 {
     BuildWindow();
     FormCreate();
@@ -182,8 +182,8 @@ void TConfigForm::FormCreate()
 {
     // The defaults are the main window's at start-up, so opening the dialog
     // on a file without these keys changes nothing there.
-    QuitChk1->setChecked(owner_.IniSet1.ReadBool(kSubSection, "QUITCHK", false));
-    ComperChk->setChecked(owner_.IniSet1.ReadBool(kSubSection, "COMPCHK", QuitChk1->isChecked()));
+    QuitChk1->setChecked(owner_.Settings().ReadBool(kSubSection, "QUITCHK", false));
+    ComperChk->setChecked(owner_.Settings().ReadBool(kSubSection, "COMPCHK", QuitChk1->isChecked()));
 
     const std::string sendTo = ShortcutPath(ShortcutPlace::SendTo, env_);
     const bool present = ShortcutExists(sendTo);
@@ -251,26 +251,26 @@ void TConfigForm::btn2Click()
 void TConfigForm::QuitChk1Click()
 {
     btn4->setEnabled(true);
-    owner_.QuitNoConfirm = QuitChk1->isChecked();
+    owner_.SetQuitNoConfirm(QuitChk1->isChecked());
 }
 
 void TConfigForm::ComperChkClick()
 {
     btn4->setEnabled(true);
     owner_.ShowCompareScope(ComperChk->isChecked());
-    owner_.CompareAllRows = ComperChk->isChecked();
+    owner_.SetCompareAllRows(ComperChk->isChecked());
 }
 
 void TConfigForm::btn4Click()
 {
-    owner_.CompareAllRows = ComperChk->isChecked();
-    owner_.IniSet1.WriteString(kSubSection, "SHOTBUILD", LinkPath());
-    owner_.IniSet1.SavePlacement("SUBFORM", "FORMCONST", qt::PlacementOf(*this));
-    owner_.IniSet1.WriteBool(kSubSection, "QUITCHK", QuitChk1->isChecked());
-    owner_.IniSet1.WriteBool(kSubSection, "COMPCHK", ComperChk->isChecked());
+    owner_.SetCompareAllRows(ComperChk->isChecked());
+    owner_.Settings().WriteString(kSubSection, "SHOTBUILD", LinkPath());
+    owner_.Settings().SavePlacement("SUBFORM", "FORMCONST", qt::PlacementOf(*this));
+    owner_.Settings().WriteBool(kSubSection, "QUITCHK", QuitChk1->isChecked());
+    owner_.Settings().WriteBool(kSubSection, "COMPCHK", ComperChk->isChecked());
     // A file that could not be written leaves the changes pending, so
     // Close still asks.
-    if (gui::FlushOrReport(owner_.IniSet1, owner_.Dialogs())) btn4->setEnabled(false);
+    if (gui::FlushOrReport(owner_.Settings(), owner_.Dialogs())) btn4->setEnabled(false);
 }
 
 void TConfigForm::btn3Click()
@@ -279,7 +279,7 @@ void TConfigForm::btn3Click()
         if (!owner_.Dialogs().AskYesNoWarning(this, tr("問合せ・・・"),
                                               tr("変更が更新されていません\nこのまま終了しますか?")))
             return;
-        gui::FlushOrReport(owner_.IniSet1, owner_.Dialogs());
+        gui::FlushOrReport(owner_.Settings(), owner_.Dialogs());
     }
     close();
 }

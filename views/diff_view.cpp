@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/file_list.h"
 #include "gui/display_string.h"
 #include "gui/image_lists.h"
-#include "core/file_list.h"
 #include "platform/qt/file_type.h"
 #include "platform/qt/fonts.h"
 

@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/file_list.h"
 #include "gui/display_string.h"
 #include "gui/image_lists.h"
-#include "core/file_list.h"
 #include "platform/qt/file_type.h"
 #include "platform/qt/fonts.h"
 #include "views/collapsible_box.h"

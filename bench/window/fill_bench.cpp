@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/digest_runner.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "gui/status_panes.h"
-#include "core/file_list.h"
 #include "bench/window/silent_dialogs.h"
+#include "core/file_list.h"
+#include "gui/digest_runner.h"
+#include "gui/status_panes.h"
 
 namespace {
 

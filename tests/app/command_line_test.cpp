@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <new>
 
-#include "gui/command_guard.h"
 #include "app/command_line.h"
+#include "gui/command_guard.h"
 #include "gui/lack_of_memory.h"
 #include "support/temp_dir.h"
 #include "tests/app/window_fixture.h"

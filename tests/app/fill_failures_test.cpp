@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "gui/status_panes.h"
 #include "digest/io/io_error.h"
+#include "gui/status_panes.h"
 #include "support/without_privileges.h"
 #include "tests/app/window_fixture.h"
 

@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/file_list.h"
 #include "gui/digest_runner.h"
 #include "gui/status_panes.h"
-#include "core/file_list.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {

@@ -12,8 +12,8 @@
 #include "platform/posix/file_system.h"
 #include "platform/posix/settings_location.h"
 #include "platform/posix/whole_file.h"
-#include "support/desktop_entry_reader.h"
 #include "settings_fixture.h"
+#include "support/desktop_entry_reader.h"
 
 namespace kelvash::test {
 namespace {

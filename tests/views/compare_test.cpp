@@ -8,10 +8,10 @@
 #include <QToolButton>
 #include <sys/stat.h>
 
-#include "gui/status_panes.h"
 #include "app/window_fixture.h"
-#include "views/modal_window.h"
+#include "gui/status_panes.h"
 #include "views/diff_view.h"
+#include "views/modal_window.h"
 
 namespace kelvash::test {
 namespace {
