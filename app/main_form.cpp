@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/bar_menu.h"
+#include "app/compare_drop.h"
 #include "app/file_list_model.h"
 #include "app/locked_splitter.h"
 #include "app/next_grid.h"
@@ -90,6 +93,21 @@ void TMainForm::BuildWindow()
     BuildStatusBar();
     BuildMenus();
     BuildComparison();
+    NameControls();
+}
+
+void TMainForm::NameControls()
+{
+    const std::pair<QObject*, const char*> named[] = {
+        {ToolBar1, "ToolBar1"}, {RzToolButton1, "RzToolButton1"}, {RzToolButton3, "RzToolButton3"},
+        {RzToolButton2, "RzToolButton2"}, {Config1, "Config1"}, {About1, "About1"}, {qExit, "qExit"},
+        {HashGrop, "HashGrop"}, {btn3, "btn3"}, {chk1, "chk1"}, {RzSplitter1, "RzSplitter1"},
+        {NextGrid1Model, "NextGrid1Model"}, {NextGrid1, "NextGrid1"}, {OutGp1, "OutGp1"}, {DiffEdit, "DiffEdit"},
+        {btn6, "btn6"}, {btn1, "btn1"}, {btn2, "btn2"}, {btn4, "btn4"}, {btn5, "btn5"}, {BitBtn1, "BitBtn1"},
+        {StaText1, "StaText1"}, {Prog1, "Prog1"}, {AbortBtn, "AbortBtn"}, {Grf1, "Grf1"}, {Pmenu1, "Pmenu1"},
+        {Topmost1, "Topmost1"}, {Drop2, "Drop2"},
+    };
+    for (const auto& [object, name] : named) object->setObjectName(QLatin1String(name));
 }
 
 QWidget* TMainForm::BuildLeftPane()

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/file_rows.h"
 #include "core/settings_file.h"
 #include "digest/file_digest.h"
+#include "gui/digest_runner.h"
 #include "gui/main_window_port.h"
 
 class QAbstractButton;
@@ -33,7 +35,6 @@ class IUserDialogs;
 }
 
 namespace kelvash::gui {
-class TDigestRunner;
 class TGlyphPane;
 class TProgressPane;
 class TStatusText;
@@ -155,7 +156,8 @@ public:
     // stops; returns when its threads have ended.
     void StopDigests();
     // A fill or a comparison runs: the commands that change the list wait.
-    bool Busy() const { return filling_ || comparing_; }
+    // A digest run of any window counts too: the program has one runner.
+    bool Busy() const;
     gui::TDigestRunner& Digests() { return *digests_; }
 
     // The context menu of the tool bar: the always-on-top item.
@@ -181,10 +183,21 @@ private:
     QWidget* BuildRightPane();
     QWidget* BuildBottomStrip();
     void BuildStatusBar();
+    // Names the controls after their members (objectName), so that tests and
+    // tools find them without reaching into the form.
+    void NameControls();
     // AbortBtn, Esc, and the progress shown while digests run.
     void BuildDigestRunner();
     void DigestsStarted();
-    void DigestsFinished();
+    // The run has ended: the controls are the user's again, and the
+    // command that started it goes on (afterRun_).
+    void DigestsFinished(gui::TDigestRunner::Ending ending);
+    // The end of a fill, when its run has ended (main_form_fill.cpp).
+    struct FillRun;
+    void FillEnded(FillRun& fill, gui::TDigestRunner::Ending ending);
+    // The end of a dropped file's comparison, when its digest is there.
+    void ComparisonDigested(const std::string& target, const QString& name, FileDigestOutcome& outcome,
+                            gui::TDigestRunner::Ending ending);
     void FormCreate(const std::vector<std::string>& arguments);
     // Steps 1 and 2 of the quit command: the placement and the options
     // into IniSet1.
@@ -221,6 +234,8 @@ private:
     FileTable files_;
     // Declared after the rows: it stops its threads before they go.
     std::unique_ptr<gui::TDigestRunner> digests_;
+    // What goes on when the running digests end.
+    std::function<void(gui::TDigestRunner::Ending)> afterRun_;
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal

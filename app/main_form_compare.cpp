@@ -2,6 +2,7 @@
 // dropped as text), the comparison window (btn6) and the detail window.
 #include <QLineEdit>
 #include <QToolButton>
+#include <memory>
 
 #include "app/compare_drop.h"
 #include "app/file_list_model.h"
@@ -32,16 +33,22 @@ void SetFieldColor(QLineEdit* field, QPalette::ColorRole role, const QColor& col
     field->setPalette(palette);
 }
 
-// Marks a comparison as running for as long as it lives.
-class RunningFlag {
+// Ends a comparison (its flag) when it leaves scope, unless it goes on in
+// a digest run.
+class ComparisonEnd {
 public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
+    explicit ComparisonEnd(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ComparisonEnd()
+    {
+        if (!goesOn_) flag_ = false;
+    }
+    ComparisonEnd(const ComparisonEnd&) = delete;
+    ComparisonEnd& operator=(const ComparisonEnd&) = delete;
+    void GoesOn() { goesOn_ = true; }
 
 private:
     bool& flag_;
+    bool goesOn_ = false;
 };
 
 }  // namespace
@@ -94,8 +101,8 @@ void TMainForm::FinishComparison(const std::string& target, const QString& name,
 
 void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
 {
-    if (filling_ || comparing_) return;
-    RunningFlag busy(comparing_);
+    if (Busy()) return;
+    ComparisonEnd busy(comparing_);
     if (!BeginComparison()) return;
 
     std::string target;
@@ -132,14 +139,29 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
     DiffEdit->setText(name);
 
     // The digest is made off the window thread, which answers meanwhile;
+    // the comparison goes on in ComparisonDigested when it is there.
+    const auto outcome = std::make_shared<FileDigestOutcome>();
+    afterRun_ = [this, outcome, target, name](gui::TDigestRunner::Ending ending) {
+        ComparisonDigested(target, name, *outcome, ending);
+    };
+    if (!digests_->Start({target}, AlgorithmIndex(), [outcome](size_t, FileDigestOutcome& o) {
+            *outcome = std::move(o);
+            return true;
+        })) {
+        afterRun_ = nullptr;
+        return;
+    }
+    busy.GoesOn();
+}
+
+void TMainForm::ComparisonDigested(const std::string& target, const QString& name, FileDigestOutcome& outcome,
+                                   gui::TDigestRunner::Ending ending)
+{
+    // Through its boxes too: they run events.
+    ComparisonEnd busy(comparing_);
     // Esc, AbortBtn or the quit command end the comparison here, with the
     // name in blue. A CRC-32 read error leaves here for the error box, the
     // same way.
-    FileDigestOutcome outcome;
-    const gui::TDigestRunner::Ending ending = digests_->Run({target}, AlgorithmIndex(), [&](size_t, FileDigestOutcome& o) {
-        outcome = std::move(o);
-        return true;
-    });
     if (ending == gui::TDigestRunner::Ending::Stopped) {
         StaText1->ShowRunText(tr("比較を中止しました"));
         return;
@@ -153,7 +175,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
 
 void TMainForm::DiffEditPaste(const QString& text)
 {
-    if (filling_ || comparing_) return;
+    if (Busy()) return;
     const QByteArray utf8 = text.toUtf8();
     const PastedDigest pasted =
         ReadPastedDigest(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), AlgorithmIndex());
@@ -163,7 +185,7 @@ void TMainForm::DiffEditPaste(const QString& text)
         StaText1->SetText(pasteComplaint_);
         return;
     }
-    RunningFlag busy(comparing_);
+    ComparisonEnd busy(comparing_);
     if (!BeginComparison()) return;
     Comparison.TargetPasted = true;
     const QString name = tr("貼り付けた値");

@@ -206,7 +206,7 @@ TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
     ASSERT_FALSE(form.CompareAllRows);
     d.ComperChk->click();
     EXPECT_TRUE(form.CompareAllRows);
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("全データが比較対象です"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("全データが比較対象です"));
     EXPECT_EQ(form.Grf1->Picture(), 16);
     d.QuitChk1->click();
     EXPECT_TRUE(form.QuitNoConfirm);
@@ -223,7 +223,7 @@ TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
 
     d.ComperChk->click();
     EXPECT_FALSE(form.CompareAllRows);
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("チェック データが比較対象です"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
     EXPECT_EQ(form.Grf1->Picture(), 17);
 
     // The next opening reads the stored options and still shows Send To.

@@ -91,10 +91,12 @@ TEST_F(DetailWindowTest, NothingOpensWithoutARow)
     const std::string b = Write("b.txt", "abc");
     form.ExpandNames({a, b});
     form.FillList();
+    Settle();
     ClickCell(1, clName);
     form.BitBtn1Click();
     form.ExpandNames({a});
     form.FillList();
+    Settle();
     // The selected row (1) is past the list now.
     EXPECT_FALSE(DetailFrom([&] { form.RzToolButton3Click(); }).shown);
 }
