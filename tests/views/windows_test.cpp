@@ -11,10 +11,10 @@
 
 #include "app/window_fixture.h"
 #include "platform/qt/list_chooser.h"
+#include "support/modal_window.h"
 #include "support/temp_dir.h"
 #include "views/collapsible_box.h"
 #include "views/diff_view.h"
-#include "views/modal_window.h"
 #include "views/view_form.h"
 
 namespace kelvash::test {

@@ -10,8 +10,8 @@
 
 #include "app/window_fixture.h"
 #include "gui/status_panes.h"
+#include "support/modal_window.h"
 #include "views/diff_view.h"
-#include "views/modal_window.h"
 
 namespace kelvash::test {
 namespace {
