@@ -4,9 +4,9 @@
 
 #include <QColor>
 
-#include "app/display_string.h"
-#include "app/image_lists.h"
 #include "core/list_exports.h"
+#include "gui/display_string.h"
+#include "gui/image_lists.h"
 
 namespace kelvash::app {
 
@@ -27,7 +27,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         switch (index.column()) {
-        case clName: return ListedNameString(row.name);
+        case clName: return gui::ListedNameString(row.name);
         case clHash: return QString::fromLatin1(row.hash.data(), static_cast<qsizetype>(row.hash.size()));
         case clSize: return QString::fromLatin1(row.size.data(), static_cast<qsizetype>(row.size.size()));
         default: return {};
@@ -36,7 +36,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
         if (index.column() == ColChk1) return row.checked ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole:
-        if (index.column() == ColImage1) return ImgList2().Icon(row.icon);
+        if (index.column() == ColImage1) return gui::ImgList2().Icon(row.icon);
         return {};
     case Qt::BackgroundRole:
         // A row a comparison found equal: its name cell is pale yellow.
@@ -78,7 +78,7 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
         return section == ColImage1 ? QString() : QString::fromUtf8(ColumnCaption(section));
     case Qt::ToolTipRole: return QString::fromUtf8(ColumnCaption(section));
     case Qt::DecorationRole:
-        if (section == ColImage1) return ImgList1().Icon(img1::PictureColumn);
+        if (section == ColImage1) return gui::ImgList1().Icon(gui::img1::PictureColumn);
         return {};
     case Qt::TextAlignmentRole:
         return int((section == clName || section == clHash ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);

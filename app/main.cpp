@@ -5,8 +5,8 @@
 #include <new>
 
 #include "app/command_line.h"
-#include "app/lack_of_memory.h"
 #include "app/main_form.h"
+#include "gui/lack_of_memory.h"
 #include "platform/posix/settings_location.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/fonts.h"
@@ -19,7 +19,7 @@ namespace {
 
 int RunWindow(int argc, char** argv)
 {
-    kelvash::app::TApplication application(argc, argv);
+    kelvash::gui::TApplication application(argc, argv);
     // Lets the desktop match the window with the menu entry kelvash.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("kelvash"));
     // Japanese for a Japanese locale, English for every other.
@@ -66,6 +66,6 @@ int main(int argc, char** argv)
         if (action != kelvash::app::StartAction::OpenWindow) return kelvash::app::PrintAndEnd(action);
         return RunWindow(argc, argv);
     } catch (const std::bad_alloc&) {
-        kelvash::app::EndForLackOfMemory();
+        kelvash::gui::EndForLackOfMemory();
     }
 }

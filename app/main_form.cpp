@@ -9,17 +9,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/bar_menu.h"
-#include "app/digest_runner.h"
+#include "app/compare_drop.h"
 #include "app/file_list_model.h"
-#include "app/image_lists.h"
 #include "app/locked_splitter.h"
 #include "app/next_grid.h"
-#include "app/status_panes.h"
 #include "digest/algorithms.h"
+#include "gui/digest_runner.h"
+#include "gui/image_lists.h"
+#include "gui/status_panes.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"
@@ -37,7 +40,7 @@ QToolButton* FlatButton(QWidget* parent, int picture, const char* hint)
     b->setAutoRaise(true);
     b->setFixedSize(20, 20);
     b->setIconSize(QSize(16, 16));
-    b->setIcon(ImgList1().Icon(picture));
+    b->setIcon(gui::ImgList1().Icon(picture));
     b->setToolTip(TMainForm::tr(hint));
     return b;
 }
@@ -78,7 +81,7 @@ TMainForm::~TMainForm() { WriteSettingsAtEnd(); }
 void TMainForm::BuildWindow()
 {
     setWindowTitle(QStringLiteral("Kelvash v2"));
-    setWindowIcon(ImgList1().Icon(img1::Program));
+    setWindowIcon(gui::ImgList1().Icon(gui::img1::Program));
     setFont(qt::WindowFont());
     move(310, 207);
     resize(435, 343);
@@ -90,6 +93,21 @@ void TMainForm::BuildWindow()
     BuildStatusBar();
     BuildMenus();
     BuildComparison();
+    NameControls();
+}
+
+void TMainForm::NameControls()
+{
+    const std::pair<QObject*, const char*> named[] = {
+        {ToolBar1, "ToolBar1"}, {RzToolButton1, "RzToolButton1"}, {RzToolButton3, "RzToolButton3"},
+        {RzToolButton2, "RzToolButton2"}, {Config1, "Config1"}, {About1, "About1"}, {qExit, "qExit"},
+        {HashGrop, "HashGrop"}, {btn3, "btn3"}, {chk1, "chk1"}, {RzSplitter1, "RzSplitter1"},
+        {NextGrid1Model, "NextGrid1Model"}, {NextGrid1, "NextGrid1"}, {OutGp1, "OutGp1"}, {DiffEdit, "DiffEdit"},
+        {btn6, "btn6"}, {btn1, "btn1"}, {btn2, "btn2"}, {btn4, "btn4"}, {btn5, "btn5"}, {BitBtn1, "BitBtn1"},
+        {StaText1, "StaText1"}, {Prog1, "Prog1"}, {AbortBtn, "AbortBtn"}, {Grf1, "Grf1"}, {Pmenu1, "Pmenu1"},
+        {Topmost1, "Topmost1"}, {Drop2, "Drop2"},
+    };
+    for (const auto& [object, name] : named) object->setObjectName(QLatin1String(name));
 }
 
 QWidget* TMainForm::BuildLeftPane()
@@ -175,7 +193,7 @@ QWidget* TMainForm::BuildBottomStrip()
     QPalette light = DiffEdit->palette();
     light.setColor(QPalette::Base, light.color(QPalette::Midlight));
     DiffEdit->setPalette(light);
-    btn6 = FlatButton(strip, img1::Compare, "");
+    btn6 = FlatButton(strip, gui::img1::Compare, "");
     btn6->setEnabled(false);
     compareRow->addWidget(DiffEdit, 1);
     compareRow->addWidget(btn6);
@@ -188,14 +206,14 @@ QWidget* TMainForm::BuildBottomStrip()
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(2, 1, 2, 1);
     boxLayout->setSpacing(1);
-    btn1 = FlatButton(box, img1::Clipboard, QT_TR_NOOP("現在の選択をクリップボードへ"));
-    btn2 = FlatButton(box, img1::SaveFile, QT_TR_NOOP("現在の選択をファイルに印刷"));
-    btn4 = FlatButton(box, img1::CheckAll, QT_TR_NOOP("リストの全てにチェックを入れます。"));
-    btn5 = FlatButton(box, img1::UncheckAll, QT_TR_NOOP("リスト中の全てのチェックを解除します。"));
+    btn1 = FlatButton(box, gui::img1::Clipboard, QT_TR_NOOP("現在の選択をクリップボードへ"));
+    btn2 = FlatButton(box, gui::img1::SaveFile, QT_TR_NOOP("現在の選択をファイルに印刷"));
+    btn4 = FlatButton(box, gui::img1::CheckAll, QT_TR_NOOP("リストの全てにチェックを入れます。"));
+    btn5 = FlatButton(box, gui::img1::UncheckAll, QT_TR_NOOP("リスト中の全てのチェックを解除します。"));
     for (QToolButton* b : {btn1, btn2, btn4, btn5}) boxLayout->addWidget(b);
     buttonRow->addWidget(box);
     buttonRow->addStretch(1);
-    BitBtn1 = new QPushButton(ImgList1().Icon(img1::ClearList), tr("全消去"), strip);
+    BitBtn1 = new QPushButton(gui::ImgList1().Icon(gui::img1::ClearList), tr("全消去"), strip);
     BitBtn1->setToolTip(tr("リストを消去します。"));
     BitBtn1->setFixedHeight(24);
     buttonRow->addWidget(BitBtn1);
@@ -214,9 +232,9 @@ void TMainForm::BuildStatusBar()
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     bar->setContentsMargins(0, 0, 0, 0);
-    StaText1 = new TStatusText(bar);
-    Prog1 = new TProgressPane(bar);
-    Grf1 = new TGlyphPane(bar);
+    StaText1 = new gui::TStatusText(bar);
+    Prog1 = new gui::TProgressPane(bar);
+    Grf1 = new gui::TGlyphPane(bar);
     Grf1->SetPicture(17);
     bar->addWidget(StaText1);
     bar->addWidget(Prog1, 1);

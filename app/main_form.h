@@ -6,16 +6,19 @@
 
 #include <QMainWindow>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/file_list.h"
 #include "core/comparison.h"
+#include "core/file_list.h"
 #include "core/file_rows.h"
 #include "core/settings_file.h"
 #include "digest/file_digest.h"
+#include "gui/digest_runner.h"
+#include "gui/main_window_port.h"
 
 class QAbstractButton;
 class QAction;
@@ -31,17 +34,19 @@ namespace kelvash::qt {
 class IUserDialogs;
 }
 
+namespace kelvash::gui {
+class TGlyphPane;
+class TProgressPane;
+class TStatusText;
+}  // namespace kelvash::gui
+
 namespace kelvash::app {
 
 class TBarMenu;
 class TCompareDrop;
-class TDigestRunner;
 class TFileListModel;
-class TGlyphPane;
 class TLockedSplitter;
 class TNextGrid;
-class TProgressPane;
-class TStatusText;
 
 struct MainFormSetup {
     std::string settingsPath;            // the file IniSet1 loads and writes
@@ -49,7 +54,7 @@ struct MainFormSetup {
     qt::IUserDialogs* dialogs = nullptr; // message boxes and the open dialog; null: the real ones
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public gui::IMainWindowPort {
     Q_OBJECT
 public:
     explicit TMainForm(MainFormSetup setup, QWidget* parent = nullptr);
@@ -67,7 +72,12 @@ public:
 
     FileTable& Files() { return files_; }
     std::vector<std::string>& StorList() { return files_.StorList; }
-    qt::IUserDialogs& Dialogs() { return *dialogs_; }
+    // What the dialogs ask of the window (gui::IMainWindowPort).
+    QWidget* Window() override { return this; }
+    TIniSettings& Settings() override { return IniSet1; }
+    qt::IUserDialogs& Dialogs() override { return *dialogs_; }
+    void SetQuitNoConfirm(bool on) override { QuitNoConfirm = on; }
+    void SetCompareAllRows(bool all) override { CompareAllRows = all; }
 
     // The selected item of HashGrop; -1 when none is selected.
     int AlgorithmIndex() const;
@@ -75,7 +85,7 @@ public:
     // change of algorithm (HashGropClick). Past the last item selects the
     // last, below 0 none.
     void SelectAlgorithm(int index);
-    void ShowCompareScope(bool all);
+    void ShowCompareScope(bool all) override;
 
     // Controls and components, named as the window's design names them.
     QToolBar* ToolBar1 = nullptr;
@@ -101,10 +111,10 @@ public:
     QToolButton* btn4 = nullptr;
     QToolButton* btn5 = nullptr;
     QPushButton* BitBtn1 = nullptr;        // 全消去
-    TStatusText* StaText1 = nullptr;
-    TProgressPane* Prog1 = nullptr;
+    gui::TStatusText* StaText1 = nullptr;
+    gui::TProgressPane* Prog1 = nullptr;
     QToolButton* AbortBtn = nullptr;       // 中止: stops a running fill or comparison
-    TGlyphPane* Grf1 = nullptr;
+    gui::TGlyphPane* Grf1 = nullptr;
     TBarMenu* Pmenu1 = nullptr;
     QAction* Topmost1 = nullptr;           // 最前面に表示
 
@@ -146,8 +156,9 @@ public:
     // stops; returns when its threads have ended.
     void StopDigests();
     // A fill or a comparison runs: the commands that change the list wait.
-    bool Busy() const { return filling_ || comparing_; }
-    TDigestRunner& Digests() { return *digests_; }
+    // A digest run of any window counts too: the program has one runner.
+    bool Busy() const;
+    gui::TDigestRunner& Digests() { return *digests_; }
 
     // The context menu of the tool bar: the always-on-top item.
     QMenu* createPopupMenu() override;
@@ -172,10 +183,21 @@ private:
     QWidget* BuildRightPane();
     QWidget* BuildBottomStrip();
     void BuildStatusBar();
+    // Names the controls after their members (objectName), so that tests and
+    // tools find them without reaching into the form.
+    void NameControls();
     // AbortBtn, Esc, and the progress shown while digests run.
     void BuildDigestRunner();
     void DigestsStarted();
-    void DigestsFinished();
+    // The run has ended: the controls are the user's again, and the
+    // command that started it goes on (afterRun_).
+    void DigestsFinished(gui::TDigestRunner::Ending ending);
+    // The end of a fill, when its run has ended (main_form_fill.cpp).
+    struct FillRun;
+    void FillEnded(FillRun& fill, gui::TDigestRunner::Ending ending);
+    // The end of a dropped file's comparison, when its digest is there.
+    void ComparisonDigested(const std::string& target, const QString& name, FileDigestOutcome& outcome,
+                            gui::TDigestRunner::Ending ending);
     void FormCreate(const std::vector<std::string>& arguments);
     // Steps 1 and 2 of the quit command: the placement and the options
     // into IniSet1.
@@ -211,7 +233,9 @@ private:
     qt::IUserDialogs* dialogs_ = nullptr;
     FileTable files_;
     // Declared after the rows: it stops its threads before they go.
-    std::unique_ptr<TDigestRunner> digests_;
+    std::unique_ptr<gui::TDigestRunner> digests_;
+    // What goes on when the running digests end.
+    std::function<void(gui::TDigestRunner::Ending)> afterRun_;
     QSet<QAbstractButton*> wired_;
     bool closing_ = false;
     bool settingsWritten_ = false;  // at program end, by WriteSettingsAtEnd or EndOnSignal
@@ -226,10 +250,10 @@ private:
 
 }  // namespace kelvash::app
 
-#include "app/command_guard.h"
+#include "gui/command_guard.h"
 
 template <class Command>
 void kelvash::app::TMainForm::Run(Command&& command)
 {
-    RunGuarded(*dialogs_, this, std::forward<Command>(command));
+    gui::RunGuarded(*dialogs_, this, std::forward<Command>(command));
 }

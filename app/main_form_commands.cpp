@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "app/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "app/settings_flush.h"
-#include "app/status_panes.h"
 #include "core/file_list.h"
+#include "gui/display_string.h"
+#include "gui/settings_flush.h"
+#include "gui/status_panes.h"
 #include "platform/qt/topmost.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"
@@ -124,7 +124,7 @@ void TMainForm::qExitClick()
     close();
 }
 
-void TMainForm::FlushSettings() { FlushOrReport(IniSet1, *dialogs_); }
+void TMainForm::FlushSettings() { gui::FlushOrReport(IniSet1, *dialogs_); }
 
 void TMainForm::WriteSettingsAtEnd()
 {
@@ -181,7 +181,7 @@ void TMainForm::ShowUnreadableFolders()
     }
     QStringList paths;
     for (const UnreadableFolder& f : unreadable_) {
-        const QString path = DisplayString(f.path);
+        const QString path = gui::DisplayString(f.path);
         if (!paths.contains(path)) paths << path;  // a folder given twice is met twice
     }
     StaText1->SetText(kWarning + QString::number(paths.size()));
@@ -218,7 +218,7 @@ void TMainForm::HashGropClick()
 void TMainForm::NextGrid1CellClick(int, int row)
 {
     if (row >= 0 && row < static_cast<int>(files_.StorList.size()))
-        StaText1->SetPath(DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
+        StaText1->SetPath(gui::DisplayString(ShortPathOf(files_.StorList[static_cast<size_t>(row)])));
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{btn1, btn2, RzToolButton2, RzToolButton3})
         SetButtonEnabled(b, true);
 }

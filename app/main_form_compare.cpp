@@ -2,16 +2,17 @@
 // dropped as text), the comparison window (btn6) and the detail window.
 #include <QLineEdit>
 #include <QToolButton>
+#include <memory>
 
 #include "app/compare_drop.h"
-#include "app/digest_runner.h"
-#include "app/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "app/status_panes.h"
 #include "core/file_list.h"
 #include "core/parallel_digest.h"
+#include "gui/digest_runner.h"
+#include "gui/display_string.h"
+#include "gui/status_panes.h"
 #include "platform/qt/user_dialogs.h"
 #include "views/diff_view.h"
 #include "views/view_form.h"
@@ -32,16 +33,22 @@ void SetFieldColor(QLineEdit* field, QPalette::ColorRole role, const QColor& col
     field->setPalette(palette);
 }
 
-// Marks a comparison as running for as long as it lives.
-class RunningFlag {
+// Ends a comparison (its flag) when it leaves scope, unless it goes on in
+// a digest run.
+class ComparisonEnd {
 public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
+    explicit ComparisonEnd(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ComparisonEnd()
+    {
+        if (!goesOn_) flag_ = false;
+    }
+    ComparisonEnd(const ComparisonEnd&) = delete;
+    ComparisonEnd& operator=(const ComparisonEnd&) = delete;
+    void GoesOn() { goesOn_ = true; }
 
 private:
     bool& flag_;
+    bool goesOn_ = false;
 };
 
 }  // namespace
@@ -68,7 +75,7 @@ bool TMainForm::BeginComparison()
     StaText1->SetBlinking(true);
     StaText1->SetText(text);
     struct StopBlinking {
-        TStatusText* pane;
+        gui::TStatusText* pane;
         ~StopBlinking() { pane->SetBlinking(false); }
     } stop{StaText1};
     dialogs_->Message(this, text);
@@ -94,8 +101,8 @@ void TMainForm::FinishComparison(const std::string& target, const QString& name,
 
 void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
 {
-    if (filling_ || comparing_) return;
-    RunningFlag busy(comparing_);
+    if (Busy()) return;
+    ComparisonEnd busy(comparing_);
     if (!BeginComparison()) return;
 
     std::string target;
@@ -109,7 +116,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
             return;
         }
         target = paths[*chosen];
-        StaText1->SetText(DisplayString(target));
+        StaText1->SetText(gui::DisplayString(target));
     } else if (paths.size() == 1) {
         target = paths.front();
     } else {
@@ -117,7 +124,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
         StaText1->SetText(tr("ファイルが未選択です。"));
         return;
     }
-    DiffEdit->setText(DisplayString(target));
+    DiffEdit->setText(gui::DisplayString(target));
 
     Comparison.TargetPath = target;
     const FileInfo info = QueryFileInfo(target);
@@ -127,33 +134,48 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
         StaText1->SetText(tr("フォルダは受け付けられません"));
         return;
     }
-    const QString name = DisplayString(FileNamePart(target));
+    const QString name = gui::DisplayString(FileNamePart(target));
     SetFieldColor(DiffEdit, QPalette::Text, kFieldBlue);
     DiffEdit->setText(name);
 
     // The digest is made off the window thread, which answers meanwhile;
+    // the comparison goes on in ComparisonDigested when it is there.
+    const auto outcome = std::make_shared<FileDigestOutcome>();
+    afterRun_ = [this, outcome, target, name](gui::TDigestRunner::Ending ending) {
+        ComparisonDigested(target, name, *outcome, ending);
+    };
+    if (!digests_->Start({target}, AlgorithmIndex(), [outcome](size_t, FileDigestOutcome& o) {
+            *outcome = std::move(o);
+            return true;
+        })) {
+        afterRun_ = nullptr;
+        return;
+    }
+    busy.GoesOn();
+}
+
+void TMainForm::ComparisonDigested(const std::string& target, const QString& name, FileDigestOutcome& outcome,
+                                   gui::TDigestRunner::Ending ending)
+{
+    // Through its boxes too: they run events.
+    ComparisonEnd busy(comparing_);
     // Esc, AbortBtn or the quit command end the comparison here, with the
     // name in blue. A CRC-32 read error leaves here for the error box, the
     // same way.
-    FileDigestOutcome outcome;
-    const TDigestRunner::Ending ending = digests_->Run({target}, AlgorithmIndex(), [&](size_t, FileDigestOutcome& o) {
-        outcome = std::move(o);
-        return true;
-    });
-    if (ending == TDigestRunner::Ending::Stopped) {
+    if (ending == gui::TDigestRunner::Ending::Stopped) {
         StaText1->ShowRunText(tr("比較を中止しました"));
         return;
     }
     if (outcome.error) std::rethrow_exception(outcome.error);
     const DigestResult& digest = outcome.result;
-    if (digest.openFailed) dialogs_->Message(this, DisplayString(CannotOpenText(target)));
-    if (digest.readFailed) dialogs_->Message(this, DisplayString(CannotReadText(target, digest.readError)));
+    if (digest.openFailed) dialogs_->Message(this, gui::DisplayString(CannotOpenText(target)));
+    if (digest.readFailed) dialogs_->Message(this, gui::DisplayString(CannotReadText(target, digest.readError)));
     FinishComparison(digest.text, name, DigestMatch::Exact);
 }
 
 void TMainForm::DiffEditPaste(const QString& text)
 {
-    if (filling_ || comparing_) return;
+    if (Busy()) return;
     const QByteArray utf8 = text.toUtf8();
     const PastedDigest pasted =
         ReadPastedDigest(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), AlgorithmIndex());
@@ -163,7 +185,7 @@ void TMainForm::DiffEditPaste(const QString& text)
         StaText1->SetText(pasteComplaint_);
         return;
     }
-    RunningFlag busy(comparing_);
+    ComparisonEnd busy(comparing_);
     if (!BeginComparison()) return;
     Comparison.TargetPasted = true;
     const QString name = tr("貼り付けた値");

@@ -1,44 +1,50 @@
 // TMainForm's fill of the list (FillList) with the digests made off the
 // window thread, the way to stop it (Esc, AbortBtn, the quit command), and
-// the progress shown meanwhile.
+// the progress shown meanwhile. FillList starts the run and returns; the
+// fill ends in FillEnded when the runner says the run has ended.
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QToolButton>
+#include <functional>
+#include <memory>
 
 #include "app/compare_drop.h"
-#include "app/digest_runner.h"
-#include "app/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "app/status_panes.h"
 #include "core/file_list.h"
 #include "core/parallel_digest.h"
+#include "gui/digest_runner.h"
+#include "gui/display_string.h"
+#include "gui/status_panes.h"
 #include "platform/qt/user_dialogs.h"
 
 namespace kelvash::app {
 
 void TMainForm::BuildDigestRunner()
 {
-    digests_ = std::make_unique<TDigestRunner>();
+    digests_ = std::make_unique<gui::TDigestRunner>();
     AbortBtn->setEnabled(false);
     connect(AbortBtn, &QToolButton::clicked, this, [this] { StopDigests(); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { StopDigests(); });
-    connect(digests_.get(), &TDigestRunner::Started, this, [this] { DigestsStarted(); });
-    connect(digests_.get(), &TDigestRunner::Finished, this, [this] { DigestsFinished(); });
-    connect(digests_.get(), &TDigestRunner::Tick, this,
-            [this] { StaText1->ShowProgress(ProgressText(digests_->Figures())); });
+    connect(digests_.get(), &gui::TDigestRunner::Started, this, [this] { DigestsStarted(); });
+    connect(digests_.get(), &gui::TDigestRunner::Finished, this,
+            [this](gui::TDigestRunner::Ending ending) { DigestsFinished(ending); });
+    connect(digests_.get(), &gui::TDigestRunner::Tick, this,
+            [this] { StaText1->ShowProgress(gui::ProgressText(digests_->Figures())); });
 }
 
 void TMainForm::StopDigests()
 {
+    // The run ends here (FillEnded or ComparisonDigested), unless a box of
+    // its own is open: then when that closes. Nothing is read after this.
     digests_->StopAndWait();
-    // The run itself ends when the window thread comes back to it (after a
-    // question of the quit command, say): until then nothing is read.
     AbortBtn->setEnabled(false);
 }
+
+bool TMainForm::Busy() const { return filling_ || comparing_ || digests_->Running(); }
 
 void TMainForm::DigestsStarted()
 {
@@ -50,7 +56,7 @@ void TMainForm::DigestsStarted()
     Drop2->SetRefused(true);
 }
 
-void TMainForm::DigestsFinished()
+void TMainForm::DigestsFinished(gui::TDigestRunner::Ending ending)
 {
     AbortBtn->setEnabled(false);
     HashGrop->setEnabled(true);
@@ -58,7 +64,22 @@ void TMainForm::DigestsFinished()
     Drop2->SetRefused(false);
     // The pane's own text, as it was last set, before the run or during it.
     StaText1->EndRunText();
+    // The command that started the run goes on; a failure of it goes to
+    // the error box, as from the command itself.
+    if (!afterRun_) return;
+    const std::function<void(gui::TDigestRunner::Ending)> next = std::move(afterRun_);
+    afterRun_ = nullptr;
+    Run([&] { next(ending); });
 }
+
+// A fill from its start to the end of its run.
+struct TMainForm::FillRun {
+    FillCallbacks callbacks;
+    int count = 0;    // rows
+    int applied = 0;  // rows given their outcome
+    int shown = 0;    // rows the list was told of
+    std::exception_ptr error;
+};
 
 void TMainForm::FillList()
 {
@@ -66,6 +87,50 @@ void TMainForm::FillList()
     // run events: nothing may start a second fill under this one.
     if (Busy()) return;
     filling_ = true;
+    const auto fill = std::make_shared<FillRun>();
+    FillRun& f = *fill;
+
+    // Rows written by the fill are shown a batch at a time (one signal for
+    // many small files), and before any message box.
+    const auto showApplied = [this, &f] {
+        if (f.applied > f.shown) NextGrid1Model->RowsChanged(f.shown, f.applied - 1);
+        f.shown = f.applied;
+    };
+    f.callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
+    f.callbacks.hashWidth = [this](int width) {
+        if (NextGrid1->columnWidth(clHash) != width) NextGrid1->setColumnWidth(clHash, width);
+    };
+    f.callbacks.cannotOpen = [this, showApplied](const std::string& path, int) {
+        showApplied();
+        dialogs_->Message(this, gui::DisplayString(CannotOpenText(path)));
+    };
+    f.callbacks.cannotRead = [this, showApplied](const std::string& path, int error) {
+        showApplied();
+        dialogs_->Message(this, gui::DisplayString(CannotReadText(path, error)));
+    };
+
+    // Every row is there from the start, empty; each takes its name and
+    // digest when its outcome comes, in the list's order.
+    f.count = BeginFill(files_, f.callbacks);
+    NextGrid1Model->Reload();
+    if (f.count == 0) {
+        FillEnded(f, gui::TDigestRunner::Ending::Done);
+        return;
+    }
+    afterRun_ = [this, fill](gui::TDigestRunner::Ending ending) { FillEnded(*fill, ending); };
+    digests_->Start(
+        files_.StorList, AlgorithmIndex(),
+        [this, fill](size_t i, FileDigestOutcome& outcome) {
+            fill->applied = static_cast<int>(i);  // a box about row i shows the rows before it
+            const bool goOn = ApplyFillOutcome(files_, i, outcome, fill->callbacks, fill->error);
+            fill->applied = static_cast<int>(i) + 1;
+            return goOn;
+        },
+        showApplied);
+}
+
+void TMainForm::FillEnded(FillRun& fill, gui::TDigestRunner::Ending ending)
+{
     struct EndFill {
         TMainForm* form;
         ~EndFill()
@@ -76,54 +141,17 @@ void TMainForm::FillList()
             form->unreadableToShow_ = false;
         }
     } endFill{this};
-
-    // Rows written by the fill are shown a batch at a time (one signal for
-    // many small files), and before any message box.
-    int applied = 0;
-    int shown = 0;
-    const auto showApplied = [&] {
-        if (applied > shown) NextGrid1Model->RowsChanged(shown, applied - 1);
-        shown = applied;
-    };
-    FillCallbacks callbacks;
-    callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
-    callbacks.hashWidth = [this](int width) {
-        if (NextGrid1->columnWidth(clHash) != width) NextGrid1->setColumnWidth(clHash, width);
-    };
-    callbacks.cannotOpen = [&](const std::string& path, int) {
-        showApplied();
-        dialogs_->Message(this, DisplayString(CannotOpenText(path)));
-    };
-    callbacks.cannotRead = [&](const std::string& path, int error) {
-        showApplied();
-        dialogs_->Message(this, DisplayString(CannotReadText(path, error)));
-    };
-
-    // Every row is there from the start, empty; each takes its name and
-    // digest when its outcome comes, in the list's order.
-    const int n = BeginFill(files_, callbacks);
-    NextGrid1Model->Reload();
-    if (n == 0) return;
-    std::exception_ptr error;
-    const TDigestRunner::Ending ending = digests_->Run(
-        files_.StorList, AlgorithmIndex(),
-        [&](size_t i, FileDigestOutcome& outcome) {
-            applied = static_cast<int>(i);  // a box about row i shows the rows before it
-            const bool goOn = ApplyFillOutcome(files_, i, outcome, callbacks, error);
-            applied = static_cast<int>(i) + 1;
-            return goOn;
-        },
-        showApplied);
-    if (ending == TDigestRunner::Ending::Stopped) {
+    if (ending == gui::TDigestRunner::Ending::Stopped) {
         // The rows not reached show their names, without digest or size.
-        for (int i = applied; i < n; ++i) files_.Row(i).name = FileNamePart(files_.StorList[static_cast<size_t>(i)]);
+        for (int i = fill.applied; i < fill.count; ++i)
+            files_.Row(i).name = FileNamePart(files_.StorList[static_cast<size_t>(i)]);
         // Until the next text or run: a stop message must not outlive the
         // run after it.
-        StaText1->ShowRunText(tr("中止しました: %1 / %2 ファイル").arg(applied).arg(n));
+        StaText1->ShowRunText(tr("中止しました: %1 / %2 ファイル").arg(fill.applied).arg(fill.count));
         unreadableToShow_ = false;  // the stop is what the pane tells now
     }
     // A CRC-32 I/O error ends the fill at its row, for the error box.
-    if (error) std::rethrow_exception(error);
+    if (fill.error) std::rethrow_exception(fill.error);
 }
 
 }  // namespace kelvash::app

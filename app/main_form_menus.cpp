@@ -7,9 +7,9 @@
 #include <QToolButton>
 
 #include "app/bar_menu.h"
-#include "app/image_lists.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "gui/image_lists.h"
 #include "platform/qt/topmost.h"
 
 namespace kelvash::app {
@@ -20,37 +20,37 @@ using Command = void (TMainForm::*)();
 
 struct MenuEntry {
     const char* caption;  // nullptr: a separator
-    int picture;          // of ImgList1; -1 none
+    int picture;          // of gui::ImgList1; -1 none
     Command command;      // nullptr: not built yet, left out
 };
 
 constexpr MenuEntry kSeparator{nullptr, -1, nullptr};
 
 const MenuEntry kFileMenu[] = {
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルの読込み (&L)"), img1::OpenFilesHot, &TMainForm::L2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルの読込み (&L)"), gui::img1::OpenFilesHot, &TMainForm::L2Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをテキスト形式で保存"), img1::SaveFile, &TMainForm::N7Click},
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをHTML形式で保存 (&S)"), img1::Details, &TMainForm::HTMLS1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをテキスト形式で保存"), gui::img1::SaveFile, &TMainForm::N7Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをHTML形式で保存 (&S)"), gui::img1::Details, &TMainForm::HTMLS1Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), img1::Quit, &TMainForm::qExitClick},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), gui::img1::Quit, &TMainForm::qExitClick},
 };
 
 const MenuEntry kProcessMenu[] = {
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択を消去 (&D)"), img1::DeleteRow, &TMainForm::RzToolButton2Click},
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストを消去 (&E)"), img1::ClearList, &TMainForm::BitBtn1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択を消去 (&D)"), gui::img1::DeleteRow, &TMainForm::RzToolButton2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストを消去 (&E)"), gui::img1::ClearList, &TMainForm::BitBtn1Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をクリップボードへ"), img1::Clipboard, &TMainForm::C1Click},
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をファイルへ保存"), img1::SaveFile, &TMainForm::btn2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をクリップボードへ"), gui::img1::Clipboard, &TMainForm::C1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をファイルへ保存"), gui::img1::SaveFile, &TMainForm::btn2Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックした項目を出力する"), img1::OutputChecked, &TMainForm::N3Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックした項目を出力する"), gui::img1::OutputChecked, &TMainForm::N3Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細を表示する (&V)"), img1::Details, &TMainForm::RzToolButton3Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細を表示する (&V)"), gui::img1::Details, &TMainForm::RzToolButton3Click},
 };
 
 const MenuEntry kOtherMenu[] = {
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "設定 (&S)"), img1::Settings, &TMainForm::Config1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "設定 (&S)"), gui::img1::Settings, &TMainForm::Config1Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン情報 (&V)"), img1::Version, &TMainForm::About1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン情報 (&V)"), gui::img1::Version, &TMainForm::About1Click},
 };
 
 const MenuEntry kPopupMenu[] = {
@@ -77,17 +77,17 @@ struct ToolEntry {
 
 const ToolEntry kToolBar[] = {
     {&TMainForm::RzToolButton1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイル"),
-     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルを読み込みます。"), img1::OpenFiles, &TMainForm::L2Click, false},
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルを読み込みます。"), gui::img1::OpenFiles, &TMainForm::L2Click, false},
     {&TMainForm::RzToolButton3, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細"),
-     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "現在選択しているデータの詳細を表示"), img1::Details, &TMainForm::RzToolButton3Click, false},
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "現在選択しているデータの詳細を表示"), gui::img1::Details, &TMainForm::RzToolButton3Click, false},
     {&TMainForm::RzToolButton2, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "消去"),
-     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択している項目を削除します。"), img1::DeleteRow, &TMainForm::RzToolButton2Click, false},
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択している項目を削除します。"), gui::img1::DeleteRow, &TMainForm::RzToolButton2Click, false},
     {&TMainForm::Config1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "設定"),
-     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "各種設定を行います。"), img1::Settings, &TMainForm::Config1Click, false},
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "各種設定を行います。"), gui::img1::Settings, &TMainForm::Config1Click, false},
     {&TMainForm::About1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン"),
-     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン情報を表示します。"), img1::Version, &TMainForm::About1Click, true},
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "バージョン情報を表示します。"), gui::img1::Version, &TMainForm::About1Click, true},
     {&TMainForm::qExit, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了"),
-     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "アプリケーションを終了します。"), img1::Quit, &TMainForm::qExitClick, false},
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "アプリケーションを終了します。"), gui::img1::Quit, &TMainForm::qExitClick, false},
 };
 
 // Fills menu with the built entries of a table, without doubled, leading
@@ -105,7 +105,7 @@ void AddEntries(TMainForm* form, QMenu* menu, const MenuEntry (&entries)[N])
         if (separatorDue) menu->addSeparator();
         separatorDue = false;
         QAction* action = menu->addAction(TMainForm::tr(e.caption));
-        if (e.picture >= 0) action->setIcon(ImgList1().Icon(e.picture));
+        if (e.picture >= 0) action->setIcon(gui::ImgList1().Icon(e.picture));
         const Command command = e.command;
         QObject::connect(action, &QAction::triggered, form,
                          [form, command] { form->Run([form, command] { (form->*command)(); }); });
@@ -139,14 +139,14 @@ void TMainForm::BuildToolBar()
     }
     // The open button lights up under the pointer.
     QIcon open;
-    open.addPixmap(ImgList1().Pixmap(img1::OpenFiles), QIcon::Normal);
-    open.addPixmap(ImgList1().Pixmap(img1::OpenFiles, 16, 2.0), QIcon::Normal);
-    open.addPixmap(ImgList1().Pixmap(img1::OpenFilesHot), QIcon::Active);
-    open.addPixmap(ImgList1().Pixmap(img1::OpenFilesHot, 16, 2.0), QIcon::Active);
-    open.addPixmap(ImgList1().Pixmap(img1::OpenFiles), QIcon::Disabled);
+    open.addPixmap(gui::ImgList1().Pixmap(gui::img1::OpenFiles), QIcon::Normal);
+    open.addPixmap(gui::ImgList1().Pixmap(gui::img1::OpenFiles, 16, 2.0), QIcon::Normal);
+    open.addPixmap(gui::ImgList1().Pixmap(gui::img1::OpenFilesHot), QIcon::Active);
+    open.addPixmap(gui::ImgList1().Pixmap(gui::img1::OpenFilesHot, 16, 2.0), QIcon::Active);
+    open.addPixmap(gui::ImgList1().Pixmap(gui::img1::OpenFiles), QIcon::Disabled);
     RzToolButton1->setIcon(open);
     for (const ToolEntry& e : kToolBar)
-        if (e.member != &TMainForm::RzToolButton1) (this->*e.member)->setIcon(ImgList1().Icon(e.picture));
+        if (e.member != &TMainForm::RzToolButton1) (this->*e.member)->setIcon(gui::ImgList1().Icon(e.picture));
 }
 
 void TMainForm::BuildMenus()
@@ -174,7 +174,7 @@ void TMainForm::BuildMenus()
 
     Topmost1 = new QAction(tr("最前面に表示"), this);
     Topmost1->setCheckable(true);
-    Topmost1->setIcon(ImgList1().Icon(img1::StayOnTop));
+    Topmost1->setIcon(gui::ImgList1().Icon(gui::img1::StayOnTop));
     connect(Topmost1, &QAction::triggered, this, [this] { Run([this] { Topmost1Click(); }); });
 }
 

@@ -8,13 +8,13 @@
 #include <QClipboard>
 #include <QHeaderView>
 
-#include "app/display_string.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
 #include "core/list_exports.h"
 #include "core/output_file.h"
 #include "core/row_tables.h"
+#include "gui/display_string.h"
 #include "platform/posix/file_system.h"
 #include "platform/qt/user_dialogs.h"
 
@@ -52,7 +52,7 @@ std::optional<std::string> TMainForm::AskSaveName()
     dlgSave1FileName_ = *path;
     if (posix::StatPath(*path).kind != posix::EntryKind::Missing &&
         !dialogs_->AskYesNo(this, tr("上書きの確認"),
-                            tr("%1 は既に存在します。\n上書きしますか?").arg(DisplayString(*path))))
+                            tr("%1 は既に存在します。\n上書きしますか?").arg(gui::DisplayString(*path))))
         return std::nullopt;
     return path;
 }

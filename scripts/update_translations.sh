@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 "$lupdate" -no-obsolete -locations none -source-language ja_JP -target-language en_US \
     -I . -tr-function-alias translate+=Translate,QT_TRANSLATE_NOOP+=TEXT_NOOP \
-    app views settings platform core digest cli -ts translations/kelvash_en.ts
+    app gui views settings platform core digest cli -ts translations/kelvash_en.ts

@@ -11,8 +11,8 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-#include "app/display_string.h"
 #include "digest/engines_in_use.h"
+#include "gui/display_string.h"
 #include "platform/posix/account.h"
 #include "platform/qt/fonts.h"
 #include "settings/credits.h"
@@ -131,7 +131,7 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : 
 
 void TAboutBox::FormCreate(const std::string& ownerName)
 {
-    LUser->setText(tr("使用者名：") + app::DisplayString(ownerName));
+    LUser->setText(tr("使用者名：") + gui::DisplayString(ownerName));
 }
 
 void TAboutBox::Btn1Click() { close(); }

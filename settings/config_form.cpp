@@ -11,14 +11,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/command_guard.h"
-#include "app/display_string.h"
-#include "app/main_form.h"
-#include "app/settings_flush.h"
-#include "app/status_panes.h"
 #include "core/command_words.h"
 #include "core/context_menus.h"
 #include "core/shortcuts.h"
+#include "gui/command_guard.h"
+#include "gui/display_string.h"
+#include "gui/main_window_port.h"
+#include "gui/settings_flush.h"
+#include "gui/status_panes.h"
 #include "platform/posix/settings_location.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/user_dialogs.h"
@@ -57,8 +57,8 @@ std::string ProgramIconSvg()
 
 }  // namespace
 
-TConfigForm::TConfigForm(app::TMainForm& owner)
-    : QDialog(&owner), owner_(owner), env_(posix::UserEnvironment::Current())
+TConfigForm::TConfigForm(gui::IMainWindowPort& owner)
+    : QDialog(owner.Window()), owner_(owner), env_(posix::UserEnvironment::Current())
 {
     BuildWindow();
     FormCreate();
@@ -67,7 +67,7 @@ TConfigForm::TConfigForm(app::TMainForm& owner)
 template <class Handler>
 void TConfigForm::Run(Handler&& handler)
 {
-    app::RunGuarded(owner_.Dialogs(), this, std::forward<Handler>(handler));
+    gui::RunGuarded(owner_.Dialogs(), this, std::forward<Handler>(handler));
 }
 
 void TConfigForm::BuildWindow()
@@ -111,7 +111,7 @@ void TConfigForm::BuildWindow()
     stripLayout->addWidget(btn3);
     layout->addWidget(strip);
 
-    StsText1 = new app::TStatusText(this);
+    StsText1 = new gui::TStatusText(this);
     StsText1->setMinimumWidth(0);
     StsText1->setMaximumWidth(QWIDGETSIZE_MAX);
     StsText1->setFixedHeight(19);
@@ -183,8 +183,8 @@ void TConfigForm::FormCreate()
 {
     // The defaults are the main window's at start-up, so opening the dialog
     // on a file without these keys changes nothing there.
-    QuitChk1->setChecked(owner_.IniSet1.ReadBool(kSubSection, "QUITCHK", false));
-    ComperChk->setChecked(owner_.IniSet1.ReadBool(kSubSection, "COMPCHK", QuitChk1->isChecked()));
+    QuitChk1->setChecked(owner_.Settings().ReadBool(kSubSection, "QUITCHK", false));
+    ComperChk->setChecked(owner_.Settings().ReadBool(kSubSection, "COMPCHK", QuitChk1->isChecked()));
 
     const std::string sendTo = ShortcutPath(ShortcutPlace::SendTo, env_);
     const bool present = ShortcutExists(sendTo);
@@ -199,8 +199,8 @@ void TConfigForm::FormCreate()
 void TConfigForm::ShowLinkPath(const std::string& path)
 {
     linkPath_ = path;
-    RunAsComb->setEditText(app::DisplayString(path));
-    StsText1->SetText(app::DisplayString(path));
+    RunAsComb->setEditText(gui::DisplayString(path));
+    StsText1->SetText(gui::DisplayString(path));
 }
 
 void TConfigForm::RunAsCombChange(int item)
@@ -220,7 +220,7 @@ void TConfigForm::btn1Click()
 {
     btn4->setEnabled(true);
     auto fail = [this](const std::string& why) {
-        StsText1->SetText(tr("ショートカットを作成できません: ") + app::DisplayString(why));
+        StsText1->SetText(tr("ショートカットを作成できません: ") + gui::DisplayString(why));
     };
     const std::optional<std::vector<std::string>> words = SplitWords(Edit1->text().toStdString());
     if (!words) return fail(tr("パラメーターの引用符か \\ が閉じていません").toStdString());
@@ -263,26 +263,26 @@ void TConfigForm::btn2Click()
 void TConfigForm::QuitChk1Click()
 {
     btn4->setEnabled(true);
-    owner_.QuitNoConfirm = QuitChk1->isChecked();
+    owner_.SetQuitNoConfirm(QuitChk1->isChecked());
 }
 
 void TConfigForm::ComperChkClick()
 {
     btn4->setEnabled(true);
     owner_.ShowCompareScope(ComperChk->isChecked());
-    owner_.CompareAllRows = ComperChk->isChecked();
+    owner_.SetCompareAllRows(ComperChk->isChecked());
 }
 
 void TConfigForm::btn4Click()
 {
-    owner_.CompareAllRows = ComperChk->isChecked();
-    owner_.IniSet1.WriteString(kSubSection, "SHOTBUILD", LinkPath());
-    owner_.IniSet1.SavePlacement("SUBFORM", "FORMCONST", qt::PlacementOf(*this));
-    owner_.IniSet1.WriteBool(kSubSection, "QUITCHK", QuitChk1->isChecked());
-    owner_.IniSet1.WriteBool(kSubSection, "COMPCHK", ComperChk->isChecked());
+    owner_.SetCompareAllRows(ComperChk->isChecked());
+    owner_.Settings().WriteString(kSubSection, "SHOTBUILD", LinkPath());
+    owner_.Settings().SavePlacement("SUBFORM", "FORMCONST", qt::PlacementOf(*this));
+    owner_.Settings().WriteBool(kSubSection, "QUITCHK", QuitChk1->isChecked());
+    owner_.Settings().WriteBool(kSubSection, "COMPCHK", ComperChk->isChecked());
     // A file that could not be written leaves the changes pending, so
     // Close still asks.
-    if (app::FlushOrReport(owner_.IniSet1, owner_.Dialogs())) btn4->setEnabled(false);
+    if (gui::FlushOrReport(owner_.Settings(), owner_.Dialogs())) btn4->setEnabled(false);
 }
 
 void TConfigForm::btn3Click()
@@ -291,7 +291,7 @@ void TConfigForm::btn3Click()
         if (!owner_.Dialogs().AskYesNoWarning(this, tr("問合せ・・・"),
                                               tr("変更が更新されていません\nこのまま終了しますか?")))
             return;
-        app::FlushOrReport(owner_.IniSet1, owner_.Dialogs());
+        gui::FlushOrReport(owner_.Settings(), owner_.Dialogs());
     }
     close();
 }

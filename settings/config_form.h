@@ -15,18 +15,19 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace kelvash::app {
-class TMainForm;
+namespace kelvash::gui {
+class IMainWindowPort;
 class TStatusText;
-}  // namespace kelvash::app
+}  // namespace kelvash::gui
 
 namespace kelvash::settings {
 
 class TConfigForm : public QDialog {
     Q_OBJECT
 public:
-    // Reads everything it shows now, from owner's settings and the user's folders.
-    explicit TConfigForm(app::TMainForm& owner);
+    // Reads everything it shows now, from owner's settings and the user's
+    // folders; opens over owner's window.
+    explicit TConfigForm(gui::IMainWindowPort& owner);
 
     QGroupBox* grp1 = nullptr;          // ショートカット
     QLabel* tdLabel1 = nullptr;         // ショートカットの作成先
@@ -42,7 +43,7 @@ public:
     QWidget* MainPanel1 = nullptr;      // empty panel
     QPushButton* btn4 = nullptr;        // 更新; enabled while changes are pending
     QPushButton* btn3 = nullptr;        // 閉じる
-    app::TStatusText* StsText1 = nullptr;
+    gui::TStatusText* StsText1 = nullptr;
 
     // Handlers, as the controls run them.
     void RunAsCombChange(int item);       // a place chosen from the list
@@ -70,7 +71,7 @@ private:
     template <class Handler>
     void Run(Handler&& handler);
 
-    app::TMainForm& owner_;
+    gui::IMainWindowPort& owner_;
     posix::UserEnvironment env_;
     // Kept as bytes: the combo box's text cannot hold a name that is not UTF-8.
     std::string linkPath_;

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/display_string.h"
-#include "app/image_lists.h"
 #include "core/file_list.h"
+#include "gui/display_string.h"
+#include "gui/image_lists.h"
 #include "platform/qt/file_type.h"
 #include "platform/qt/fonts.h"
 
@@ -117,10 +117,10 @@ void TDiffView::BuildWindow()
 
 void TDiffView::FormCreate(const ComparisonRecord& record)
 {
-    Edit1->setText(app::DisplayString(record.SourcePath));
-    Memo1->setPlainText(app::DisplayString(record.SourceDigest));
-    Edit2->setText(record.TargetPasted ? tr("貼り付けた値") : app::DisplayString(record.TargetPath));
-    Memo2->setPlainText(app::DisplayString(record.TargetDigest));
+    Edit1->setText(gui::DisplayString(record.SourcePath));
+    Memo1->setPlainText(gui::DisplayString(record.SourceDigest));
+    Edit2->setText(record.TargetPasted ? tr("貼り付けた値") : gui::DisplayString(record.TargetPath));
+    Memo2->setPlainText(gui::DisplayString(record.TargetDigest));
 
     // Sizes and types as they are now; a path that is gone leaves its
     // fields empty.
@@ -130,7 +130,7 @@ void TDiffView::FormCreate(const ComparisonRecord& record)
             Edit3->setText(QString::number(source.size));
             Edit5->setText(qt::FileTypeName(record.SourcePath));
             if (qt::IsProgramFile(record.SourcePath)) {
-                const QIcon icon = qt::FileTypeIcon(record.SourcePath, app::ImgList2().Icon(12));
+                const QIcon icon = qt::FileTypeIcon(record.SourcePath, gui::ImgList2().Icon(12));
                 img1->setPixmap(icon.pixmap(32, 32));
             }
         }

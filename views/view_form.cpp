@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/display_string.h"
-#include "app/image_lists.h"
 #include "core/file_list.h"
+#include "gui/display_string.h"
+#include "gui/image_lists.h"
 #include "platform/qt/file_type.h"
 #include "platform/qt/fonts.h"
 #include "views/collapsible_box.h"
@@ -91,7 +91,7 @@ void TViewForm::BuildWindow()
 
     btn2 = new QToolButton(this);
     btn2->setAutoRaise(true);
-    btn2->setIcon(app::ImgList1().Icon(app::img1::Clipboard));
+    btn2->setIcon(gui::ImgList1().Icon(gui::img1::Clipboard));
     btn1 = new QPushButton(tr("閉じる"), this);
     connect(btn1, &QPushButton::clicked, this, &TViewForm::btn1Click);
     auto* bottom = new QHBoxLayout;
@@ -110,7 +110,7 @@ void TViewForm::BuildWindow()
 
 void TViewForm::FormCreate(const DetailSource& row)
 {
-    FNameEdit1->setText(app::DisplayString(row.path));
+    FNameEdit1->setText(gui::DisplayString(row.path));
     FSizeEdit1->setText(QString::fromStdString(row.size));
     Memo1->setPlainText(QString::fromStdString(row.digest));
     // Only the type is read anew; it stays empty for a file that is gone.

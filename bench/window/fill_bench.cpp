@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "app/digest_runner.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
-#include "app/status_panes.h"
-#include "core/file_list.h"
 #include "bench/window/silent_dialogs.h"
+#include "core/file_list.h"
+#include "gui/digest_runner.h"
+#include "gui/status_panes.h"
 
 namespace {
 
@@ -65,10 +65,23 @@ private:
     int ticks_ = 0;
 };
 
+// Starts the fill and returns when it has ended: the digests run on threads
+// and end in the window's events.
+void WaitForFill(kelvash::app::TMainForm& form)
+{
+    while (form.Busy()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+void FillAndWait(kelvash::app::TMainForm& form)
+{
+    form.FillList();
+    WaitForFill(form);
+}
+
 // The large file: a hole of 4 GiB, read from memory at the speed of the engines.
 void LargeFile(kelvash::app::TMainForm& form, const std::string& path, int algorithm, const char* name)
 {
-    form.SelectAlgorithm(algorithm);
+    form.SelectAlgorithm(algorithm);  // a new algorithm fills the list again
+    WaitForFill(form);
     form.chk1->setChecked(true);
     form.ExpandNames({path});
     // Stopped after 3 seconds (or at the end); the stop is timed.
@@ -84,7 +97,7 @@ void LargeFile(kelvash::app::TMainForm& form, const std::string& path, int algor
     stopper.start(3000);
     const TickGaps gaps;
     const Clock::time_point start = Clock::now();
-    form.FillList();
+    FillAndWait(form);
     const Clock::time_point end = Clock::now();
     std::printf("%-8s longest tick gap %6.1f ms (%d ticks in %.0f ms)", name, gaps.LongestMs(), gaps.Ticks(),
                 Ms(end - start));
@@ -129,6 +142,7 @@ void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int coun
         paths.push_back(p.string());
     }
     form.SelectAlgorithm(5);  // SHA256
+    WaitForFill(form);
     form.chk1->setChecked(true);
     form.ExpandNames(paths);
     FillOnWindowThread(form);  // once for the page cache
@@ -141,7 +155,7 @@ void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int coun
         before = std::min(before, Ms(Clock::now() - start));
         const double busyBefore = ThreadCpuMs();
         start = Clock::now();
-        form.FillList();
+        FillAndWait(form);
         const double took = Ms(Clock::now() - start);
         if (took < now) {
             now = took;

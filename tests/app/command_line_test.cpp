@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <new>
 
-#include "app/command_guard.h"
 #include "app/command_line.h"
-#include "app/lack_of_memory.h"
+#include "gui/command_guard.h"
+#include "gui/lack_of_memory.h"
 #include "support/temp_dir.h"
 #include "tests/app/window_fixture.h"
 #include "tests/cli/cli_runner.h"
@@ -104,7 +104,7 @@ void RunAnEventThatRunsOutOfMemory()
     static char name[] = "app_tests";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    app::TApplication application(argc, argv);
+    gui::TApplication application(argc, argv);
     QTimer::singleShot(0, [] { throw std::bad_alloc(); });
     application.exec();
 }
@@ -115,7 +115,7 @@ TEST(LackOfMemory, EndsTheProgramWithAMessageAndStatusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ScriptedDialogs dialogs;
-    EXPECT_EXIT(app::RunGuarded(dialogs, nullptr, [] { throw std::bad_alloc(); }), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(gui::RunGuarded(dialogs, nullptr, [] { throw std::bad_alloc(); }), ::testing::ExitedWithCode(1),
                 "kelvash: メモリが足りません。");
     EXPECT_EXIT(RunAnEventThatRunsOutOfMemory(), ::testing::ExitedWithCode(1), "kelvash: メモリが足りません。");
 }

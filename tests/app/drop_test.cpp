@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -19,20 +19,20 @@ TEST_F(DropTest, NewListCheckedReplacesUncheckedAppendsAndRecomputes)
 
     DropFiles({a});
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a}));
-    form.NextGrid1Model->ToggleCheck(0);
+    GridModel()->ToggleCheck(0);
 
     DropFiles({b});
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{b}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"CBF43926"}));
 
     form.chk1->setChecked(false);
-    form.NextGrid1Model->ToggleCheck(0);
+    GridModel()->ToggleCheck(0);
     Write("b.txt", "abc");  // changed since it was listed: computed again
     DropFiles({a, a});
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{b, a, a}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"352441C2", "352441C2", "352441C2"}));
     EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(form.NextGrid1Model->rowCount(), 3);
+    EXPECT_EQ(GridModel()->rowCount(), 3);
     EXPECT_EQ(form.Prog1->Percent(), 100);
 }
 
@@ -62,7 +62,7 @@ TEST_F(DropTest, ANameThatIsNotUtf8ArrivesAsItsBytes)
     DropFiles({odd});
     ASSERT_EQ(form.Files().StorList, (std::vector<std::string>{odd}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"352441C2"}));
-    const QString shown = form.NextGrid1Model->index(0, clName).data().toString();
+    const QString shown = GridModel()->index(0, clName).data().toString();
     EXPECT_EQ(shown, QString::fromUtf8("caf\xEF\xBF\xBD.txt"));
 }
 
@@ -96,12 +96,14 @@ TEST_F(DropTest, DropResetsTheComparisonFieldOpenDialogDoesNot)
 
     dialogs_.openAnswers.push_back(std::vector<std::string>{a, a});
     form.L2Click();
+    Settle();
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, a}));
     EXPECT_EQ(form.DiffEdit->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
 
     // Cancelled: nothing changes.
     form.Prog1->SetPercent(42);
     form.L2Click();
+    Settle();
     EXPECT_EQ(form.Files().StorList.size(), 2u);
     EXPECT_EQ(form.Prog1->Percent(), 42);
 

@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "app/status_panes.h"
 #include "digest/io/io_error.h"
+#include "gui/status_panes.h"
 #include "support/without_privileges.h"
 #include "tests/app/window_fixture.h"
 
@@ -30,10 +30,10 @@ TEST_F(FillFailureTest, AFileThatCannotBeOpenedIsNamedAndTheFillWaitsThenGoesOn)
     int rowsShown = -1;
     std::string nextDigest = "unset";
     dialogs_.whileMessageShows = [&] {
-        rowsShown = form.NextGrid1Model->rowCount();
+        rowsShown = GridModel()->rowCount();
         nextDigest = form.Files().Row(2).hash;
     };
-    form.HashGropItems->button(1)->click();  // MD-5
+    ChooseAlgorithm(1);  // MD-5
 
     ASSERT_EQ(dialogs_.Count("message"), 1);
     EXPECT_EQ(dialogs_.shown[0].text, QString::fromStdString(gone + " を開けません"));
@@ -56,7 +56,7 @@ TEST_F(FillFailureTest, AFileWhoseReadFailsIsNamedWithTheReasonAndTheFillGoesOn)
     const std::string c = Write("c.txt", "abc");
     app::TMainForm& form = Open();
     Show();
-    form.HashGropItems->button(1)->click();  // MD-5
+    ChooseAlgorithm(1);  // MD-5
     DropFiles({mem, c});
 
     const QString reason = QString::fromStdString("I/O エラー (" + SystemErrorText(EIO) + ")");
@@ -65,7 +65,7 @@ TEST_F(FillFailureTest, AFileWhoseReadFailsIsNamedWithTheReasonAndTheFillGoesOn)
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"", "900150983CD24FB0D6963F7D28E17F72"}));
     EXPECT_EQ(dialogs_.Count("error"), 0);
 
-    form.HashGropItems->button(0)->click();  // CRC-32
+    ChooseAlgorithm(0);  // CRC-32
     ASSERT_EQ(dialogs_.Count("error"), 1);
     EXPECT_EQ(dialogs_.shown.back().text, reason);
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"", ""}));
@@ -90,15 +90,15 @@ TEST_F(FillFailureTest, FoldersThatCannotBeReadAreCountedAndNamed)
     for (const char* rel : {"tree/locked", "tree/sub/locked"}) ::chmod(Path(rel).c_str(), 0755);
 
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt"}));
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("読めないフォルダーがあります: 2"));
-    EXPECT_EQ(form.StaText1->toolTip(),
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("読めないフォルダーがあります: 2"));
+    EXPECT_EQ(StatusPane()->toolTip(),
               QString::fromStdString(Path("tree/locked") + "\n" + Path("tree/sub/locked")));
     EXPECT_EQ(dialogs_.shown.size(), 0u);
 
     DropFiles({Path("tree")});
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "x.txt", "y.txt"}));
-    EXPECT_EQ(form.StaText1->Text(), QString());
-    EXPECT_EQ(form.StaText1->toolTip(), QString());
+    EXPECT_EQ(StatusPane()->Text(), QString());
+    EXPECT_EQ(StatusPane()->toolTip(), QString());
 }
 
 // At start-up the warning about the arguments is not hidden by the
@@ -115,8 +115,8 @@ TEST_F(FillFailureTest, UnreadableFolderOfTheArgumentsIsShownAfterStartUp)
     }
     ::chmod(Path("tree/locked").c_str(), 0755);
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt"}));
-    EXPECT_EQ(form_->StaText1->Text(), QStringLiteral("読めないフォルダーがあります: 1"));
-    EXPECT_EQ(form_->StaText1->toolTip(), QString::fromStdString(Path("tree/locked")));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("読めないフォルダーがあります: 1"));
+    EXPECT_EQ(StatusPane()->toolTip(), QString::fromStdString(Path("tree/locked")));
 }
 
 TEST_F(FillFailureTest, NoSecondFillStartsWhileAMessageBoxWaits)
@@ -127,7 +127,7 @@ TEST_F(FillFailureTest, NoSecondFillStartsWhileAMessageBoxWaits)
     Show();
     std::filesystem::remove(gone);
     dialogs_.whileMessageShows = [&] { DropFiles({other}); };
-    form.HashGropItems->button(1)->click();
+    ChooseAlgorithm(1);
     EXPECT_EQ(dialogs_.Count("message"), 1);
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{gone}));
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"gone.txt"}));
@@ -143,7 +143,7 @@ TEST_F(FillFailureTest, ACrc32ErrorEndsTheFillAtItsRow)
     Show();
     std::filesystem::remove(gone);
 
-    form.HashGropItems->button(0)->click();  // CRC-32
+    ChooseAlgorithm(0);  // CRC-32
     EXPECT_EQ(form.AlgorithmIndex(), 0);
     ASSERT_EQ(dialogs_.Count("error"), 1);
     EXPECT_EQ(dialogs_.shown[0].text, QStringLiteral("ファイルが見つかりません."));
@@ -153,12 +153,12 @@ TEST_F(FillFailureTest, ACrc32ErrorEndsTheFillAtItsRow)
     EXPECT_EQ(form.Files().Row(1).icon, 0);
     EXPECT_EQ(form.Files().Row(2).icon, 0);
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, gone, c}));
-    EXPECT_EQ(form.NextGrid1Model->rowCount(), 3);
+    EXPECT_EQ(GridModel()->rowCount(), 3);
     EXPECT_EQ(form.Prog1->Percent(), 67);
 
     // The program goes on: the next command works.
     Write("gone.log", "abc");
-    form.HashGropItems->button(1)->click();
+    ChooseAlgorithm(1);
     EXPECT_EQ(Column(clHash)[2], "900150983CD24FB0D6963F7D28E17F72");
 }
 

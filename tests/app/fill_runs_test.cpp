@@ -18,16 +18,16 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/digest_runner.h"
-#include "app/status_panes.h"
 #include "core/file_list.h"
+#include "gui/digest_runner.h"
+#include "gui/status_panes.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
 namespace {
 
-// Runs action once, on the window thread, as soon as ready() holds; the
-// fill's own event loop runs it. Gives up after a generous time, so a test
+// Runs action once, on the window thread, as soon as ready() holds, from
+// the events processed while the test waits for the fill. Gives up after a generous time, so a test
 // that goes wrong fails instead of hanging.
 class WhenReady {
 public:
@@ -80,13 +80,13 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     const std::string c = Write("c.txt", "abc");
     app::TMainForm& form = Open();
     Show();
-    form.HashGropItems->button(1)->click();  // MD-5
+    ChooseAlgorithm(1);  // MD-5
 
     bool busyWhileRunning = false;
     bool abortEnabled = false;
     bool algorithmsDisabled = false;
     // The list is told of the first row while the fill still runs.
-    QSignalSpy changed(form.NextGrid1Model, &QAbstractItemModel::dataChanged);
+    QSignalSpy changed(GridModel(), &QAbstractItemModel::dataChanged);
     bool firstRowShownWhileRunning = false;
     WhenReady stop([&] { return form.Files().RowCount() == 3 && !form.Files().Row(0).hash.empty(); },
                    [&] {
@@ -108,9 +108,9 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin", "c.txt"}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72", "", ""}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "", ""}));
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("中止しました: 1 / 3 ファイル"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("中止しました: 1 / 3 ファイル"));
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, big, c}));
-    EXPECT_EQ(form.NextGrid1Model->rowCount(), 3);
+    EXPECT_EQ(GridModel()->rowCount(), 3);
     EXPECT_FALSE(form.Busy());
     EXPECT_FALSE(form.AbortBtn->isEnabled());
     EXPECT_TRUE(form.HashGrop->isEnabled());
@@ -121,7 +121,7 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     form.chk1->setChecked(true);
     DropFiles({c});
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72"}));
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("チェック データが比較対象です"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
 }
 
 // A text set while a fill goes on (a row clicked, the scope changed in the
@@ -146,18 +146,18 @@ TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
     };
     app::TMainForm& form = Open();
     Show();
-    form.HashGropItems->button(1)->click();  // MD-5
+    ChooseAlgorithm(1);  // MD-5
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool progressShown = false, shownAtOnce = false, keptFromProgress = false;
         WhenReady during([&] { return form.Digests().Running() && !form.Files().Row(0).hash.empty(); },
                          [&] {
                              emit form.Digests().Tick();
-                             progressShown = form.StaText1->RunTextShown();
+                             progressShown = StatusPane()->RunTextShown();
                              c.set(form);
-                             shownAtOnce = form.StaText1->Text() == c.expected;
+                             shownAtOnce = StatusPane()->Text() == c.expected;
                              emit form.Digests().Tick();
-                             keptFromProgress = form.StaText1->Text() == c.expected;
+                             keptFromProgress = StatusPane()->Text() == c.expected;
                          });
         DropFiles({a, big});
         ASSERT_TRUE(during.ran);
@@ -165,8 +165,8 @@ TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
         EXPECT_TRUE(progressShown);
         EXPECT_TRUE(shownAtOnce);
         EXPECT_TRUE(keptFromProgress);
-        EXPECT_EQ(form.StaText1->Text(), c.expected);
-        EXPECT_FALSE(form.StaText1->RunTextShown());
+        EXPECT_EQ(StatusPane()->Text(), c.expected);
+        EXPECT_FALSE(StatusPane()->RunTextShown());
     }
 }
 
@@ -179,21 +179,21 @@ TEST_F(FillRunTest, ThePlaceInTheListStaysThroughTheFill)
     paths.push_back(Sparse("zz_big.bin", uint64_t{8} << 30));
     app::TMainForm& form = Open();
     Show();
-    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
+    ChooseAlgorithm(7);  // SHA512: digests every zero of the hole
     int scrolledTo = -1;
     WhenReady scroll([&] { return form.Files().RowCount() == 201 && !form.Files().Row(150).hash.empty(); },
                      [&] {
                          ClickCell(150, clName);
-                         form.NextGrid1->scrollTo(form.NextGrid1Model->index(150, clName));
-                         scrolledTo = form.NextGrid1->verticalScrollBar()->value();
+                         Grid()->scrollTo(GridModel()->index(150, clName));
+                         scrolledTo = Grid()->verticalScrollBar()->value();
                          form.AbortBtn->click();
                      });
     DropFiles(paths);
     ASSERT_TRUE(scroll.ran);
     EXPECT_GT(scrolledTo, 0);
-    EXPECT_EQ(form.NextGrid1->verticalScrollBar()->value(), scrolledTo);
-    EXPECT_EQ(form.NextGrid1->SelectedRow(), 150);
-    EXPECT_TRUE(form.NextGrid1->selectionModel()->isRowSelected(150, {}));
+    EXPECT_EQ(Grid()->verticalScrollBar()->value(), scrolledTo);
+    EXPECT_EQ(Grid()->SelectedRow(), 150);
+    EXPECT_TRUE(Grid()->selectionModel()->isRowSelected(150, {}));
     EXPECT_EQ(Column(clName)[200], "zz_big.bin");
 }
 
@@ -211,7 +211,7 @@ TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
     Show();
     for (int algorithm : {1, 8, 0}) {
         SCOPED_TRACE(algorithm);
-        form.HashGropItems->button(algorithm)->click();
+        ChooseAlgorithm(algorithm);
         // The list as the drop expands it, and the fill of the core on it,
         // the file gone between the two.
         Write("tree/f130a_gone.txt", "soon gone");
@@ -235,6 +235,7 @@ TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
         form.ExpandNames({Path("tree")});
         std::filesystem::remove(gone);
         form.Run([&] { form.FillList(); });
+        Settle();
 
         ASSERT_EQ(form.Files().StorList, expected.StorList);
         ASSERT_EQ(form.Files().RowCount(), expected.RowCount());
@@ -265,7 +266,7 @@ TEST_F(FillRunTest, BoxesComeInTheListsOrderAndTheFillGoesOnAfterEach)
     const std::vector<int> gone{3, 4, 17, 29};
     app::TMainForm& form = Open();
     Show();
-    form.HashGropItems->button(1)->click();  // MD-5
+    ChooseAlgorithm(1);  // MD-5
 
     std::vector<std::pair<int, bool>> rowsAtBox;  // the box's row; rows before done, rows after waiting
     dialogs_.whileMessageShows = [&] {
@@ -285,6 +286,7 @@ TEST_F(FillRunTest, BoxesComeInTheListsOrderAndTheFillGoesOnAfterEach)
     form.ExpandNames(paths);
     for (int g : gone) std::filesystem::remove(paths[static_cast<size_t>(g)]);
     form.FillList();
+    Settle();
 
     ASSERT_EQ(rowsAtBox.size(), gone.size());
     for (size_t k = 0; k < gone.size(); ++k) {
@@ -307,7 +309,7 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
     const std::string big = Sparse("big.bin");
     app::TMainForm& form = Open();
     Show();
-    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
+    ChooseAlgorithm(7);  // SHA512: digests every zero of the hole
     bool readingAtQuestion = true;
     dialogs_.whileQuestionShows = [&] { readingAtQuestion = form.Digests().Reading(); };
 
@@ -326,7 +328,7 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
     dialogs_.answerYes = true;
     WhenReady quitAgain([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
                         [&] { form.qExitClick(); });
-    form.HashGropItems->button(1)->click();
+    ChooseAlgorithm(1);
     ASSERT_TRUE(quitAgain.ran);
     EXPECT_EQ(dialogs_.Count("question"), 2);
     EXPECT_FALSE(readingAtQuestion);
@@ -366,7 +368,7 @@ TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
     const std::string other = Write("other.txt", "123");
     app::TMainForm& form = Open();
     Show();
-    form.HashGropItems->button(7)->click();  // SHA512: digests every zero of the hole
+    ChooseAlgorithm(7);  // SHA512: digests every zero of the hole
     dialogs_.openAnswers.push_back(std::vector<std::string>{other});
 
     bool listDropTaken = true;
@@ -380,7 +382,7 @@ TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
                          form.RzToolButton2Click();
                          form.btn4Click();
                          form.NextGrid1DblClick();
-                         form.NextGrid1->horizontalHeader()->sectionClicked(clName);
+                         Grid()->horizontalHeader()->sectionClicked(clName);
                          DropFiles({other}, form.DiffEdit);
                          fieldDropTaken = dropAccepted_;
                          form.StopDigests();
@@ -406,27 +408,27 @@ TEST_F(FillRunTest, AComparisonCanBeStopped)
 {
     struct Way {
         const char* what;
-        std::function<void(app::TMainForm&)> stop;
+        std::function<void()> stop;
     };
     const Way ways[] = {
-        {"AbortBtn", [](app::TMainForm& form) { form.AbortBtn->click(); }},
-        {"Esc", [](app::TMainForm& form) { QTest::keyClick(form.NextGrid1, Qt::Key_Escape); }},
+        {"AbortBtn", [this] { Find<QAbstractButton>("AbortBtn")->click(); }},
+        {"Esc", [this] { QTest::keyClick(Grid(), Qt::Key_Escape); }},
     };
     const std::string a = Write("a.txt", "abc");
     const std::string big = Sparse("big.bin");
     app::TMainForm& form = Open({a});
     Show();
     form.activateWindow();
-    form.NextGrid1->setFocus();
-    form.HashGropItems->button(5)->click();  // SHA256
+    Grid()->setFocus();
+    ChooseAlgorithm(5);  // SHA256
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         WhenReady stop([&] { return form.Digests().Running() && form.Digests().Figures().bytesDone > 0; },
-                       [&] { way.stop(form); });
+                       [&] { way.stop(); });
         DropFiles({big}, form.DiffEdit);
         ASSERT_TRUE(stop.ran);
         EXPECT_EQ(form.DiffEdit->text(), QStringLiteral("big.bin"));
-        EXPECT_EQ(form.StaText1->Text(), QStringLiteral("比較を中止しました"));
+        EXPECT_EQ(StatusPane()->Text(), QStringLiteral("比較を中止しました"));
         EXPECT_EQ(form.Comparison.TargetPath, big);
         EXPECT_TRUE(form.Comparison.TargetDigest.empty());
         EXPECT_FALSE(form.btn6->isEnabled());

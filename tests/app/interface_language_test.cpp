@@ -3,7 +3,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 
 #include "support/interface_texts.h"
 #include "tests/app/window_fixture.h"
@@ -27,7 +27,7 @@ TEST_P(WindowLanguage, EveryTextIsInTheLanguage)
     EXPECT_EQ(menus, English() ? QStringList({"&File", "&Rows", "&More", "&Quit"})
                                : QStringList({"ファイル (&F)", "処理 (&R)", "その他 (&A)", "終了 (&X)"}));
     EXPECT_EQ(form.btn1->toolTip(), English() ? QStringLiteral("Copy selection") : QStringLiteral("現在の選択をクリップボードへ"));
-    EXPECT_EQ(form.NextGrid1Model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+    EXPECT_EQ(GridModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
               English() ? QStringLiteral("File name") : QStringLiteral("ファイル名"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kelvash v2"));
 }
@@ -35,10 +35,10 @@ TEST_P(WindowLanguage, EveryTextIsInTheLanguage)
 TEST_P(WindowLanguage, StatusTextsAndBoxesFollow)
 {
     app::TMainForm& form = Open();
-    EXPECT_EQ(form.StaText1->Text(),
+    EXPECT_EQ(StatusPane()->Text(),
               English() ? QStringLiteral("Checked rows are compared") : QStringLiteral("チェック データが比較対象です"));
     form.btn3Click();
-    EXPECT_EQ(form.StaText1->Text(), English() ? QStringLiteral(" Always on top.") : QStringLiteral(" 最前面に表示します。"));
+    EXPECT_EQ(StatusPane()->Text(), English() ? QStringLiteral(" Always on top.") : QStringLiteral(" 最前面に表示します。"));
     form.btn3Click();
     dialogs_.answerYes = false;
     form.qExit->click();

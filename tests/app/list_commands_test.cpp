@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -29,7 +29,7 @@ protected:
 
     void ClickHeader(int column)
     {
-        QHeaderView* header = form_->NextGrid1->horizontalHeader();
+        QHeaderView* header = Grid()->horizontalHeader();
         const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
         Click(header->viewport(), QPoint(x, header->height() / 2));
     }
@@ -49,19 +49,19 @@ TEST_F(ListCommandsTest, HeaderClicksSortRowsAndPathsTogether)
     ClickHeader(clName);
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.bin", "m.bin", "z.bin"}));
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{mid_, big_, small_}));
-    EXPECT_EQ(form.NextGrid1->horizontalHeader()->sortIndicatorSection(), clName);
+    EXPECT_EQ(Grid()->horizontalHeader()->sortIndicatorSection(), clName);
 
     // A row clicked after the sort shows the file of that row.
     ClickCell(2, clName);
-    EXPECT_EQ(form.StaText1->Text(), QString::fromStdString(small_));
+    EXPECT_EQ(StatusPane()->Text(), QString::fromStdString(small_));
 }
 
 TEST_F(ListCommandsTest, AMovedColumnKeepsItsIndex)
 {
     app::TMainForm& form = OpenWithThreeFiles();
-    form.NextGrid1->horizontalHeader()->moveSection(form.NextGrid1->horizontalHeader()->visualIndex(clHash), 0);
-    form.HashGropItems->button(7)->click();
-    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 750);
+    Grid()->horizontalHeader()->moveSection(Grid()->horizontalHeader()->visualIndex(clHash), 0);
+    ChooseAlgorithm(7);
+    EXPECT_EQ(Grid()->columnWidth(clHash), 750);
     ClickHeader(clSize);
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"5", "20", "1000"}));
 }
@@ -69,30 +69,30 @@ TEST_F(ListCommandsTest, AMovedColumnKeepsItsIndex)
 TEST_F(ListCommandsTest, AlgorithmSwitchRecomputesEveryRowAndClearsChecks)
 {
     app::TMainForm& form = OpenWithThreeFiles();
-    form.NextGrid1Model->ToggleCheck(0);
-    form.NextGrid1Model->ToggleCheck(2);
+    GridModel()->ToggleCheck(0);
+    GridModel()->ToggleCheck(2);
     Write("a.bin", "abc");  // read again by the switch
 
-    form.HashGropItems->button(7)->click();  // SHA512
+    ChooseAlgorithm(7);  // SHA512
     EXPECT_EQ(form.AlgorithmIndex(), 7);
     for (const std::string& hash : Column(clHash)) EXPECT_EQ(hash.size(), 128u);
     EXPECT_EQ(Column(clHash)[1].substr(0, 16), "DDAF35A193617ABA");
-    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 750);
+    EXPECT_EQ(Grid()->columnWidth(clHash), 750);
     EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, mid_, small_}));
 
-    form.HashGropItems->button(1)->click();  // MD-5
+    ChooseAlgorithm(1);  // MD-5
     EXPECT_EQ(Column(clHash)[1], "900150983CD24FB0D6963F7D28E17F72");
-    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 230);
+    EXPECT_EQ(Grid()->columnWidth(clHash), 230);
 }
 
 TEST_F(ListCommandsTest, AlgorithmSwitchWithAnEmptyListChangesNothingVisible)
 {
     app::TMainForm& form = Open();
     Show();
-    form.HashGropItems->button(7)->click();
-    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 99);
-    EXPECT_EQ(form.NextGrid1Model->rowCount(), 0);
+    ChooseAlgorithm(7);
+    EXPECT_EQ(Grid()->columnWidth(clHash), 99);
+    EXPECT_EQ(GridModel()->rowCount(), 0);
     EXPECT_EQ(form.Prog1->Percent(), 0);
 }
 
@@ -100,8 +100,8 @@ TEST_F(ListCommandsTest, CellClickShowsTheShortPathAndEnablesTheRowButtons)
 {
     app::TMainForm& form = OpenWithThreeFiles();
     ClickCell(1, clHash);
-    EXPECT_EQ(form.StaText1->Text(), QString::fromStdString(mid_));
-    EXPECT_EQ(form.NextGrid1->SelectedRow(), 1);
+    EXPECT_EQ(StatusPane()->Text(), QString::fromStdString(mid_));
+    EXPECT_EQ(Grid()->SelectedRow(), 1);
     EXPECT_TRUE(form.RzToolButton2->isEnabled());
     EXPECT_TRUE(form.btn1->isEnabled());
     EXPECT_TRUE(form.btn2->isEnabled());
@@ -109,7 +109,7 @@ TEST_F(ListCommandsTest, CellClickShowsTheShortPathAndEnablesTheRowButtons)
 
     std::filesystem::remove(small_);
     ClickCell(2, clName);
-    EXPECT_EQ(form.StaText1->Text(), QString());
+    EXPECT_EQ(StatusPane()->Text(), QString());
 }
 
 TEST_F(ListCommandsTest, ALongPathKeepsItsStartAndItsFileNameInTheStatusPane)
@@ -118,22 +118,22 @@ TEST_F(ListCommandsTest, ALongPathKeepsItsStartAndItsFileNameInTheStatusPane)
     app::TMainForm& form = Open({deep});
     Show();
     ClickCell(0, clName);
-    EXPECT_EQ(form.StaText1->Text(), QString::fromStdString(deep));
-    const QString shown = form.StaText1->ShownText();
-    EXPECT_LT(shown.size(), form.StaText1->Text().size());
+    EXPECT_EQ(StatusPane()->Text(), QString::fromStdString(deep));
+    const QString shown = StatusPane()->ShownText();
+    EXPECT_LT(shown.size(), StatusPane()->Text().size());
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("/file-that-matters.bin"))) << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("/tmp/"))) << shown.toStdString();
 
     // A name too long to fit alone keeps its start and its end.
     const std::string longName = Write(std::string(120, 'n') + ".bin", "x");
-    form.StaText1->SetPath(QString::fromStdString(longName));
-    EXPECT_TRUE(form.StaText1->ShownText().startsWith(QStringLiteral("/tmp/")));
-    EXPECT_TRUE(form.StaText1->ShownText().endsWith(QStringLiteral("n.bin")));
+    StatusPane()->SetPath(QString::fromStdString(longName));
+    EXPECT_TRUE(StatusPane()->ShownText().startsWith(QStringLiteral("/tmp/")));
+    EXPECT_TRUE(StatusPane()->ShownText().endsWith(QStringLiteral("n.bin")));
 
     // Other texts still lose their end.
-    form.StaText1->SetText(QString(200, QChar(u'あ')) + QStringLiteral("end"));
-    EXPECT_FALSE(form.StaText1->ShownText().endsWith(QStringLiteral("end")));
+    StatusPane()->SetText(QString(200, QChar(u'あ')) + QStringLiteral("end"));
+    EXPECT_FALSE(StatusPane()->ShownText().endsWith(QStringLiteral("end")));
 }
 
 TEST_F(ListCommandsTest, ClickInACheckCellTogglesItDoubleClickTogglesTheSelectedRow)
@@ -157,14 +157,14 @@ TEST_F(ListCommandsTest, DeleteRemovesTheSelectedRowAndKeepsTheOthersAsTheyWere)
     ClickCell(0, ColChk1);
     ClickCell(2, ColChk1);
     ClickCell(1, clName);
-    form.StaText1->SetText(QStringLiteral("kept"));
+    StatusPane()->SetText(QStringLiteral("kept"));
     Write("z.bin", "changed");  // not read again
 
     form.RzToolButton2->click();
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, small_}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{before[0], before[2]}));
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true}));
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("kept"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("kept"));
 }
 
 TEST_F(ListCommandsTest, DeleteWithoutAClickTakesTheFirstRowAndIgnoresARowPastTheEnd)
@@ -187,18 +187,18 @@ TEST_F(ListCommandsTest, DeleteWithoutAClickTakesTheFirstRowAndIgnoresARowPastTh
 TEST_F(ListCommandsTest, ClearEmptiesTheListAndLeavesTheRest)
 {
     app::TMainForm& form = OpenWithThreeFiles();
-    form.HashGropItems->button(5)->click();
+    ChooseAlgorithm(5);
     ClickCell(0, clName);
-    const QString status = form.StaText1->Text();
+    const QString status = StatusPane()->Text();
 
     form.BitBtn1->click();
     EXPECT_TRUE(form.Files().StorList.empty());
     EXPECT_TRUE(form.Files().sList.empty());
-    EXPECT_EQ(form.NextGrid1Model->rowCount(), 0);
+    EXPECT_EQ(GridModel()->rowCount(), 0);
     EXPECT_EQ(form.DiffEdit->text(), QString());
     EXPECT_EQ(form.Prog1->Percent(), 100);
-    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 450);
-    EXPECT_EQ(form.StaText1->Text(), status);
+    EXPECT_EQ(Grid()->columnWidth(clHash), 450);
+    EXPECT_EQ(StatusPane()->Text(), status);
     EXPECT_TRUE(form.RzToolButton2->isEnabled());
 }
 

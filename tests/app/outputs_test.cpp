@@ -113,7 +113,7 @@ TEST_F(OutputsTest, ASelectedRowPastTheEndOutputsNothing)
     app::TMainForm& form = OpenWithTwoFiles();
     ClickCell(1, clName);
     form.RzToolButton2Click();  // the grid keeps its selected row, now past the end
-    ASSERT_EQ(form.NextGrid1->SelectedRow(), 1);
+    ASSERT_EQ(Grid()->SelectedRow(), 1);
     SetClipboard("old");
     form.btn1->click();
     EXPECT_EQ(ClipboardText(), QString());
@@ -155,7 +155,7 @@ TEST_F(OutputsTest, SelectionToAFileLeavesTheClipboardEmptyAndTheDialogKeepsTheN
 TEST_F(OutputsTest, CheckedRowsGoWhereOutGp1Says)
 {
     app::TMainForm& form = OpenWithTwoFiles();
-    form.NextGrid1Model->ToggleCheck(1);
+    GridModel()->ToggleCheck(1);
     const std::string table = "File       Hash     Size    \r\n"
                               "----------- --------- ---------\r\n" +
                               kJapanese + " 00000000        0\r\n------------------------------\r\n";
@@ -176,7 +176,7 @@ TEST_F(OutputsTest, NoOutputTargetOutputsNothing)
     WriteSettings("[MAINCONFIG]\nCHKOUT=-1\n");
     app::TMainForm& form = OpenWithTwoFiles();
     ASSERT_EQ(form.OutGpItems->checkedId(), -1);
-    form.NextGrid1Model->ToggleCheck(0);
+    GridModel()->ToggleCheck(0);
     SetClipboard("old");
     CheckedRows();
     EXPECT_EQ(ClipboardText(), QString());
@@ -281,7 +281,7 @@ TEST_F(OutputsTest, ANameWithALineBreakIsOneLineInTheListAndInTheTable)
     app::TMainForm& form = Open({Write("two\nlines\t.txt", "abc")});
     Show();
     const std::string shown = "two\xE2\x90\x8Alines\xE2\x90\x89.txt";
-    EXPECT_EQ(form.NextGrid1Model->index(0, clName).data().toString(), QString::fromStdString(shown));
+    EXPECT_EQ(GridModel()->index(0, clName).data().toString(), QString::fromStdString(shown));
     ClickCell(0, clName);
     form.btn1->click();
     // The name takes 14 columns, one for each picture.
@@ -293,10 +293,10 @@ TEST_F(OutputsTest, ANameWithALineBreakIsOneLineInTheListAndInTheTable)
 TEST_F(OutputsTest, HtmlColumnsFollowTheScreenTextColumnsTheIndex)
 {
     app::TMainForm& form = OpenWithTwoFiles();
-    QHeaderView* header = form.NextGrid1->horizontalHeader();
+    QHeaderView* header = Grid()->horizontalHeader();
     header->moveSection(header->visualIndex(clHash), 0);
     header->resizeSection(clName, 150);
-    form.NextGrid1Model->ToggleCheck(0);
+    GridModel()->ToggleCheck(0);
     SaveTo("list.html");
     ListAsHtml();
     const std::string html = ReadFile(Path("list.html"));

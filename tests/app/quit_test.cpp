@@ -204,6 +204,7 @@ TEST_F(QuitTest, ATerminationSignalWritesTheFileAndReportsOnStandardErrorWithout
     form.chk1->setChecked(false);
     form.OutGpItems->button(1)->setChecked(true);
     form.SelectAlgorithm(5);
+    Settle();
     form_->EndOnSignal();
     ExpectStored(settings_, {{"FORMCONST", "MAINFORM.left", 120},
                              {"FORMCONST", "MAINFORM.top", 80},

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -29,9 +29,9 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndCreatesTheFileAtTheEnd)
     EXPECT_EQ(form.OutGpItems->checkedId(), 0);
     EXPECT_FALSE(form.QuitNoConfirm);
     EXPECT_FALSE(form.CompareAllRows);
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("チェック データが比較対象です"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
     EXPECT_EQ(form.Grf1->Picture(), 17);
-    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 99);
+    EXPECT_EQ(Grid()->columnWidth(clHash), 99);
     EXPECT_FALSE(std::filesystem::exists(settings_));
     Destroy();
     EXPECT_TRUE(std::filesystem::exists(settings_));
@@ -69,8 +69,8 @@ TEST_F(StartupTest, StoredAlgorithmRecomputesTheCommandLineFiles)
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{abc, empty}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{kAbcSha256, kEmptySha256}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "0"}));
-    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 450);
-    EXPECT_EQ(form.NextGrid1Model->rowCount(), 2);
+    EXPECT_EQ(Grid()->columnWidth(clHash), 450);
+    EXPECT_EQ(GridModel()->rowCount(), 2);
 }
 
 TEST_F(StartupTest, CommandLineFilesUseCrc32WithoutStoredAlgorithm)
@@ -78,7 +78,7 @@ TEST_F(StartupTest, CommandLineFilesUseCrc32WithoutStoredAlgorithm)
     const std::string digits = Write("d.txt", "123456789");
     app::TMainForm& form = Open({digits, Path("missing.txt")});
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"CBF43926"}));
-    EXPECT_EQ(form.NextGrid1->columnWidth(clHash), 70);
+    EXPECT_EQ(Grid()->columnWidth(clHash), 70);
     EXPECT_EQ(form.DiffEdit->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
 }
 
@@ -109,7 +109,7 @@ TEST_F(StartupTest, StoredOptionsAndTheirLimits)
         EXPECT_EQ(form.QuitNoConfirm, c.quitNoConfirm) << c.file;
         EXPECT_EQ(form.CompareAllRows, c.compareAll) << c.file;
         EXPECT_EQ(form.Grf1->Picture(), c.compareAll ? 16 : 17) << c.file;
-        EXPECT_EQ(form.StaText1->Text(), c.compareAll ? QStringLiteral("全データが比較対象です")
+        EXPECT_EQ(StatusPane()->Text(), c.compareAll ? QStringLiteral("全データが比較対象です")
                                                       : QStringLiteral("チェック データが比較対象です"));
         Destroy();
     }

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/image_lists.h"
+#include "gui/image_lists.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/dropped_paths.h"
 #include "platform/qt/file_type.h"
@@ -63,7 +63,7 @@ TEST(FileType, NamesFromTheMimeDatabaseAndOurIconWithoutATheme)
     EXPECT_EQ(qt::FileTypeName((dir / "sub").string()), types.mimeTypeForName("inode/directory").comment());
     EXPECT_FALSE(qt::FileTypeName((dir / "sub").string()).isEmpty());
 
-    const QIcon fallback = app::ImgList2().Icon(10);
+    const QIcon fallback = gui::ImgList2().Icon(10);
     const QString theme = QIcon::themeName();
     QIcon::setThemeName(QStringLiteral("kelvash-no-such-theme"));
     QIcon::setFallbackThemeName(QStringLiteral("kelvash-no-such-theme"));
@@ -75,7 +75,7 @@ TEST(FileType, NamesFromTheMimeDatabaseAndOurIconWithoutATheme)
 TEST(ImageLists, EveryPictureIsDrawn)
 {
     App();
-    for (const auto& [list, count] : {std::pair{&app::ImgList1(), 18}, std::pair{&app::ImgList2(), 26}}) {
+    for (const auto& [list, count] : {std::pair{&gui::ImgList1(), 18}, std::pair{&gui::ImgList2(), 26}}) {
         ASSERT_EQ(list->Count(), count);
         for (int i = 0; i < count; ++i) {
             const QImage image = list->Pixmap(i).toImage();

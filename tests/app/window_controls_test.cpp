@@ -7,7 +7,7 @@
 #include <QToolTip>
 
 #include "app/locked_splitter.h"
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "platform/qt/topmost.h"
 #include "tests/app/window_fixture.h"
 
@@ -23,7 +23,7 @@ TEST_F(WindowControlsTest, AlwaysOnTopTogglesWithItsStatusTexts)
     form.btn3->click();
     EXPECT_TRUE(qt::IsTopmost(form));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral(" 最前面に表示します。"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral(" 最前面に表示します。"));
     {
         std::unique_ptr<QMenu> menu(form.createPopupMenu());
         ASSERT_EQ(menu->actions().size(), 1);
@@ -33,21 +33,21 @@ TEST_F(WindowControlsTest, AlwaysOnTopTogglesWithItsStatusTexts)
     form.btn3->click();
     EXPECT_FALSE(qt::IsTopmost(form));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral(" 最前面表示を解除しました。"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral(" 最前面表示を解除しました。"));
 
     // The menu item flips the same state and leaves the status text.
     std::unique_ptr<QMenu> menu(form.createPopupMenu());
     EXPECT_FALSE(menu->actions()[0]->isChecked());
     menu->actions()[0]->trigger();
     EXPECT_TRUE(qt::IsTopmost(form));
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral(" 最前面表示を解除しました。"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral(" 最前面表示を解除しました。"));
 }
 
 TEST_F(WindowControlsTest, HotSpotCollapsesAndRestoresTheLeftPane)
 {
     app::TMainForm& form = Open();
     Show();
-    const int gridWidth = form.NextGrid1->width();
+    const int gridWidth = Grid()->width();
     QWidget* bar = form.RzSplitter1->Bar();
     EXPECT_EQ(bar->width(), 7);
 
@@ -58,12 +58,12 @@ TEST_F(WindowControlsTest, HotSpotCollapsesAndRestoresTheLeftPane)
     QApplication::processEvents();
     EXPECT_TRUE(form.RzSplitter1->Collapsed());
     EXPECT_FALSE(form.HashGrop->isVisible());
-    EXPECT_GT(form.NextGrid1->width(), gridWidth);
+    EXPECT_GT(Grid()->width(), gridWidth);
 
     Click(bar, form.RzSplitter1->HotSpot().center());
     QApplication::processEvents();
     EXPECT_TRUE(form.HashGrop->isVisible());
-    EXPECT_EQ(form.NextGrid1->width(), gridWidth);
+    EXPECT_EQ(Grid()->width(), gridWidth);
 }
 
 TEST_F(WindowControlsTest, ACellShowsItsWholeTextAsATooltipOnlyWhenItDoesNotFit)
@@ -74,8 +74,8 @@ TEST_F(WindowControlsTest, ACellShowsItsWholeTextAsATooltipOnlyWhenItDoesNotFit)
     Show();
     auto tipAt = [&](int row) {
         const QPoint at = CellCenter(row, clName);
-        QHelpEvent help(QEvent::ToolTip, at, form_->NextGrid1->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(form_->NextGrid1->viewport(), &help);
+        QHelpEvent help(QEvent::ToolTip, at, Grid()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(Grid()->viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     // The short one first: a tooltip once shown fades out slowly.

@@ -1,5 +1,7 @@
 // What the window tests share: the application object, dialogs that answer
-// from a script, a temporary folder, and a main window built on them.
+// from a script, a temporary folder, and a main window built on them, driven
+// as the user drives it: controls found by their names (the members'
+// names), clicked, dropped on, and the digest runs they start waited for.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +10,11 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QMimeData>
 #include <QUrl>
 #include <QMouseEvent>
@@ -26,6 +33,7 @@
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "gui/status_panes.h"
 #include "core/settings_file.h"
 #include "platform/qt/user_dialogs.h"
 
@@ -203,9 +211,56 @@ protected:
         setup.dialogs = &dialogs_;
         form_ = std::make_unique<app::TMainForm>(std::move(setup));
         // The names of the command line are listed from the event loop.
-        QApplication::processEvents();
+        Settle();
         return *form_;
     }
+
+    // Lets the window's queued work run, then waits while a fill or a
+    // comparison goes on (their digests run on threads and end in the
+    // event loop). Gives up after a minute, so a test that goes wrong fails
+    // instead of hanging. Not from inside a run's own events.
+    void Settle()
+    {
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        // processEvents, not an event loop: a loop returns at once once a
+        // test before has made the application quit.
+        while (form_ && form_->Busy() && clock.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        EXPECT_FALSE(form_ && form_->Busy()) << "the run did not end";
+    }
+
+    // A control of the window by its name.
+    template <class Widget = QWidget>
+    Widget* Find(const char* name) const
+    {
+        auto* found = form_->findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    app::TNextGrid* Grid() const { return Find<app::TNextGrid>("NextGrid1"); }
+    app::TFileListModel* GridModel() const { return Find<app::TFileListModel>("NextGrid1Model"); }
+    gui::TStatusText* StatusPane() const { return Find<gui::TStatusText>("StaText1"); }
+
+    // Clicks a button as the user does, and waits for what it started.
+    void ClickButton(const char* name)
+    {
+        Find<QAbstractButton>(name)->click();
+        Settle();
+    }
+    // Chooses item of a radio group (HashGrop, OutGp1) as the user does,
+    // and waits for the fill a new algorithm starts.
+    void ChooseItem(const char* group, int item)
+    {
+        const QList<QRadioButton*> items = Find<QGroupBox>(group)->findChildren<QRadioButton*>();
+        ASSERT_LT(item, items.size()) << group;
+        items[item]->click();
+        Settle();
+    }
+    void ChooseAlgorithm(int item) { ChooseItem("HashGrop", item); }
 
     // Ends the program's window: its settings file is written.
     void Destroy() { form_.reset(); }
@@ -219,18 +274,18 @@ protected:
 
     QPoint CellCenter(int row, int column) const
     {
-        return form_->NextGrid1->visualRect(form_->NextGrid1Model->index(row, column)).center();
+        return Grid()->visualRect(GridModel()->index(row, column)).center();
     }
-    void ClickCell(int row, int column) { Click(form_->NextGrid1->viewport(), CellCenter(row, column)); }
-    void DoubleClickCell(int row, int column) { DoubleClick(form_->NextGrid1->viewport(), CellCenter(row, column)); }
+    void ClickCell(int row, int column) { Click(Grid()->viewport(), CellCenter(row, column)); }
+    void DoubleClickCell(int row, int column) { DoubleClick(Grid()->viewport(), CellCenter(row, column)); }
 
     // Drops URLs on the list (or on target) the way a file manager does,
-    // then lets the queued work run.
+    // then lets the queued work run and waits for the fill or comparison.
     void DropUrls(const QList<QUrl>& urls, QWidget* target = nullptr)
     {
         QMimeData data;
         data.setUrls(urls);
-        DropData(data, target ? target : form_->NextGrid1->viewport());
+        DropData(data, target ? target : Grid()->viewport());
     }
     void DropData(const QMimeData& data, QWidget* target)
     {
@@ -241,7 +296,7 @@ protected:
         if (!dropAccepted_) return;
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
-        QApplication::processEvents();
+        Settle();
     }
     void DropFiles(const std::vector<std::string>& paths, QWidget* target = nullptr)
     {

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <sys/stat.h>
 
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/settings_location.h"
 #include "platform/posix/whole_file.h"
-#include "support/desktop_entry_reader.h"
 #include "settings_fixture.h"
+#include "support/desktop_entry_reader.h"
 
 namespace kelvash::test {
 namespace {
@@ -253,7 +253,7 @@ TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
     ASSERT_FALSE(form.CompareAllRows);
     d.ComperChk->click();
     EXPECT_TRUE(form.CompareAllRows);
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("全データが比較対象です"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("全データが比較対象です"));
     EXPECT_EQ(form.Grf1->Picture(), 16);
     d.QuitChk1->click();
     EXPECT_TRUE(form.QuitNoConfirm);
@@ -270,7 +270,7 @@ TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
 
     d.ComperChk->click();
     EXPECT_FALSE(form.CompareAllRows);
-    EXPECT_EQ(form.StaText1->Text(), QStringLiteral("チェック データが比較対象です"));
+    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
     EXPECT_EQ(form.Grf1->Picture(), 17);
 
     // The next opening reads the stored options and still shows Send To.

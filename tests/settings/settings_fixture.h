@@ -7,8 +7,8 @@
 #include <map>
 
 #include "app/window_fixture.h"
-#include "app/status_panes.h"
 #include "core/shortcuts.h"
+#include "gui/status_panes.h"
 #include "settings/config_form.h"
 
 namespace kelvash::test {

@@ -11,10 +11,10 @@
 
 #include "app/window_fixture.h"
 #include "platform/qt/list_chooser.h"
+#include "support/modal_window.h"
 #include "support/temp_dir.h"
 #include "views/collapsible_box.h"
 #include "views/diff_view.h"
-#include "views/modal_window.h"
 #include "views/view_form.h"
 
 namespace kelvash::test {
@@ -91,10 +91,12 @@ TEST_F(DetailWindowTest, NothingOpensWithoutARow)
     const std::string b = Write("b.txt", "abc");
     form.ExpandNames({a, b});
     form.FillList();
+    Settle();
     ClickCell(1, clName);
     form.BitBtn1Click();
     form.ExpandNames({a});
     form.FillList();
+    Settle();
     // The selected row (1) is past the list now.
     EXPECT_FALSE(DetailFrom([&] { form.RzToolButton3Click(); }).shown);
 }

@@ -1,10 +1,9 @@
-#include "app/digest_runner.h"
+#include "gui/digest_runner.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMetaObject>
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 TDigestRunner::TDigestRunner(QObject* parent) : QObject(parent)
 {
@@ -12,20 +11,26 @@ TDigestRunner::TDigestRunner(QObject* parent) : QObject(parent)
     connect(&ticks_, &QTimer::timeout, this, &TDigestRunner::Tick);
     takeLater_.setSingleShot(true);
     connect(&takeLater_, &QTimer::timeout, this, &TDigestRunner::DeliverNow);
+    // The application quitting (a termination signal) stops a run.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &TDigestRunner::Stop);
 }
 
-TDigestRunner::~TDigestRunner() { StopAndWait(); }
-
-TDigestRunner::Ending TDigestRunner::Run(std::vector<std::string> paths, int algorithmIndex, const Apply& apply,
-                                         const std::function<void()>& afterBatch)
+TDigestRunner::~TDigestRunner()
 {
-    if (digest_) return Ending::Stopped;
-    apply_ = &apply;
-    afterBatch_ = afterBatch ? &afterBatch : nullptr;
+    // No Finished from here: whoever listens may be half gone.
+    if (!digest_) return;
+    digest_->Stop();
+    digest_->Wait();
+}
+
+bool TDigestRunner::Start(std::vector<std::string> paths, int algorithmIndex, Apply apply,
+                          std::function<void()> afterBatch)
+{
+    if (digest_) return false;
+    apply_ = std::move(apply);
+    afterBatch_ = std::move(afterBatch);
     ending_ = Ending::Done;
-    finished_ = false;
-    QEventLoop loop;
-    loop_ = &loop;
     // The digesting thread only queues a call; the outcomes are applied
     // here, on the window thread.
     digest_ = std::make_unique<BackgroundDigest>(std::move(paths), algorithmIndex, [this] {
@@ -34,28 +39,12 @@ TDigestRunner::Ending TDigestRunner::Run(std::vector<std::string> paths, int alg
     clock_.start();
     ticks_.start();
     emit Started();
-    if (!finished_) loop.exec();
-    // The loop also ends when the application quits (a termination signal):
-    // the run stops then.
-    if (!finished_) {
-        digest_->Stop();
-        if (ending_ == Ending::Done) ending_ = Ending::Stopped;
-    }
-    digest_->Wait();
-    ticks_.stop();
-    takeLater_.stop();
-    sinceTaken_.invalidate();
-    digest_.reset();
-    loop_ = nullptr;
-    apply_ = nullptr;
-    afterBatch_ = nullptr;
-    emit Finished();
-    return ending_;
+    return true;
 }
 
 void TDigestRunner::Deliver()
 {
-    if (!digest_ || delivering_ || finished_ || takeLater_.isActive()) return;
+    if (!digest_ || delivering_ || takeLater_.isActive()) return;
     const qint64 since = sinceTaken_.isValid() ? sinceTaken_.elapsed() : kTakeEveryMs;
     if (since < kTakeEveryMs) {
         takeLater_.start(static_cast<int>(kTakeEveryMs - since));
@@ -66,7 +55,7 @@ void TDigestRunner::Deliver()
 
 void TDigestRunner::DeliverNow()
 {
-    if (!digest_ || delivering_ || finished_) return;
+    if (!digest_ || delivering_) return;
     sinceTaken_.start();
     delivering_ = true;
     bool finished = false;
@@ -75,13 +64,13 @@ void TDigestRunner::DeliverNow()
         const bool ended = digest_->Take(batch);
         for (BackgroundDigest::Delivered& d : batch) {
             if (digest_->StopAsked()) break;  // what is shown stays, the rest is dropped
-            if (!(*apply_)(d.index, d.outcome)) {
+            if (!apply_(d.index, d.outcome)) {
                 ending_ = Ending::Ended;
                 digest_->Stop();
                 break;
             }
         }
-        if (afterBatch_ && !batch.empty()) (*afterBatch_)();
+        if (afterBatch_ && !batch.empty()) afterBatch_();
         if (digest_->StopAsked() || (ended && batch.empty())) {
             finished = true;
             break;
@@ -95,13 +84,20 @@ void TDigestRunner::DeliverNow()
 
 void TDigestRunner::Finish()
 {
-    finished_ = true;
-    if (loop_) loop_->quit();
+    if (!digest_) return;
+    digest_->Wait();
+    ticks_.stop();
+    takeLater_.stop();
+    sinceTaken_.invalidate();
+    digest_.reset();
+    apply_ = nullptr;
+    afterBatch_ = nullptr;
+    emit Finished(ending_);
 }
 
 void TDigestRunner::Stop()
 {
-    if (!digest_ || finished_) return;
+    if (!digest_) return;
     digest_->Stop();
     if (ending_ == Ending::Done) ending_ = Ending::Stopped;
     // An apply showing a message box finishes the run when the box closes.
@@ -137,4 +133,4 @@ QString ProgressText(const ProgressFigures& f)
              QString::fromStdString(DurationText(f.secondsLeft)));
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

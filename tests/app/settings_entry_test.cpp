@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "settings/about_box.h"
-#include "settings_fixture.h"
+#include "tests/settings/settings_fixture.h"
 
 namespace kelvash::test {
 namespace {

@@ -8,10 +8,10 @@ namespace kelvash::qt {
 class IUserDialogs;
 }
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 // Flushes settings; when the file cannot be written, the error box names it
 // and the reason, and the result is false.
 bool FlushOrReport(const TIniSettings& settings, qt::IUserDialogs& dialogs);
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 // Writes the message without allocating and ends the process at once.
 [[noreturn]] void EndForLackOfMemory() noexcept;
@@ -20,4 +20,4 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <optional>
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 class TStatusText : public QFrame {
     Q_OBJECT
@@ -99,4 +99,4 @@ private:
     int picture_ = -1;
 };
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

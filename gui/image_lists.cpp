@@ -1,4 +1,4 @@
-#include "app/image_lists.h"
+#include "gui/image_lists.h"
 
 #include <QHash>
 #include <QIconEngine>
@@ -8,7 +8,7 @@
 // Resources of a static library are registered by name, outside any namespace.
 static void InitPictureResources() { Q_INIT_RESOURCE(pictures); }
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 namespace {
 
@@ -87,4 +87,4 @@ const TImageList& ImgList2()
     return list;
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

@@ -8,9 +8,9 @@
 #include <QToolButton>
 #include <sys/stat.h>
 
-#include "app/status_panes.h"
 #include "app/window_fixture.h"
-#include "views/modal_window.h"
+#include "gui/status_panes.h"
+#include "support/modal_window.h"
 #include "views/diff_view.h"
 
 namespace kelvash::test {
@@ -42,8 +42,8 @@ protected:
     std::vector<bool> PaleNames() const
     {
         std::vector<bool> out;
-        for (int r = 0; r < form_->NextGrid1Model->rowCount(); ++r) {
-            const QVariant v = form_->NextGrid1Model->index(r, clName).data(Qt::BackgroundRole);
+        for (int r = 0; r < GridModel()->rowCount(); ++r) {
+            const QVariant v = GridModel()->index(r, clName).data(Qt::BackgroundRole);
             out.push_back(v.isValid() && v.value<QColor>() == kPaleYellow);
         }
         return out;
@@ -51,7 +51,7 @@ protected:
     QString Field() const { return form_->DiffEdit->text(); }
     QColor FieldColor(QPalette::ColorRole role) const { return form_->DiffEdit->palette().color(role); }
     QColor LightColor() const { return form_->DiffEdit->palette().color(QPalette::Midlight); }
-    QString Status() const { return form_->StaText1->Text(); }
+    QString Status() const { return StatusPane()->Text(); }
 };
 
 TEST_F(CompareTest, AllRowsOneMatchAmongSeveral)
@@ -99,7 +99,7 @@ TEST_F(CompareTest, CheckedRowsOnlyAndNoneChecked)
     EXPECT_EQ(form.Comparison.TargetPath, a);
 
     // One checked row: the only one compared, so btn6 opens its comparison.
-    form.NextGrid1Model->ToggleCheck(1);
+    GridModel()->ToggleCheck(1);
     DropOnField({a});
     EXPECT_EQ(Icons(), (std::vector<int>{24, 16}));
     EXPECT_EQ(PaleNames(), (std::vector<bool>{false, true}));
@@ -139,7 +139,7 @@ TEST_F(CompareTest, FolderAndMissingPathAreNotCompared)
     EXPECT_EQ(Icons(), (std::vector<int>{16}));  // marks of the last comparison stay
 
     const std::string gone = Path("gone.txt");
-    form.StaText1->SetText(QStringLiteral("before"));
+    StatusPane()->SetText(QStringLiteral("before"));
     DropOnField({gone});
     EXPECT_EQ(Field(), QString::fromStdString(gone));
     EXPECT_EQ(FieldColor(QPalette::Text), QColor(0, 0, 0));
@@ -183,17 +183,17 @@ TEST_F(CompareTest, EmptyListBlinksWhileTheMessageShows)
     bool blinking = false;
     QColor shown;
     dialogs_.whileMessageShows = [&] {
-        blinking = form.StaText1->Blinking();
-        shown = form.StaText1->ShownColor();
+        blinking = StatusPane()->Blinking();
+        shown = StatusPane()->ShownColor();
     };
     DropOnField({a});
     ASSERT_EQ(dialogs_.Count("message"), 1);
     EXPECT_EQ(dialogs_.shown[0].text, QStringLiteral("比較元ファイルが読み込まれていません"));
     EXPECT_TRUE(blinking);
     EXPECT_EQ(shown, QColor(Qt::red));
-    EXPECT_FALSE(form.StaText1->Blinking());
+    EXPECT_FALSE(StatusPane()->Blinking());
     EXPECT_EQ(Status(), QStringLiteral("比較元ファイルが読み込まれていません"));
-    EXPECT_NE(form.StaText1->ShownColor(), QColor(Qt::red));
+    EXPECT_NE(StatusPane()->ShownColor(), QColor(Qt::red));
     EXPECT_FALSE(form.btn6->isEnabled());
 }
 
@@ -204,7 +204,7 @@ TEST_F(CompareTest, ADropNamingNoLocalFileTurnsTheStatusOrange)
     DropUrls({QUrl("https://example.org/a.txt")}, form.DiffEdit);
     EXPECT_TRUE(dropAccepted_);
     EXPECT_EQ(Status(), QStringLiteral("ファイルが未選択です。"));
-    EXPECT_EQ(form.StaText1->TextColor(), QColor(255, 103, 30));
+    EXPECT_EQ(StatusPane()->TextColor(), QColor(255, 103, 30));
     EXPECT_EQ(Icons(), (std::vector<int>{10}));  // nothing compared
 }
 
@@ -218,6 +218,7 @@ TEST_F(CompareTest, AFileThatCannotBeOpenedDiffersFromEveryRow)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     app::TMainForm& form = OpenWith({a, b});
     form.SelectAlgorithm(1);  // MD-5
+    Settle();
     ASSERT_EQ(form.Files().Row(0).hash.size(), 32u);
 
     DropOnField({fifo});
@@ -286,6 +287,7 @@ TEST_F(CompareTest, PastedLowerCaseDigestWithPrefixMatches)
     const std::string b = Write("b.txt", "other");
     app::TMainForm& form = OpenWith({a, b});
     form.SelectAlgorithm(5);  // SHA256
+    Settle();
     ASSERT_EQ(QString::fromStdString(form.Files().Row(0).hash), QString::fromLatin1(kSha256Abc).toUpper());
 
     form.DiffEdit->setFocus();
@@ -311,7 +313,7 @@ TEST_F(CompareTest, PastedLowerCaseDigestWithPrefixMatches)
 
     // The comparison window shows the pasted value, and no file for it.
     form.CompareAllRows = false;
-    form.NextGrid1Model->ToggleCheck(0);
+    GridModel()->ToggleCheck(0);
     form.DiffEditPaste(QString::fromLatin1(kSha256Abc) + "  a.txt");
     ASSERT_TRUE(form.btn6->isEnabled());
     bool shown = false;
@@ -333,6 +335,7 @@ TEST_F(CompareTest, PastedTextOfTheWrongLengthChangesNothing)
     const std::string a = Write("a.txt", "abc");
     app::TMainForm& form = OpenWith({a});
     form.SelectAlgorithm(5);  // SHA256
+    Settle();
     form.DiffEditPaste(QString::fromLatin1(kSha256Abc));
     ASSERT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
     const ComparisonRecord before = form.Comparison;
@@ -377,6 +380,7 @@ TEST_F(CompareTest, AComparisonTakesAwayTheComplaintOfAnEarlierPaste)
     const std::string a = Write("a.txt", "abc");
     app::TMainForm& form = OpenWith({a});
     form.SelectAlgorithm(5);  // SHA256
+    Settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         form.DiffEditPaste(QStringLiteral("not a digest"));
@@ -410,6 +414,7 @@ TEST_F(CompareTest, MarksGoWithARebuildTheVerdictStays)
     DropOnField({a});
     ASSERT_EQ(Icons(), (std::vector<int>{16}));
     form.SelectAlgorithm(4);
+    Settle();
     EXPECT_EQ(Icons(), (std::vector<int>{10}));
     EXPECT_EQ(PaleNames(), (std::vector<bool>{false}));
     EXPECT_EQ(Field(), QStringLiteral("a.txtは一致しました。"));

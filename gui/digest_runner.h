@@ -1,8 +1,10 @@
 // Digests made off the window thread: a BackgroundDigest (core/) whose
-// outcomes the window thread applies in list order while it waits in an
-// event loop of its own, so the window keeps painting and answering during
-// a fill or a comparison. The commands that would change the list under it
-// are refused by the window meanwhile (TMainForm::Busy).
+// outcomes the window thread applies in list order as they come. Start
+// returns at once and Finished tells when the run has ended, so the window
+// keeps painting and answering during a fill or a comparison, and no window
+// waits in an event loop of its own. One runner serves the whole program:
+// while it runs, a second run is refused, and the commands that would
+// change the list under it are refused by the window (TMainForm::Busy).
 #pragma once
 
 #include <QElapsedTimer>
@@ -16,9 +18,7 @@
 
 #include "core/background_digest.h"
 
-class QEventLoop;
-
-namespace kelvash::app {
+namespace kelvash::gui {
 
 class TDigestRunner : public QObject {
     Q_OBJECT
@@ -33,20 +33,23 @@ public:
     enum class Ending {
         Done,     // every outcome applied
         Ended,    // apply returned false
-        Stopped,  // Stop, or the application quit: outcomes not applied are dropped
+        Stopped,  // Stop: outcomes not applied are dropped
     };
-    // Digests paths with the algorithm and applies the outcomes; returns when
-    // the run has ended and its threads with it. One run at a time: a
-    // second while one runs is Stopped at once.
+    // Starts digesting paths with the algorithm; returns at once. The
+    // outcomes are applied from the event loop, and Finished comes once the
+    // run has ended and its threads with it. One run at a time: false (and
+    // nothing started) while one runs.
     // afterBatch (if given) runs after each batch of outcomes applied
     // together: a place to show them at once.
-    Ending Run(std::vector<std::string> paths, int algorithmIndex, const Apply& apply,
-               const std::function<void()>& afterBatch = {});
+    bool Start(std::vector<std::string> paths, int algorithmIndex, Apply apply, std::function<void()> afterBatch = {});
+    // A run goes on: the program's one busy state for digests.
     bool Running() const { return static_cast<bool>(digest_); }
     // Files are being read for a run (false once a stop has been waited for).
     bool Reading() const { return digest_ && !digest_->Ended(); }
     // Asks a running run to stop: the files being read end within a block,
-    // nothing more is applied, and Run returns once the threads are done.
+    // nothing more is applied, and the run ends (Finished) as soon as its
+    // threads are done, at once unless an apply is showing a box: then when
+    // it closes.
     void Stop();
     // The same, and returns only when the threads have ended.
     void StopAndWait();
@@ -65,7 +68,8 @@ signals:
     void Started();
     // Every kTickMs while a run goes on: time to show its progress.
     void Tick();
-    void Finished();
+    // The run has ended (its threads too); a new one may start from here.
+    void Finished(kelvash::gui::TDigestRunner::Ending ending);
 
 private:
     // Applies what waits (queued from the digesting thread), or has it
@@ -73,15 +77,14 @@ private:
     // shows a message box.
     void Deliver();
     void DeliverNow();
+    // Ends the run: waits for the threads, then Finished.
     void Finish();
 
     std::unique_ptr<BackgroundDigest> digest_;
-    const Apply* apply_ = nullptr;
-    const std::function<void()>* afterBatch_ = nullptr;
-    QEventLoop* loop_ = nullptr;
+    Apply apply_;
+    std::function<void()> afterBatch_;
     Ending ending_ = Ending::Done;
     bool delivering_ = false;
-    bool finished_ = false;
     QElapsedTimer clock_;
     QTimer ticks_;
     QElapsedTimer sinceTaken_;  // since outcomes were last taken
@@ -92,4 +95,4 @@ private:
 // total, the speed and the time left.
 QString ProgressText(const ProgressFigures& figures);
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

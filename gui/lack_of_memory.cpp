@@ -1,4 +1,4 @@
-#include "app/lack_of_memory.h"
+#include "gui/lack_of_memory.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "translations/translate.h"
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     }
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

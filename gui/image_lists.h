@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 class TImageList {
 public:
@@ -36,4 +36,4 @@ inline constexpr int ClearList = 0, Quit = 1, OpenFiles = 2, OpenFilesHot = 3, C
                      OutputChecked = 15, StayOnTop = 16, Program = 17;
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

@@ -1,4 +1,4 @@
-#include "app/status_panes.h"
+#include "gui/status_panes.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <QPainter>
 
-#include "app/image_lists.h"
+#include "gui/image_lists.h"
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 namespace {
 
@@ -188,4 +188,4 @@ void TGlyphPane::paintEvent(QPaintEvent* event)
     ImgList2().Icon(picture_).paint(&p, r);
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

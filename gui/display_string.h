@@ -7,7 +7,7 @@
 
 #include "core/display_text.h"
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 inline QString DisplayString(std::string_view bytes)
 {
@@ -23,4 +23,4 @@ inline QString ListedNameString(std::string_view bytes)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

@@ -1,13 +1,13 @@
-#include "app/command_guard.h"
+#include "gui/command_guard.h"
 
 #include <QCoreApplication>
 #include <QString>
 
-#include "app/lack_of_memory.h"
+#include "gui/lack_of_memory.h"
 #include "platform/qt/application_texts.h"
 #include "platform/qt/user_dialogs.h"
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 void ShowFailure(qt::IUserDialogs& dialogs, QWidget* parent, std::exception_ptr failure)
 {
@@ -28,4 +28,4 @@ void ShowFailure(qt::IUserDialogs& dialogs, QWidget* parent, std::exception_ptr 
     }
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

@@ -11,7 +11,7 @@ namespace kelvash::qt {
 class IUserDialogs;
 }
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 // Shows the exception in the error box (text with the "." rule); running
 // out of memory ends the program (lack_of_memory.h).
@@ -29,4 +29,4 @@ void RunGuarded(qt::IUserDialogs& dialogs, QWidget* parent, Command&& command) n
     }
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui

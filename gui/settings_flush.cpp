@@ -1,11 +1,11 @@
-#include "app/settings_flush.h"
+#include "gui/settings_flush.h"
 
 #include <QCoreApplication>
 
-#include "app/display_string.h"
+#include "gui/display_string.h"
 #include "platform/qt/user_dialogs.h"
 
-namespace kelvash::app {
+namespace kelvash::gui {
 
 bool FlushOrReport(const TIniSettings& settings, qt::IUserDialogs& dialogs)
 {
@@ -16,4 +16,4 @@ bool FlushOrReport(const TIniSettings& settings, qt::IUserDialogs& dialogs)
     return false;
 }
 
-}  // namespace kelvash::app
+}  // namespace kelvash::gui
