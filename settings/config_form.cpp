@@ -233,7 +233,7 @@ void TConfigForm::btn1Click()
     QString done = tr("ショートカットを作成しました。");
     // Send To also goes into the file managers' own context menus.
     if (place == ShortcutPlace::SendTo && !WriteContextMenus(program, env_, &why))
-        done += tr("ファイル マネージャーのメニューには追加できません: ") + app::DisplayString(why);
+        done += tr("ファイル マネージャーのメニューには追加できません: ") + gui::DisplayString(why);
     RefreshApplicationMenus(env_);
     StsText1->SetText(done);
     btn1->setEnabled(false);
@@ -256,7 +256,7 @@ void TConfigForm::btn2Click()
     btn1->setEnabled(true);
     btn2->setEnabled(false);
     QString done = tr("ショートカットを削除しました。");
-    if (!menusRemoved) done += tr("ファイル マネージャーのメニューから削除できません: ") + app::DisplayString(why);
+    if (!menusRemoved) done += tr("ファイル マネージャーのメニューから削除できません: ") + gui::DisplayString(why);
     StsText1->SetText(done);
 }
 
