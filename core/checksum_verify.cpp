@@ -32,6 +32,8 @@ private:
     // bad lines in line order; false once a handler has ended the check.
     bool Flush();
     bool BadLinesUpTo(size_t job);
+    // Where a listed name is read from.
+    std::string PathOf(const std::string& name) const;
 
     const std::string& file_;
     const ChecksumVerifyOptions& options_;
@@ -63,12 +65,18 @@ void FileCheck::Take(ChecksumLine&& line)
         if (e.name == "-" && file_ != "-")
             jobs_.push_back({{"-", e.algorithm}, InputJob::Source::StandardInput});
         else
-            jobs_.push_back({{inFolder_ ? FindListedFile(file_, e.name) : e.name, e.algorithm}});
+            jobs_.push_back({{PathOf(e.name), e.algorithm}});
         entries_.push_back(std::move(e));
         return;
     }
     }
     if (handlers_.badLine) badLines_.push_back({jobs_.size(), std::move(line)});
+}
+
+std::string FileCheck::PathOf(const std::string& name) const
+{
+    if (!inFolder_) return name;
+    return options_.namesBesideList ? ListedFilePath(file_, name) : FindListedFile(file_, name);
 }
 
 bool FileCheck::BadLinesUpTo(size_t job)

@@ -351,6 +351,34 @@ Examples:
         <translation>A %1 hash has %2 digits; the pasted one has %3</translation>
     </message>
     <message>
+        <source>一致</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>不一致</source>
+        <translation>Mismatch</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>Unreadable</translation>
+    </message>
+    <message>
+        <source>検証: 一致 %1、不一致 %2、見つかりません %3</source>
+        <translation>Verified: %1 match, %2 mismatch, %3 not found</translation>
+    </message>
+    <message>
+        <source>、読めません %1</source>
+        <translation>, %1 unreadable</translation>
+    </message>
+    <message>
+        <source>%1 のハッシュ値のようです (%2 は %3 桁です)</source>
+        <translation>This looks like a %1 digest (a %2 hash has %3 digits)</translation>
+    </message>
+    <message>
         <source>名前がありません</source>
         <translation>The name is missing</translation>
     </message>
