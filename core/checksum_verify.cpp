@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_handle.h"
+#include "platform/file_system.h"
 
 namespace kelvash {
 
@@ -125,6 +126,9 @@ ChecksumFileCheck FileCheck::Run()
     ChecksumParseOptions parse;
     parse.givenAlgorithm = options_.algorithm;
     parse.sfvFirst = IsSfvFileName(file_);
+    parse.nameExists = [this](const std::string& name) {
+        return platform::StatPath(PathOf(name)).kind != platform::EntryKind::Missing;
+    };
     ChecksumReader reader(parse, [this](ChecksumLine&& line) { Take(std::move(line)); });
 
     const std::unique_ptr<char[]> block(new char[kReadBlock]);
