@@ -351,6 +351,26 @@ Examples:
         <translation>A %1 hash has %2 digits; the pasted one has %3</translation>
     </message>
     <message>
+        <source>ハッシュの種類が混在する一覧はタグ形式でのみ保存できます</source>
+        <translation>A list of several hash types can only be saved in the tag format</translation>
+    </message>
+    <message>
+        <source>%1 のハッシュ値は桁数で見分けられません。タグ形式で保存してください</source>
+        <translation>%1 hashes cannot be told by their length; save in the tag format</translation>
+    </message>
+    <message>
+        <source>SFV には CRC-32 のハッシュ値しか保存できません</source>
+        <translation>SFV holds CRC-32 hashes only</translation>
+    </message>
+    <message>
+        <source>SFV には改行を含む名前を保存できません: %1</source>
+        <translation>SFV cannot hold a name with a line break: %1</translation>
+    </message>
+    <message>
+        <source>保存するハッシュ値がありません</source>
+        <translation>There are no hashes to save</translation>
+    </message>
+    <message>
         <source>一致</source>
         <translation>Match</translation>
     </message>
