@@ -4,17 +4,14 @@
 
 #include <string>
 
+#include "core/abc_digests.h"
 #include "core/core_test_files.h"
 #include "core/sibling_checksum.h"
 
 namespace kelvash {
 namespace {
 
-using testing::TempTree;
-
-constexpr std::string_view kSha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-constexpr std::string_view kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
-constexpr std::string_view kSha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+using namespace testing;
 
 TEST(SiblingChecksum, FoundBesideTheFile)
 {
