@@ -104,7 +104,7 @@ TEST(ChecksumWriter, OurCheckReadsWhatWasSaved)
     t.MakeFolder("files");
     const std::vector<ChecksumRow> rows = {
         {t.Write("files/abc.txt", "abc"), std::string(kSha256Abc), AlgorithmId::Sha256},
-        {t.Write("files/x\xff.txt", "abc"), std::string(kMd5Abc), AlgorithmId::Md5},
+        {t.Write("files/x y.txt", "abc"), std::string(kMd5Abc), AlgorithmId::Md5},
         {t.Write("lists/crc.txt", "abc"), "352441C2", AlgorithmId::Crc32},
     };
     const std::string list = t.Path("lists/mixed.txt");

@@ -25,6 +25,12 @@ namespace {
 
 using namespace testing;
 const std::string kSha256Other(64, '0');
+// A name that is not UTF-8 where names are bytes; Windows names are UTF-16.
+#ifdef _WIN32
+const std::string kOddName = "caf\xC3\xA9.bin";
+#else
+const std::string kOddName = "\xff\xfe.bin";
+#endif
 
 std::string Word(EntryVerdict v)
 {
@@ -42,7 +48,7 @@ std::vector<std::string> Rows(const ListVerification& v)
 {
     std::vector<std::string> rows;
     for (const VerifiedEntry& e : v.entries)
-        rows.push_back(Word(e.verdict) + " " + e.path.substr(e.path.rfind('/') + 1) + " " +
+        rows.push_back(Word(e.verdict) + " " + e.path.substr(e.path.find_last_of("/\\") + 1) + " " +
                        std::string(AlgorithmOf(e.algorithm).cliName));
     return rows;
 }
@@ -55,7 +61,7 @@ protected:
         t_.MakeFolder("dl");
         t_.Write("dl/abc.txt", "abc");
         t_.Write("dl/a b.txt", "abc");
-        t_.Write("dl/\xff\xfe.bin", "abc");
+        t_.Write("dl/" + kOddName, "abc");
     }
     void TearDown() override { texts::SetLanguage(texts::Language::Japanese); }
 
@@ -88,8 +94,8 @@ TEST_F(VerifyList, ChecksumFilesAsFoundInTheWild)
              "  abc.txt\n",
          {"match abc.txt md5", "match abc.txt sha1", "match abc.txt sha256"}, 0},
         {"a name not UTF-8, a missing file, a bad line", "sums.sha256",
-         sha + "  \xff\xfe.bin\nnot a line\n" + sha + "  gone.iso\n",
-         {"match \xff\xfe.bin sha256", "missing gone.iso sha256"}, 1},
+         sha + "  " + kOddName + "\nnot a line\n" + sha + "  gone.iso\n",
+         {"match " + kOddName + " sha256", "missing gone.iso sha256"}, 1},
         // The extension chooses: 40 digits in a .sha1 file are SHA-1, an
         // MD5 digest there fits no line.
         {"the extension gives the algorithm", "abc.txt.sha1",
