@@ -272,7 +272,21 @@ void ChecksumReader::Finish()
     if (!partial_.empty() && !tooLong_) LineDone(std::string_view(partial_));
     partial_.clear();
     tooLong_ = false;
-    if (form_ == Form::Undecided) Decide(Form::Sum);
+    if (form_ == Form::Undecided) Decide(FormByNames());
+}
+
+ChecksumReader::Form ChecksumReader::FormByNames() const
+{
+    if (!options_.nameExists) return Form::Sum;
+    size_t sumNames = 0, sfvNames = 0;
+    for (const HeldLine& h : held_) {
+        if (!h.text) continue;
+        const LineShapes shapes = ShapesOf(*h.text, options_.givenAlgorithm);
+        if (shapes.sum && options_.nameExists(shapes.sum->name)) ++sumNames;
+        if (shapes.sfv && shapes.sfv->digest.size() == Crc32Digits() && options_.nameExists(shapes.sfv->name))
+            ++sfvNames;
+    }
+    return sfvNames > sumNames ? Form::Sfv : Form::Sum;
 }
 
 void ChecksumReader::LineDone(std::optional<std::string_view> line)
@@ -307,10 +321,10 @@ void ChecksumReader::LineDone(std::optional<std::string_view> line)
 void ChecksumReader::Hold(std::optional<std::string> line, size_t number)
 {
     // Held, with every line after it, until a line tells the form or the
-    // held lines reach their bound; then they read as sum lines.
+    // held lines reach their bound; then their names decide.
     heldBytes_ += sizeof(HeldLine) + (line ? line->size() : 0);
     held_.push_back({std::move(line), number});
-    if (heldBytes_ > kMaxHeldBytes) Decide(Form::Sum);
+    if (heldBytes_ > kMaxHeldBytes) Decide(FormByNames());
 }
 
 void ChecksumReader::Decide(Form form)

@@ -46,6 +46,11 @@ struct ChecksumParseOptions {
     // DIGEST" is read before "DIGEST NAME" when a line fits both, and with
     // any digest length; elsewhere only "NAME CRC32".
     bool sfvFirst = false;
+    // Whether a listed name is a file that exists, looked up as the check
+    // looks it up. Lines that read one way as SFV and another as sum lines
+    // and that nothing else decided read the way whose names exist (see
+    // ChecksumReader); none: as sum lines.
+    std::function<bool(const std::string& name)> nameExists;
 };
 
 // One line without its line end (a trailing CR is dropped here). Blanks
@@ -80,7 +85,8 @@ inline constexpr size_t kMaxChecksumLine = 256 * 1024;
 // decides. Lines that read one way in an SFV file and another elsewhere
 // ("20231231 backup.tar E6C1C582") wait, with every line after them, until
 // it is decided, for up to kMaxHeldBytes; without a decision by then or by
-// the end, they read as sum lines.
+// the end, they read the way that names more files that exist
+// (options.nameExists), and as sum lines when that ties.
 class ChecksumReader {
 public:
     using LineSink = std::function<void(ChecksumLine&& line)>;
@@ -105,6 +111,8 @@ private:
     void LineDone(std::optional<std::string_view> line);
     void Hold(std::optional<std::string> line, size_t number);
     void Decide(Form form);
+    // The form of the held lines when no line told it.
+    Form FormByNames() const;
     void Deliver(ChecksumLine&& line, size_t number);
 
     ChecksumParseOptions options_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_handle.h"
+#include "platform/file_system.h"
 
 namespace kelvash {
 
@@ -32,6 +33,8 @@ private:
     // bad lines in line order; false once a handler has ended the check.
     bool Flush();
     bool BadLinesUpTo(size_t job);
+    // Where a listed name is read from.
+    std::string PathOf(const std::string& name) const;
 
     const std::string& file_;
     const ChecksumVerifyOptions& options_;
@@ -63,12 +66,18 @@ void FileCheck::Take(ChecksumLine&& line)
         if (e.name == "-" && file_ != "-")
             jobs_.push_back({{"-", e.algorithm}, InputJob::Source::StandardInput});
         else
-            jobs_.push_back({{inFolder_ ? FindListedFile(file_, e.name) : e.name, e.algorithm}});
+            jobs_.push_back({{PathOf(e.name), e.algorithm}});
         entries_.push_back(std::move(e));
         return;
     }
     }
     if (handlers_.badLine) badLines_.push_back({jobs_.size(), std::move(line)});
+}
+
+std::string FileCheck::PathOf(const std::string& name) const
+{
+    if (!inFolder_) return name;
+    return options_.namesBesideList ? ListedFilePath(file_, name) : FindListedFile(file_, name);
 }
 
 bool FileCheck::BadLinesUpTo(size_t job)
@@ -117,6 +126,9 @@ ChecksumFileCheck FileCheck::Run()
     ChecksumParseOptions parse;
     parse.givenAlgorithm = options_.algorithm;
     parse.sfvFirst = IsSfvFileName(file_);
+    parse.nameExists = [this](const std::string& name) {
+        return platform::StatPath(PathOf(name)).kind != platform::EntryKind::Missing;
+    };
     ChecksumReader reader(parse, [this](ChecksumLine&& line) { Take(std::move(line)); });
 
     const std::unique_ptr<char[]> block(new char[kReadBlock]);

@@ -32,6 +32,10 @@ struct ChecksumVerifyOptions {
     // digest's length.
     std::optional<AlgorithmId> algorithm;
     bool ignoreMissing = false;
+    // Relative names are read from the checksum file's folder only, never
+    // from the current folder: a window has no current folder the user
+    // chose, and a list opened from anywhere names the files beside it.
+    bool namesBesideList = false;
     // Digests the jobs of a block (DigestInputJobs unless given;
     // kelvash-cli adds its progress line).
     std::function<void(std::span<const InputJob> jobs, const InputJobDone& done)> digest;
@@ -63,7 +67,8 @@ struct ChecksumFileCheck {
 // Checks the files checksumFile lists ("-": the list comes from standard
 // input). A listed "-" is standard input, as in coreutils, unless the list
 // itself comes from there; a relative name is read from the current folder
-// first, else from the checksum file's folder.
+// first, else from the checksum file's folder (namesBesideList: only from
+// there).
 ChecksumFileCheck VerifyChecksumFile(const std::string& checksumFile, const ChecksumVerifyOptions& options,
                                      const ChecksumVerifyHandlers& handlers);
 

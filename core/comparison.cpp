@@ -155,6 +155,13 @@ PastedDigest ReadPastedDigest(std::string_view text, std::optional<AlgorithmId> 
     const size_t digits = algorithm.DigestDigits();
     if (pasted.digest.size() != digits) {
         pasted.status = PasteStatus::WrongLength;
+        // A length that stands for another algorithm says which: the
+        // likelier mistake is the algorithm chosen, not the digest.
+        if (const Algorithm* likely = AlgorithmByDigestDigits(pasted.digest.size())) {
+            pasted.message = texts::Format(texts::Translate("core", "%1 のハッシュ値のようです (%2 は %3 桁です)"),
+                                           {likely->caption, algorithm.caption, std::to_string(digits)});
+            return pasted;
+        }
         // The algorithm's length first: the status pane is narrow.
         pasted.message = texts::Format(texts::Translate("core", "%1 のハッシュ値は %2 桁です。貼り付けた値は %3 桁です"),
                                        {algorithm.caption, std::to_string(digits), std::to_string(pasted.digest.size())});

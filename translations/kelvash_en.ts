@@ -351,6 +351,54 @@ Examples:
         <translation>A %1 hash has %2 digits; the pasted one has %3</translation>
     </message>
     <message>
+        <source>ハッシュの種類が混在する一覧はタグ形式でのみ保存できます</source>
+        <translation>A list of several hash types can only be saved in the tag format</translation>
+    </message>
+    <message>
+        <source>%1 のハッシュ値は桁数で見分けられません。タグ形式で保存してください</source>
+        <translation>%1 hashes cannot be told by their length; save in the tag format</translation>
+    </message>
+    <message>
+        <source>SFV には CRC-32 のハッシュ値しか保存できません</source>
+        <translation>SFV holds CRC-32 hashes only</translation>
+    </message>
+    <message>
+        <source>SFV には改行を含む名前を保存できません: %1</source>
+        <translation>SFV cannot hold a name with a line break: %1</translation>
+    </message>
+    <message>
+        <source>保存するハッシュ値がありません</source>
+        <translation>There are no hashes to save</translation>
+    </message>
+    <message>
+        <source>一致</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>不一致</source>
+        <translation>Mismatch</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>Unreadable</translation>
+    </message>
+    <message>
+        <source>検証: 一致 %1、不一致 %2、見つかりません %3</source>
+        <translation>Verified: %1 match, %2 mismatch, %3 not found</translation>
+    </message>
+    <message>
+        <source>、読めません %1</source>
+        <translation>, %1 unreadable</translation>
+    </message>
+    <message>
+        <source>%1 のハッシュ値のようです (%2 は %3 桁です)</source>
+        <translation>This looks like a %1 digest (a %2 hash has %3 digits)</translation>
+    </message>
+    <message>
         <source>名前がありません</source>
         <translation>The name is missing</translation>
     </message>

@@ -415,6 +415,21 @@ TEST_F(ChecksumCli, SfvIsToldByItsLinesWhereverItComesFrom)
     }
 }
 
+// rhash's default output saved as a text file, one line and no header:
+// nothing in it tells SFV from a sum line, the file it names does.
+TEST_F(ChecksumCli, AnUndecidedLineReadsAsTheFileItNames)
+{
+    const std::string crc = StoredDigest("crc32", "abc");
+    dir_.Write("20231231 backup.tar", "abc");
+    dir_.Write("list.txt", "20231231 backup.tar " + crc + "\n");
+    const RunResult named = Ours({"-c", "list.txt"});
+    EXPECT_EQ(named.out, "20231231 backup.tar: OK\n") << named.err;
+    EXPECT_EQ(named.status, 0);
+    // Looked up beside the list, as its names are.
+    const RunResult elsewhere = In(scratch_.Path().string(), {"-c", Dir() + "/list.txt"});
+    EXPECT_EQ(elsewhere.out, Dir() + "/20231231 backup.tar: OK\n") << elsewhere.err;
+}
+
 // The first verdict is out while the list is still coming: the writer
 // holds the pipe open until it has seen it (or gives up).
 TEST_F(ChecksumCli, VerdictsComeBeforeTheListEnds)

@@ -3,6 +3,8 @@
 // from the tag, -a or the length, and lines that fit nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -222,6 +224,40 @@ TEST(ChecksumReader, SfvIsToldByTheFilesLines)
     // An .sfv file is SFV from its name; a sum line there still reads.
     EXPECT_EQ(ReadInPieces(S(kMd5, "  m\n") + ambiguous, 5, true),
               (std::vector<std::string>{S("1:m=", kMd5), "2:" + sfvName}));
+}
+
+// Nothing in the lines tells the form: the reading whose names exist
+// wins, sum lines when both or neither do (rhash's SFV output without its
+// header, saved under another name, is read right).
+TEST(ChecksumReader, UndecidedLinesReadTheWayWhoseFilesExist)
+{
+    const std::string ambiguous = "20231231 backup.tar 46EA081F\n";
+    const std::string sfvName = "20231231 backup.tar=46EA081F";
+    const std::string sumName = "backup.tar 46EA081F=20231231";
+    const struct {
+        std::string_view what;
+        std::vector<std::string> existing;
+        std::vector<std::string> read;
+    } cases[] = {
+        {"the SFV name exists", {"20231231 backup.tar"}, {"1:" + sfvName}},
+        {"the sum name exists", {"backup.tar 46EA081F"}, {"1:" + sumName}},
+        {"both exist", {"20231231 backup.tar", "backup.tar 46EA081F"}, {"1:" + sumName}},
+        {"neither exists", {}, {"1:" + sumName}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChecksumParseOptions options;
+        options.nameExists = [&](const std::string& name) {
+            return std::find(c.existing.begin(), c.existing.end(), name) != c.existing.end();
+        };
+        std::vector<std::string> got;
+        ChecksumReader reader(options, [&](ChecksumLine&& line) {
+            got.push_back(std::to_string(line.entry.line) + ":" + line.entry.name + "=" + line.entry.digest);
+        });
+        reader.Feed(ambiguous);
+        reader.Finish();
+        EXPECT_EQ(got, c.read);
+    }
 }
 
 // Lines waiting for the form are held up to a bound, then read as sum

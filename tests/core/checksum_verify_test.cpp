@@ -7,17 +7,14 @@
 #include <vector>
 
 #include "core/checksum_verify.h"
+#include "core/abc_digests.h"
 #include "core/core_test_files.h"
 #include "platform/system_error.h"
 
 namespace kelvash {
 namespace {
 
-using testing::TempTree;
-
-constexpr std::string_view kMd5Abc = "900150983cd24fb0d6963f7d28e17f72";
-constexpr std::string_view kSha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
-constexpr std::string_view kSha256Abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+using namespace testing;
 
 std::string VerdictWord(CheckVerdict v)
 {

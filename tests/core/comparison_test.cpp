@@ -143,9 +143,18 @@ TEST(PastedDigest, LengthMustFitTheChosenAlgorithm)
 
     EXPECT_EQ(ReadPastedDigest("cbf43926", crc32).status, PasteStatus::Ok);
 
-    p = ReadPastedDigest("cbf43926", sha512);
+    // A length no algorithm has: the lengths are told.
+    p = ReadPastedDigest("cbf4392600", sha512);
     EXPECT_EQ(p.status, PasteStatus::WrongLength);
-    EXPECT_EQ(p.message, "SHA512 のハッシュ値は 128 桁です。貼り付けた値は 8 桁です");
+    EXPECT_EQ(p.message, "SHA512 のハッシュ値は 128 桁です。貼り付けた値は 10 桁です");
+    // The length of another algorithm's digests: that one is named, the
+    // digest kept.
+    p = ReadPastedDigest("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", AlgorithmId::Md5);
+    EXPECT_EQ(p.status, PasteStatus::WrongLength);
+    EXPECT_EQ(p.digest, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(p.message, "SHA256 のハッシュ値のようです (MD-5 は 32 桁です)");
+    p = ReadPastedDigest("cbf43926", sha512);
+    EXPECT_EQ(p.message, "CRC-32 のハッシュ値のようです (SHA512 は 128 桁です)");
 
     p = ReadPastedDigest("cbf43926", std::nullopt);
     EXPECT_EQ(p.status, PasteStatus::NoAlgorithm);
