@@ -26,7 +26,8 @@ rm -f build/kelvash_*.deb
 deb=$(echo build/kelvash_*.deb)
 [ -f "$deb" ] || fail "cpack made no package"
 
-work=$(mktemp -d)
+# Its scratch folder is under build/, out of reach of anything that tidies /tmp.
+work=$(mktemp -d "$PWD/build/check_package.XXXXXX")
 cleanup() {
   apt_get remove kelvash || true
   rm -rf "$work"
@@ -74,7 +75,7 @@ done
 kill -TERM "$pid" 2>/dev/null || true
 status=0
 wait "$pid" || status=$?
-[ "$status" -eq 0 ] || { cat "$work/window.log" >&2; fail "the installed window ended with status $status"; }
+[ "$status" -eq 0 ] || { cat "$work/window.log" >&2 || true; fail "the installed window ended with status $status"; }
 [ -f "$work/config/kelvash/kelvash.ini" ] || fail "no settings file in \$XDG_CONFIG_HOME/kelvash"
 [ ! -e /usr/bin/kelvash.ini ] || fail "the installed window wrote /usr/bin/kelvash.ini"
 
