@@ -1,11 +1,15 @@
 #include "digest/blake3.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "digest/byte_order.h"
+#include "digest/io/usable_cpus.h"
 #include "digest/wipe.h"
 
 namespace kelvash {
@@ -52,31 +56,89 @@ void Start(uint32_t v[16], const uint32_t cv[8], uint32_t blockLen, uint64_t cou
     v[15] = flags;
 }
 
-const EngineVariant<ChunksFn> kVariants[] = {
-    {"portable", &ChunksPortable, &AlwaysRuns},
+const EngineVariant<ManyFn> kVariants[] = {
+    {"portable", &ManyPortable, &AlwaysRuns},
 #if defined(__x86_64__)
-    {"avx2", &ChunksAvx2, [](const cpu::Features& f) { return f.avx2; }},
-    {"avx512", &ChunksAvx512, [](const cpu::Features& f) { return f.avx2 && f.avx512f; }},
+    {"avx2", &ManyAvx2, [](const cpu::Features& f) { return f.avx2; }},
+    {"avx512", &ManyAvx512, [](const cpu::Features& f) { return f.avx2 && f.avx512f; }},
 #endif
 };
 
-// 16 chunks, so the widest variant is timed on a full batch.
-constexpr size_t kMeasureChunks = 16;
+// 64 chunks: whole batches of the widest variant, and long enough (some
+// microseconds) that one slow moment does not decide.
+constexpr size_t kMeasureChunks = 64;
 
 size_t Fastest()
 {
     static const size_t fastest = [] {
         std::vector<uint8_t> sample(kMeasureChunks * kChunkBytes);
         for (size_t i = 0; i < sample.size(); ++i) sample[i] = MeasureSample()[i % kMeasureBytes];
-        uint32_t cvs[kMeasureChunks * 8];
+        uint8_t cvs[kMeasureChunks * 32];
         return FastestVariantIndex(
             std::size(kVariants), [](size_t i) { return kVariants[i].runs(cpu::Detected()); },
-            [&](size_t i) { kVariants[i].fn(sample.data(), kMeasureChunks, 0, cvs); });
+            [&](size_t i) {
+                kVariants[i].fn(sample.data(), kMeasureChunks, kBlocksPerChunk, 0, true, 0, kChunkStart, kChunkEnd,
+                                cvs);
+            });
     }();
     return fastest;
 }
 
-ChunksFn ActiveChunks() { return ChosenVariant(Variants(), Fastest()).fn; }
+ManyFn ActiveMany() { return ChosenVariant(Variants(), Fastest()).fn; }
+
+// Chunks compressed side by side at once: their parents too then go side
+// by side, level by level, within the batch.
+constexpr size_t kBatchChunks = 256;
+// From this many whole chunks (512 KiB) in one Update on, they are hashed
+// on two threads, in pieces of up to kPieceChunks that each takes in turn
+// (small, so that neither waits long for the other's last piece).
+constexpr size_t kSplitChunks = 512;
+constexpr size_t kPieceChunks = 64;
+
+void Parent(const uint8_t left[32], const uint8_t right[32], uint8_t out[32])
+{
+    uint8_t block[kBlockBytes];
+    std::memcpy(block, left, 32);
+    std::memcpy(block + 32, right, 32);
+    ManyPortable(block, 1, 1, 0, false, kParent, 0, 0, out);
+    SecureWipe(block, sizeof block);
+}
+
+// The chaining value of the subtree of `chunks` whole chunks at p (a power
+// of two), numbered from counter.
+void SubtreeValue(ManyFn many, const uint8_t* p, size_t chunks, uint64_t counter, uint8_t out[32])
+{
+    if (chunks > kBatchChunks) {
+        uint8_t halves[2][32];
+        const size_t half = chunks / 2;
+        SubtreeValue(many, p, half, counter, halves[0]);
+        SubtreeValue(many, p + half * kChunkBytes, half, counter + half, halves[1]);
+        Parent(halves[0], halves[1], out);
+        SecureWipe(halves, sizeof halves);
+        return;
+    }
+    alignas(64) uint8_t cvs[2][kBatchChunks * 32];
+    many(p, chunks, kBlocksPerChunk, counter, true, 0, kChunkStart, kChunkEnd, cvs[0]);
+    int level = 0;
+    for (size_t m = chunks; m > 1; m /= 2, level ^= 1) many(cvs[level], m / 2, 1, 0, false, kParent, 0, 0, cvs[level ^ 1]);
+    std::memcpy(out, cvs[level], 32);
+    SecureWipe(cvs, sizeof cvs);
+}
+
+// Subtrees of whole chunks, each the largest that fits and starts at a
+// multiple of its size: their sizes, from chunk number counter on.
+std::vector<size_t> PlanSubtrees(size_t chunks, uint64_t counter)
+{
+    std::vector<size_t> sizes;
+    while (chunks > 0) {
+        size_t n = std::bit_floor(chunks);
+        while (counter % n != 0) n /= 2;
+        sizes.push_back(n);
+        chunks -= n;
+        counter += n;
+    }
+    return sizes;
+}
 
 }  // namespace
 
@@ -101,18 +163,22 @@ void CompressOutput(const uint32_t cv[8], const uint8_t block[kBlockBytes], uint
     }
 }
 
-void ChunksPortable(const uint8_t* input, size_t chunks, uint64_t counter, uint32_t* cvs)
+void ManyPortable(const uint8_t* input, size_t count, size_t blocks, uint64_t counter, bool countUp, uint32_t flags,
+                  uint32_t flagsStart, uint32_t flagsEnd, uint8_t* out)
 {
-    for (; chunks > 0; --chunks, ++counter, input += kChunkBytes, cvs += 8) {
-        std::copy(kIv.begin(), kIv.end(), cvs);
-        for (size_t b = 0; b < kBlocksPerChunk; ++b) {
-            const uint32_t flags = (b == 0 ? kChunkStart : 0) | (b == kBlocksPerChunk - 1 ? kChunkEnd : 0);
-            CompressInPlace(cvs, input + b * kBlockBytes, kBlockBytes, counter, flags);
+    for (; count > 0; --count, out += 32) {
+        uint32_t cv[8];
+        std::copy(kIv.begin(), kIv.end(), cv);
+        for (size_t b = 0; b < blocks; ++b, input += kBlockBytes) {
+            const uint32_t f = flags | (b == 0 ? flagsStart : 0) | (b == blocks - 1 ? flagsEnd : 0);
+            CompressInPlace(cv, input, kBlockBytes, counter, f);
         }
+        for (int i = 0; i < 8; ++i) bytes::StoreLE<uint32_t>(out + 4 * i, cv[i]);
+        if (countUp) ++counter;
     }
 }
 
-std::span<const EngineVariant<ChunksFn>> Variants() { return kVariants; }
+std::span<const EngineVariant<ManyFn>> Variants() { return kVariants; }
 
 }  // namespace blake3
 
@@ -150,25 +216,80 @@ void THC_blake3::Init()
     Initialized = true;
 }
 
-// A finished chunk's value, known not to be the last: every subtree it
-// completes is joined now (their parents cannot be the root either).
-void THC_blake3::AddChunkValue(const uint32_t cv[8])
+// The value of a finished subtree of `chunks` chunks (a power of two, at a
+// multiple of its size), known not to end the message: every larger
+// subtree it completes is joined now, as in adding binary numbers; their
+// parents cannot be the root either.
+void THC_blake3::AddSubtree(const uint8_t cv[32], uint64_t chunks)
 {
-    std::array<uint32_t, 8> value;
-    std::copy(cv, cv + 8, value.begin());
-    uint8_t block[kBlockBytes];
-    for (uint64_t total = ++ChunkCounter; (total & 1) == 0; total >>= 1) {
-        const auto& left = Stack[--StackDepth];
-        for (int i = 0; i < 8; ++i) {
-            bytes::StoreLE<uint32_t>(block + 4 * i, left[i]);
-            bytes::StoreLE<uint32_t>(block + 32 + 4 * i, value[i]);
+    uint8_t value[32];
+    std::memcpy(value, cv, 32);
+    ChunkCounter += chunks;
+    for (uint64_t t = ChunkCounter / chunks; (t & 1) == 0; t >>= 1) Parent(Stack[--StackDepth].data(), value, value);
+    std::memcpy(Stack[StackDepth++].data(), value, 32);
+    SecureWipe(value, sizeof value);
+}
+
+// Whole chunks straight from the input, keeping at least one byte back
+// (the last chunk may be the root), as subtrees (PlanSubtrees).
+void THC_blake3::HashSubtrees(const uint8_t*& p, size_t& left)
+{
+    if (left <= kChunkBytes) return;
+    const ManyFn many = ActiveMany();
+    const size_t whole = (left - 1) / kChunkBytes;
+    const std::vector<size_t> sizes = PlanSubtrees(whole, ChunkCounter);
+    uint8_t cv[32];
+    if (whole < kSplitChunks || UsableCpus() < 2) {
+        for (size_t n : sizes) {
+            SubtreeValue(many, p, n, ChunkCounter, cv);
+            AddSubtree(cv, n);
+            p += n * kChunkBytes;
         }
-        value = kIv;
-        CompressInPlace(value.data(), block, kBlockBytes, 0, kParent);
+    } else {
+        // Pieces of up to kPieceChunks, taken in turn by this thread and a
+        // helper, then joined up to their subtrees.
+        struct Piece {
+            const uint8_t* p;
+            size_t chunks;
+            uint64_t counter;
+        };
+        std::vector<Piece> pieces;
+        const uint8_t* at = p;
+        uint64_t counter = ChunkCounter;
+        for (size_t n : sizes) {
+            for (size_t done = 0; done < n; done += kPieceChunks)
+                pieces.push_back({at + done * kChunkBytes, std::min(n, kPieceChunks), counter + done});
+            at += n * kChunkBytes;
+            counter += n;
+        }
+        std::vector<std::array<uint8_t, 32>> values(pieces.size());
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < pieces.size();)
+                SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, values[i].data());
+        };
+        std::thread helper;
+        try {
+            helper = std::thread(work);
+        } catch (const std::system_error&) {
+            // No second thread: this one takes every piece.
+        }
+        work();
+        if (helper.joinable()) helper.join();
+        size_t first = 0;
+        for (size_t n : sizes) {
+            // The subtree's pieces, joined pairwise level by level.
+            for (size_t m = std::max<size_t>(1, n / kPieceChunks); m > 1; m /= 2)
+                for (size_t i = 0; i < m / 2; ++i)
+                    Parent(values[first + 2 * i].data(), values[first + 2 * i + 1].data(), values[first + i].data());
+            AddSubtree(values[first].data(), n);
+            first += std::max<size_t>(1, n / kPieceChunks);
+            p += n * kChunkBytes;
+        }
+        SecureWipe(values.data(), values.size() * 32);
     }
-    Stack[StackDepth++] = value;
-    SecureWipe(block, sizeof block);
-    SecureWipe(value.data(), sizeof value);
+    left -= whole * kChunkBytes;
+    SecureWipe(cv, sizeof cv);
 }
 
 // Feeds bytes of the current chunk (no more than it has room for). The
@@ -194,7 +315,10 @@ void THC_blake3::ChunkUpdate(const uint8_t* p, size_t n)
 void THC_blake3::EndChunk()
 {
     CompressInPlace(ChunkCv.data(), Block.data(), kBlockBytes, ChunkCounter, kChunkEnd);
-    AddChunkValue(ChunkCv.data());
+    uint8_t cv[32];
+    for (int i = 0; i < 8; ++i) bytes::StoreLE<uint32_t>(cv + 4 * i, ChunkCv[i]);
+    AddSubtree(cv, 1);
+    SecureWipe(cv, sizeof cv);
     ChunkCv = kIv;
     BlockFill = 0;
     BlocksDone = 0;
@@ -208,20 +332,7 @@ void THC_blake3::Update(const void* buffer, uint32_t count)
     auto chunkFill = [&] { return BlocksDone * kBlockBytes + BlockFill; };
     while (left > 0) {
         if (chunkFill() == kChunkBytes) EndChunk();
-        // Whole chunks straight from the input, in batches, keeping at
-        // least one byte back: the last chunk may be the root.
-        if (chunkFill() == 0 && left > kChunkBytes) {
-            constexpr size_t kBatch = 64;
-            uint32_t cvs[kBatch * 8];
-            const ChunksFn chunks = ActiveChunks();
-            for (size_t n; (n = std::min((left - 1) / kChunkBytes, kBatch)) > 0;) {
-                chunks(p, n, ChunkCounter, cvs);
-                for (size_t i = 0; i < n; ++i) AddChunkValue(cvs + 8 * i);
-                p += n * kChunkBytes;
-                left -= n * kChunkBytes;
-            }
-            SecureWipe(cvs, sizeof cvs);
-        }
+        if (chunkFill() == 0) HashSubtrees(p, left);
         const size_t take = std::min(left, kChunkBytes - chunkFill());
         ChunkUpdate(p, take);
         p += take;
@@ -242,10 +353,8 @@ void THC_blake3::Final(void* digest)
     uint32_t flags = (BlocksDone == 0 ? kChunkStart : 0) | kChunkEnd;
     for (size_t i = StackDepth; i-- > 0;) {
         CompressInPlace(cv.data(), block, blockLen, counter, flags);
-        for (int w = 0; w < 8; ++w) {
-            bytes::StoreLE<uint32_t>(block + 4 * w, Stack[i][w]);
-            bytes::StoreLE<uint32_t>(block + 32 + 4 * w, cv[w]);
-        }
+        std::memcpy(block, Stack[i].data(), 32);
+        for (int w = 0; w < 8; ++w) bytes::StoreLE<uint32_t>(block + 32 + 4 * w, cv[w]);
         cv = kIv;
         blockLen = kBlockBytes;
         counter = 0;

@@ -1,8 +1,9 @@
 // BLAKE3, unkeyed hash mode with a 32-byte output. Input is cut into
 // 1024-byte chunks, each chunk's 64-byte blocks are compressed in a chain,
 // and the chunks' chaining values are joined pairwise up a binary tree.
-// Whole chunks are independent, so the accelerated variants compress 8 or
-// 16 of them side by side, one per 32-bit vector lane.
+// Whole chunks are independent, and so are the parents of one level of a
+// subtree: the accelerated variants compress 8 or 16 of them side by side,
+// one per 32-bit vector lane.
 #pragma once
 
 #include <array>
@@ -53,19 +54,28 @@ void CompressInPlace(uint32_t cv[8], const uint8_t block[kBlockBytes], uint32_t 
 void CompressOutput(const uint32_t cv[8], const uint8_t block[kBlockBytes], uint32_t blockLen, uint64_t counter,
                     uint32_t flags, uint32_t out[16]);
 
-// Chaining values of `chunks` whole, non-root chunks lying one after the
-// other at input, numbered from counter: 8 words each, into cvs.
-using ChunksFn = void (*)(const uint8_t* input, size_t chunks, uint64_t counter, uint32_t* cvs);
+// Compresses `count` inputs side by side, each `blocks` 64-byte blocks
+// lying one after the other from input (input i at i * blocks * 64), and
+// writes each one's chaining value (32 bytes, little-endian words) to out.
+// Input i counts as number counter + i when countUp, else counter; every
+// block has flags, the first flagsStart too, the last flagsEnd too. Whole
+// chunks: 16 blocks, counting up, kChunkStart and kChunkEnd; parents: one
+// block of two chaining values, kParent.
+using ManyFn = void (*)(const uint8_t* input, size_t count, size_t blocks, uint64_t counter, bool countUp,
+                        uint32_t flags, uint32_t flagsStart, uint32_t flagsEnd, uint8_t* out);
 
-void ChunksPortable(const uint8_t* input, size_t chunks, uint64_t counter, uint32_t* cvs);
+void ManyPortable(const uint8_t* input, size_t count, size_t blocks, uint64_t counter, bool countUp, uint32_t flags,
+                  uint32_t flagsStart, uint32_t flagsEnd, uint8_t* out);
 #if defined(__x86_64__)
-// 8 chunks side by side in AVX2 registers; a rest of fewer goes the portable way.
-void ChunksAvx2(const uint8_t* input, size_t chunks, uint64_t counter, uint32_t* cvs);
-// 16 side by side with AVX-512F, then as ChunksAvx2.
-void ChunksAvx512(const uint8_t* input, size_t chunks, uint64_t counter, uint32_t* cvs);
+// 8 inputs side by side in AVX2 registers; a rest of fewer goes the portable way.
+void ManyAvx2(const uint8_t* input, size_t count, size_t blocks, uint64_t counter, bool countUp, uint32_t flags,
+              uint32_t flagsStart, uint32_t flagsEnd, uint8_t* out);
+// 16 side by side with AVX-512F, then as ManyAvx2.
+void ManyAvx512(const uint8_t* input, size_t count, size_t blocks, uint64_t counter, bool countUp, uint32_t flags,
+                uint32_t flagsStart, uint32_t flagsEnd, uint8_t* out);
 #endif
 
-std::span<const EngineVariant<ChunksFn>> Variants();
+std::span<const EngineVariant<ManyFn>> Variants();
 
 }  // namespace blake3
 
@@ -85,13 +95,14 @@ public:
     void Burn() override;
 
 private:
-    void AddChunkValue(const uint32_t cv[8]);
+    void AddSubtree(const uint8_t cv[32], uint64_t chunks);
+    void HashSubtrees(const uint8_t*& p, size_t& left);
     void ChunkUpdate(const uint8_t* p, size_t n);
     void EndChunk();
 
     // The chaining values of subtrees whose right sibling is still to come,
     // leftmost first: at most one per bit of the chunk count.
-    std::array<std::array<uint32_t, 8>, 54> Stack{};
+    std::array<std::array<uint8_t, 32>, 54> Stack{};
     size_t StackDepth = 0;
     uint64_t ChunkCounter = 0;        // the chunk being filled
     std::array<uint32_t, 8> ChunkCv{};

@@ -1,13 +1,14 @@
-// BLAKE3: eight chunks side by side in AVX2 registers.
+// BLAKE3: eight chunks or parents side by side in AVX2 registers.
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
 #include "digest/blake3.h"
+#include "digest/byte_order.h"
 
 #define BLAKE3_TARGET __attribute__((target("avx2")))
-#define BLAKE3_CHUNKS_NAME ChunksAvx2
-#define BLAKE3_CHUNKS_REST ChunksPortable
+#define BLAKE3_MANY_NAME ManyAvx2
+#define BLAKE3_MANY_REST ManyPortable
 
 namespace kelvash::blake3 {
 namespace {
@@ -33,15 +34,14 @@ BLAKE3_TARGET inline Vec Rotr8(Vec x)
 }
 BLAKE3_TARGET inline Vec Rotr12(Vec x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
 BLAKE3_TARGET inline Vec Rotr7(Vec x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
-BLAKE3_TARGET inline Vec Gather(const uint8_t* block, int word)
+BLAKE3_TARGET inline Vec Gather(const uint8_t* block, int word, Vec offsets)
 {
-    const Vec stride = _mm256_setr_epi32(0, 1024, 2048, 3072, 4096, 5120, 6144, 7168);
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(block + 4 * word), stride, 1);
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(block + 4 * word), offsets, 1);
 }
 
 }  // namespace
 }  // namespace kelvash::blake3
 
-#include "digest/blake3_chunks.inc"
+#include "digest/blake3_many.inc"
 
 #endif

@@ -1,4 +1,4 @@
-// BLAKE3: sixteen chunks side by side in AVX-512 registers, with its
+// BLAKE3: sixteen chunks or parents side by side in AVX-512 registers, with its
 // rotate instruction; a rest of 8 or more takes the AVX2 form.
 #if defined(__x86_64__)
 
@@ -13,10 +13,11 @@
 
 
 #include "digest/blake3.h"
+#include "digest/byte_order.h"
 
 #define BLAKE3_TARGET __attribute__((target("avx2,avx512f")))
-#define BLAKE3_CHUNKS_NAME ChunksAvx512
-#define BLAKE3_CHUNKS_REST ChunksAvx2
+#define BLAKE3_MANY_NAME ManyAvx512
+#define BLAKE3_MANY_REST ManyAvx2
 
 namespace kelvash::blake3 {
 namespace {
@@ -33,16 +34,14 @@ BLAKE3_TARGET inline Vec Rotr16(Vec x) { return _mm512_ror_epi32(x, 16); }
 BLAKE3_TARGET inline Vec Rotr12(Vec x) { return _mm512_ror_epi32(x, 12); }
 BLAKE3_TARGET inline Vec Rotr8(Vec x) { return _mm512_ror_epi32(x, 8); }
 BLAKE3_TARGET inline Vec Rotr7(Vec x) { return _mm512_ror_epi32(x, 7); }
-BLAKE3_TARGET inline Vec Gather(const uint8_t* block, int word)
+BLAKE3_TARGET inline Vec Gather(const uint8_t* block, int word, Vec offsets)
 {
-    const Vec stride = _mm512_setr_epi32(0, 1024, 2048, 3072, 4096, 5120, 6144, 7168, 8192, 9216, 10240, 11264, 12288,
-                                         13312, 14336, 15360);
-    return _mm512_i32gather_epi32(stride, block + 4 * word, 1);
+    return _mm512_i32gather_epi32(offsets, block + 4 * word, 1);
 }
 
 }  // namespace
 }  // namespace kelvash::blake3
 
-#include "digest/blake3_chunks.inc"
+#include "digest/blake3_many.inc"
 
 #endif

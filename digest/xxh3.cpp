@@ -181,6 +181,10 @@ const EngineVariant<StripesFn> kVariants[] = {
 #endif
 };
 
+// The sample sixteen times over: 4 KiB took the AVX-512 form a
+// microsecond, short enough for a slow moment to pick the AVX2 one.
+constexpr size_t kMeasureRepeats = 16;
+
 size_t Fastest()
 {
     static const size_t fastest = [] {
@@ -188,7 +192,10 @@ size_t Fastest()
         uint32_t stripe = 0;
         return FastestVariantIndex(
             std::size(kVariants), [](size_t i) { return kVariants[i].runs(cpu::Detected()); },
-            [&](size_t i) { kVariants[i].fn(acc, MeasureSample(), kMeasureBytes / kStripeBytes, &stripe); });
+            [&](size_t i) {
+                for (size_t k = 0; k < kMeasureRepeats; ++k)
+                    kVariants[i].fn(acc, MeasureSample(), kMeasureBytes / kStripeBytes, &stripe);
+            });
     }();
     return fastest;
 }

@@ -8,6 +8,7 @@
 // A round runs every contender once on the whole buffer (M MiB, 256 by
 // default), starting one further along each round; per contender the
 // median MB/s, and ours over the fastest peer as the ratio of the medians.
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -35,13 +36,31 @@ struct Contender {
     std::vector<double> seconds;
 };
 
+// Runs f held to the CPU this thread is on (so the engine sees one CPU
+// and starts no helper), then gives the thread its CPUs back.
+void OnOneCpu(const std::function<void()>& f)
+{
+    cpu_set_t all, one;
+    if (sched_getaffinity(0, sizeof all, &all) != 0) return f();
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    f();
+    sched_setaffinity(0, sizeof all, &all);
+}
+
 template <typename Hash>
-Contender Ours(const std::vector<uint8_t>& buffer, bool portable, uint8_t& sink)
+Contender Ours(const std::vector<uint8_t>& buffer, bool portable, uint8_t& sink, bool oneCpu = false)
 {
     Contender c;
-    c.ours = !portable;
+    c.ours = !portable && !oneCpu;
     c.name = portable ? "kelvash (portable)" : "kelvash (" + std::string(Hash::ImplementationName()) + ")";
-    c.run = [&buffer, portable, &sink] {
+    if (oneCpu) c.name += " on one CPU";
+    c.run = [&buffer, portable, &sink, oneCpu] {
+        if (oneCpu) {
+            OnOneCpu([&] { Ours<Hash>(buffer, portable, sink).run(); });
+            return;
+        }
         kelvash::cpu::ForcePortable(portable);
         Hash h;
         h.Init();
@@ -120,19 +139,24 @@ int main(int argc, char** argv)
     }
     std::printf("BLAKE3 and XXH3-128: %zu MiB in memory, peers on the same bytes in /dev/shm, %d rounds\n", mib,
                 options.rounds);
-    std::printf("CPU flags: %s; CPUs allowed: %ld; load average at the start %.2f %.2f %.2f\n",
-                kelvash::cpu::FlagsText().c_str(), sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2]);
+    cpu_set_t allowed;
+    const int cpus = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    std::printf("CPU flags: %s; CPUs allowed: %d; load average at the start %.2f %.2f %.2f\n",
+                kelvash::cpu::FlagsText().c_str(), cpus, load[0], load[1], load[2]);
     std::printf("MB/s = 10^6 bytes/s, median of the rounds.\n");
     uint8_t sink = 0;
 
     if (options.Wants("blake3")) {
         std::vector<Contender> list{Ours<kelvash::THC_blake3>(buffer, false, sink),
+                                    Ours<kelvash::THC_blake3>(buffer, false, sink, true),
                                     Ours<kelvash::THC_blake3>(buffer, true, sink)};
-        static std::vector<uint32_t> cvs((buffer.size() / kelvash::blake3::kChunkBytes) * 8);
+        static std::vector<uint8_t> cvs((buffer.size() / kelvash::blake3::kChunkBytes) * 32);
         for (const auto& v : kelvash::blake3::Variants()) {
             if (!v.runs(kelvash::cpu::Detected())) continue;
             list.push_back({"chunks only, " + std::string(v.name), false, false, [&buffer, fn = v.fn] {
-                                fn(buffer.data(), buffer.size() / kelvash::blake3::kChunkBytes, 0, cvs.data());
+                                using namespace kelvash::blake3;
+                                fn(buffer.data(), buffer.size() / kChunkBytes, kBlocksPerChunk, 0, true, 0,
+                                   kChunkStart, kChunkEnd, cvs.data());
                             }, {}});
         }
         if (Installed("b3sum")) {

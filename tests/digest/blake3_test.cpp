@@ -1,5 +1,5 @@
 // BLAKE3: the official test vectors, the tree's edges fed in pieces, and
-// every chunk compressor against the portable one.
+// every variant's chunks and parents against the portable ones.
 #include "digest/blake3.h"
 
 #include "digest/memory_stream.h"
@@ -81,14 +81,31 @@ TEST(Blake3, ThroughUpdateStream)
 // where a chunk's last block is held back or handed to the tree.
 TEST(Blake3, CutAnywhereEqualsWhole)
 {
-    const std::vector<uint8_t> data = RandomBytes(70 * 1024 + 5, 3);
+    const std::vector<uint8_t> data = RandomBytes(200 * 1024 + 5, 3);
     for (size_t length : {size_t{1024}, size_t{1025}, size_t{2048}, size_t{17 * 1024}, size_t{66 * 1024},
-                          size_t{66 * 1024 + 1}, data.size()}) {
+                          size_t{66 * 1024 + 1}, size_t{129 * 1024 + 1}, data.size()}) {
         std::vector<size_t> cuts;
         for (size_t c = 0; c <= length; c += 61) cuts.push_back(c);
         for (size_t edge = 0; edge <= length; edge += 1024)
             for (size_t d : {edge - 1, edge, edge + 1, edge + 64}) cuts.push_back(d);
         ExpectEveryCutEqualsWhole<THC_blake3>(std::span(data.data(), length), cuts);
+    }
+}
+
+// Large pieces are hashed as subtrees, their halves on two threads; small
+// pieces never are. Pieces that leave the tree at an odd chunk count make
+// the subtrees start unaligned to their largest size.
+TEST(Blake3, LargePiecesEqualSmallOnes)
+{
+    const std::vector<uint8_t> data = RandomBytes((3 << 20) + 4099, 8);
+    const std::vector<size_t> small(data.size() / 1000, 1000);
+    std::vector<size_t> smallPieces = small;
+    smallPieces.push_back(data.size() % 1000);
+    const std::string expected = HexOf<THC_blake3>(data, smallPieces);
+    EXPECT_EQ(HexOf<THC_blake3>(data), expected);
+    for (size_t first : {size_t{1}, size_t{3 * 1024 + 5}, size_t{5 * 1024}, size_t{(1 << 20) - 1024}}) {
+        const size_t second = (2 << 20) + 1;
+        EXPECT_EQ(HexOf<THC_blake3>(data, {first, second, data.size() - first - second}), expected) << first;
     }
 }
 
@@ -98,31 +115,43 @@ TEST(Blake3, ChosenPathEqualsPortable)
     ExpectChosenEqualsPortable<THC_blake3>(40 * 1024, 257);
 }
 
-// Every chunk compressor leaves the portable one's chaining values, for
-// each count of chunks around its width and for chunk numbers whose low
-// words wrap within a batch.
-class Blake3Chunks : public ::testing::TestWithParam<size_t> {};
+// Every variant gives the portable one's chaining values, for each count
+// of inputs around its width, as whole chunks (numbered so that the low
+// words wrap within a batch) and as parents, at an odd offset too.
+class Blake3Many : public ::testing::TestWithParam<size_t> {};
 
-TEST_P(Blake3Chunks, MatchesPortable)
+TEST_P(Blake3Many, MatchesPortable)
 {
     const auto& variant = blake3::Variants()[GetParam()];
     if (!variant.runs(cpu::Detected())) GTEST_SKIP() << variant.name << " needs features this CPU lacks";
     const std::vector<uint8_t> data = RandomBytes(40 * 1024 + 7, 5);
-    for (uint64_t counter : {uint64_t{0}, uint64_t{5}, uint64_t{0xFFFFFFF9}, uint64_t{0x1234FFFFFFF0}}) {
-        for (size_t offset : {size_t{0}, size_t{7}}) {
-            for (size_t chunks = 0; chunks <= 40; ++chunks) {
-                std::vector<uint32_t> expected(8 * chunks), got(8 * chunks);
-                blake3::ChunksPortable(data.data() + offset, chunks, counter, expected.data());
-                variant.fn(data.data() + offset, chunks, counter, got.data());
-                ASSERT_EQ(got, expected) << variant.name << ": " << chunks << " chunks from " << counter
-                                         << " at offset " << offset;
+    struct Shape {
+        size_t blocks;
+        bool countUp;
+        uint32_t flags, start, end;
+    };
+    const Shape shapes[] = {{blake3::kBlocksPerChunk, true, 0, blake3::kChunkStart, blake3::kChunkEnd},
+                            {1, false, blake3::kParent, 0, 0}};
+    for (const Shape& shape : shapes) {
+        for (uint64_t counter : {uint64_t{0}, uint64_t{5}, uint64_t{0xFFFFFFF9}, uint64_t{0x1234FFFFFFF0}}) {
+            for (size_t offset : {size_t{0}, size_t{7}}) {
+                for (size_t count = 0; count <= 40; ++count) {
+                    std::vector<uint8_t> expected(32 * count), got(32 * count);
+                    const uint8_t* in = data.data() + offset;
+                    blake3::ManyPortable(in, count, shape.blocks, counter, shape.countUp, shape.flags, shape.start,
+                                         shape.end, expected.data());
+                    variant.fn(in, count, shape.blocks, counter, shape.countUp, shape.flags, shape.start, shape.end,
+                               got.data());
+                    ASSERT_EQ(got, expected) << variant.name << ": " << count << " inputs of " << shape.blocks
+                                             << " blocks from " << counter << " at offset " << offset;
+                }
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Accelerated, Blake3Chunks, ::testing::Range<size_t>(1, blake3::Variants().size()));
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Blake3Chunks);
+INSTANTIATE_TEST_SUITE_P(Accelerated, Blake3Many, ::testing::Range<size_t>(1, blake3::Variants().size()));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Blake3Many);
 
 TEST(Blake3, SelfTestAndClassValues)
 {
