@@ -34,9 +34,10 @@ BLAKE3_TARGET inline Vec Rotr8(Vec x)
 }
 BLAKE3_TARGET inline Vec Rotr12(Vec x) { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
 BLAKE3_TARGET inline Vec Rotr7(Vec x) { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
-BLAKE3_TARGET inline Vec Gather(const uint8_t* block, int word, Vec offsets)
+// Gathers: this form mostly takes the rest of the wider one.
+BLAKE3_TARGET inline void LoadMessage(const uint8_t* block, size_t, Vec offsets, Vec m[16])
 {
-    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(block + 4 * word), offsets, 1);
+    for (int w = 0; w < 16; ++w) m[w] = _mm256_i32gather_epi32(reinterpret_cast<const int*>(block + 4 * w), offsets, 1);
 }
 
 }  // namespace
