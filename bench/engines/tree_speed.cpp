@@ -81,7 +81,7 @@ Contender Tool(const std::string& name, const std::string& command, const std::s
     Contender c;
     c.name = name;
     c.peer = true;
-    const std::string line = command + " '" + file + "' >/dev/null";
+    const std::string line = command + " '" + file + "' >/dev/null 2>&1";
     c.run = [line] {
         if (std::system(line.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", line.c_str());
     };

@@ -2,8 +2,13 @@
 // (b3sum, xxhsum -H2), at lengths across blocks, stripes and chunks. Runs
 // where the tools are installed (scripts/setup.sh installs them).
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include "digest/blake3.h"
 #include "digest/xxh3.h"
