@@ -140,6 +140,52 @@ std::vector<size_t> PlanSubtrees(size_t chunks, uint64_t counter)
     return sizes;
 }
 
+// The values of the subtrees of the given sizes at p, numbered from
+// counter: in pieces of up to kPieceChunks, taken in turn by this thread
+// and a helper, then joined up to their subtrees.
+void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<size_t>& sizes, uint64_t counter,
+                               std::vector<std::array<uint8_t, 32>>& values)
+{
+    struct Piece {
+        const uint8_t* p;
+        size_t chunks;
+        uint64_t counter;
+    };
+    std::vector<Piece> pieces;
+    for (size_t n : sizes) {
+        for (size_t done = 0; done < n; done += kPieceChunks)
+            pieces.push_back({p + done * kChunkBytes, std::min(n, kPieceChunks), counter + done});
+        p += n * kChunkBytes;
+        counter += n;
+    }
+    std::vector<std::array<uint8_t, 32>> pieceValues(pieces.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < pieces.size();)
+            SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, pieceValues[i].data());
+    };
+    std::thread helper;
+    try {
+        helper = std::thread(work);
+    } catch (const std::system_error&) {
+        // No second thread: this one takes every piece.
+    }
+    work();
+    if (helper.joinable()) helper.join();
+    size_t first = 0;
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        // The subtree's pieces, joined pairwise level by level.
+        const size_t count = std::max<size_t>(1, sizes[s] / kPieceChunks);
+        for (size_t m = count; m > 1; m /= 2)
+            for (size_t i = 0; i < m / 2; ++i)
+                Parent(pieceValues[first + 2 * i].data(), pieceValues[first + 2 * i + 1].data(),
+                       pieceValues[first + i].data());
+        values[s] = pieceValues[first];
+        first += count;
+    }
+    SecureWipe(pieceValues.data(), pieceValues.size() * 32);
+}
+
 }  // namespace
 
 void CompressInPlace(uint32_t cv[8], const uint8_t block[kBlockBytes], uint32_t blockLen, uint64_t counter,
@@ -238,58 +284,19 @@ void THC_blake3::HashSubtrees(const uint8_t*& p, size_t& left)
     const ManyFn many = ActiveMany();
     const size_t whole = (left - 1) / kChunkBytes;
     const std::vector<size_t> sizes = PlanSubtrees(whole, ChunkCounter);
-    uint8_t cv[32];
-    if (whole < kSplitChunks || UsableCpus() < 2) {
-        for (size_t n : sizes) {
-            SubtreeValue(many, p, n, ChunkCounter, cv);
-            AddSubtree(cv, n);
-            p += n * kChunkBytes;
-        }
+    std::vector<std::array<uint8_t, 32>> values(sizes.size());
+    if (whole >= kSplitChunks && UsableCpus() > 1) {
+        SubtreeValuesOnTwoThreads(many, p, sizes, ChunkCounter, values);
     } else {
-        // Pieces of up to kPieceChunks, taken in turn by this thread and a
-        // helper, then joined up to their subtrees.
-        struct Piece {
-            const uint8_t* p;
-            size_t chunks;
-            uint64_t counter;
-        };
-        std::vector<Piece> pieces;
-        const uint8_t* at = p;
         uint64_t counter = ChunkCounter;
-        for (size_t n : sizes) {
-            for (size_t done = 0; done < n; done += kPieceChunks)
-                pieces.push_back({at + done * kChunkBytes, std::min(n, kPieceChunks), counter + done});
-            at += n * kChunkBytes;
-            counter += n;
-        }
-        std::vector<std::array<uint8_t, 32>> values(pieces.size());
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < pieces.size();)
-                SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, values[i].data());
-        };
-        std::thread helper;
-        try {
-            helper = std::thread(work);
-        } catch (const std::system_error&) {
-            // No second thread: this one takes every piece.
-        }
-        work();
-        if (helper.joinable()) helper.join();
-        size_t first = 0;
-        for (size_t n : sizes) {
-            // The subtree's pieces, joined pairwise level by level.
-            for (size_t m = std::max<size_t>(1, n / kPieceChunks); m > 1; m /= 2)
-                for (size_t i = 0; i < m / 2; ++i)
-                    Parent(values[first + 2 * i].data(), values[first + 2 * i + 1].data(), values[first + i].data());
-            AddSubtree(values[first].data(), n);
-            first += std::max<size_t>(1, n / kPieceChunks);
-            p += n * kChunkBytes;
-        }
-        SecureWipe(values.data(), values.size() * 32);
+        const uint8_t* at = p;
+        for (size_t i = 0; i < sizes.size(); at += sizes[i] * kChunkBytes, counter += sizes[i], ++i)
+            SubtreeValue(many, at, sizes[i], counter, values[i].data());
     }
+    for (size_t i = 0; i < sizes.size(); ++i) AddSubtree(values[i].data(), sizes[i]);
+    SecureWipe(values.data(), values.size() * 32);
+    p += whole * kChunkBytes;
     left -= whole * kChunkBytes;
-    SecureWipe(cv, sizeof cv);
 }
 
 // Feeds bytes of the current chunk (no more than it has room for). The
