@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -140,38 +143,65 @@ std::vector<size_t> PlanSubtrees(size_t chunks, uint64_t counter)
     return sizes;
 }
 
+// Pieces of subtrees hashed by whichever thread takes them first. The
+// helper owns a share of it, so the caller need not wait for a helper that
+// has not started yet: one that starts late finds every piece taken and
+// ends without touching the caller's bytes.
+struct SharedPieces {
+    struct Piece {
+        const uint8_t* p;
+        size_t chunks;
+        uint64_t counter;
+    };
+    ManyFn many;
+    std::vector<Piece> pieces;
+    std::vector<std::array<uint8_t, 32>> values;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable allDone;
+    size_t done = 0;
+
+    void Work()
+    {
+        for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+            SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, values[i].data());
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (++done == pieces.size()) allDone.notify_all();
+        }
+    }
+
+    void WaitForAll()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        allDone.wait(lock, [&] { return done == pieces.size(); });
+    }
+
+    ~SharedPieces() { SecureWipe(values.data(), values.size() * 32); }
+};
+
 // The values of the subtrees of the given sizes at p, numbered from
 // counter: in pieces of up to kPieceChunks, taken in turn by this thread
 // and a helper, then joined up to their subtrees.
 void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<size_t>& sizes, uint64_t counter,
                                std::vector<std::array<uint8_t, 32>>& values)
 {
-    struct Piece {
-        const uint8_t* p;
-        size_t chunks;
-        uint64_t counter;
-    };
-    std::vector<Piece> pieces;
+    const auto shared = std::make_shared<SharedPieces>();
+    shared->many = many;
     for (size_t n : sizes) {
         for (size_t done = 0; done < n; done += kPieceChunks)
-            pieces.push_back({p + done * kChunkBytes, std::min(n, kPieceChunks), counter + done});
+            shared->pieces.push_back({p + done * kChunkBytes, std::min(n, kPieceChunks), counter + done});
         p += n * kChunkBytes;
         counter += n;
     }
-    std::vector<std::array<uint8_t, 32>> pieceValues(pieces.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < pieces.size();)
-            SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, pieceValues[i].data());
-    };
-    std::thread helper;
+    shared->values.resize(shared->pieces.size());
     try {
-        helper = std::thread(work);
+        std::thread([shared] { shared->Work(); }).detach();
     } catch (const std::system_error&) {
         // No second thread: this one takes every piece.
     }
-    work();
-    if (helper.joinable()) helper.join();
+    shared->Work();
+    shared->WaitForAll();
+    std::vector<std::array<uint8_t, 32>>& pieceValues = shared->values;
     size_t first = 0;
     for (size_t s = 0; s < sizes.size(); ++s) {
         // The subtree's pieces, joined pairwise level by level.
@@ -183,7 +213,6 @@ void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<
         values[s] = pieceValues[first];
         first += count;
     }
-    SecureWipe(pieceValues.data(), pieceValues.size() * 32);
 }
 
 }  // namespace
