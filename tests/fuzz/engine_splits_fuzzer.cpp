@@ -1,5 +1,6 @@
-// Every engine fed a message in random pieces gives the digest of the
-// message fed whole, on the accelerated path and on the portable one; so
+// Every engine (BLAKE3 and XXH3-128 on every case) fed a message in random
+// pieces gives the digest of the message fed whole, on the accelerated
+// path and on the portable one; so
 // does CRC-32 through its 16-bit update, its any-length update and the
 // combination of two halves. Every lane engine this processor runs digests
 // several messages cut from the input at once, fed in pieces and ending
@@ -15,10 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "digest/blake3.h"
 #include "digest/cpu_features.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
 #include "digest/lanes/lane_engine.h"
+#include "digest/xxh3.h"
 
 namespace {
 
@@ -69,16 +72,31 @@ std::vector<uint8_t> Digest(kelvash::THC_hash& h, const Case& c, bool whole)
     return out;
 }
 
-void CheckComponent(const Case& c)
+void CheckPieces(kelvash::THC_hash& h, const Case& c)
 {
-    static kelvash::DigestEngines engines;
-    kelvash::THC_hash& h = engines.ComponentFor(c.algorithm->id);
     const std::vector<uint8_t> whole = Digest(h, c, true);
     Check(Digest(h, c, false) == whole);
     kelvash::cpu::ForcePortable(true);
     const std::vector<uint8_t> portable = Digest(h, c, false);
     kelvash::cpu::ForcePortable(false);
     Check(portable == whole);
+}
+
+void CheckComponent(const Case& c)
+{
+    static kelvash::DigestEngines engines;
+    CheckPieces(engines.ComponentFor(c.algorithm->id), c);
+}
+
+// BLAKE3 and XXH3-128 take every case: their edges (chunks held back for
+// the tree, the last stripe partly accumulated) need more cases than a
+// turn in the table gives.
+void CheckTreeEngines(const Case& c)
+{
+    static kelvash::THC_blake3 blake3;
+    static kelvash::THC_xxh3_128 xxh3;
+    CheckPieces(blake3, c);
+    CheckPieces(xxh3, c);
 }
 
 // Lane k digests the message from byte 3k^2 on (so the lanes' lengths
@@ -155,11 +173,12 @@ void CheckCrc32(const Case& c)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const Case c = Read(data, size);
+    CheckTreeEngines(c);
     if (c.algorithm->id == kelvash::AlgorithmId::Crc32)
         CheckCrc32(c);
     else {
         CheckComponent(c);
-        CheckLanes(c, kelvash::Algorithms()[static_cast<size_t>(c.algorithm)].id);
+        CheckLanes(c, c.algorithm->id);
     }
     return 0;
 }

@@ -1,0 +1,409 @@
+#include "digest/blake3.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "digest/byte_order.h"
+#include "digest/io/usable_cpus.h"
+#include "digest/wipe.h"
+
+namespace kelvash {
+namespace blake3 {
+namespace {
+
+#define BLAKE3_G(a, b, c, d, x, y)         \
+    a += b + (x);                          \
+    d = std::rotr(d ^ a, 16);              \
+    c += d;                                \
+    b = std::rotr(b ^ c, 12);              \
+    a += b + (y);                          \
+    d = std::rotr(d ^ a, 8);               \
+    c += d;                                \
+    b = std::rotr(b ^ c, 7);
+
+// The seven rounds over the sixteen state words.
+void Rounds(uint32_t v[16], const uint8_t* block)
+{
+    uint32_t m[16];
+    for (int i = 0; i < 16; ++i) m[i] = bytes::LoadLE<uint32_t>(block + 4 * i);
+    for (const auto& s : kSchedule) {
+        BLAKE3_G(v[0], v[4], v[8], v[12], m[s[0]], m[s[1]])
+        BLAKE3_G(v[1], v[5], v[9], v[13], m[s[2]], m[s[3]])
+        BLAKE3_G(v[2], v[6], v[10], v[14], m[s[4]], m[s[5]])
+        BLAKE3_G(v[3], v[7], v[11], v[15], m[s[6]], m[s[7]])
+        BLAKE3_G(v[0], v[5], v[10], v[15], m[s[8]], m[s[9]])
+        BLAKE3_G(v[1], v[6], v[11], v[12], m[s[10]], m[s[11]])
+        BLAKE3_G(v[2], v[7], v[8], v[13], m[s[12]], m[s[13]])
+        BLAKE3_G(v[3], v[4], v[9], v[14], m[s[14]], m[s[15]])
+    }
+    SecureWipe(m, sizeof m);
+}
+
+#undef BLAKE3_G
+
+void Start(uint32_t v[16], const uint32_t cv[8], uint32_t blockLen, uint64_t counter, uint32_t flags)
+{
+    std::copy(cv, cv + 8, v);
+    std::copy(kIv.begin(), kIv.begin() + 4, v + 8);
+    v[12] = static_cast<uint32_t>(counter);
+    v[13] = static_cast<uint32_t>(counter >> 32);
+    v[14] = blockLen;
+    v[15] = flags;
+}
+
+const EngineVariant<ManyFn> kVariants[] = {
+    {"portable", &ManyPortable, &AlwaysRuns},
+#if defined(__x86_64__)
+    {"avx2", &ManyAvx2, [](const cpu::Features& f) { return f.avx2; }},
+    {"avx512", &ManyAvx512, [](const cpu::Features& f) { return f.avx2 && f.avx512f; }},
+#endif
+};
+
+// 64 chunks: whole batches of the widest variant, and long enough (some
+// microseconds) that one slow moment does not decide.
+constexpr size_t kMeasureChunks = 64;
+
+size_t Fastest()
+{
+    static const size_t fastest = [] {
+        std::vector<uint8_t> sample(kMeasureChunks * kChunkBytes);
+        for (size_t i = 0; i < sample.size(); ++i) sample[i] = MeasureSample()[i % kMeasureBytes];
+        uint8_t cvs[kMeasureChunks * 32];
+        return FastestVariantIndex(
+            std::size(kVariants), [](size_t i) { return kVariants[i].runs(cpu::Detected()); },
+            [&](size_t i) {
+                kVariants[i].fn(sample.data(), kMeasureChunks, kBlocksPerChunk, 0, true, 0, kChunkStart, kChunkEnd,
+                                cvs);
+            });
+    }();
+    return fastest;
+}
+
+ManyFn ActiveMany() { return ChosenVariant(Variants(), Fastest()).fn; }
+
+// Chunks compressed side by side at once: their parents too then go side
+// by side, level by level, within the batch.
+constexpr size_t kBatchChunks = 256;
+// From this many whole chunks (512 KiB) in one Update on, they are hashed
+// on two threads, in pieces of up to kPieceChunks that each takes in turn
+// (small, so that neither waits long for the other's last piece).
+constexpr size_t kSplitChunks = 512;
+constexpr size_t kPieceChunks = 64;
+
+void Parent(const uint8_t left[32], const uint8_t right[32], uint8_t out[32])
+{
+    uint8_t block[kBlockBytes];
+    std::memcpy(block, left, 32);
+    std::memcpy(block + 32, right, 32);
+    ManyPortable(block, 1, 1, 0, false, kParent, 0, 0, out);
+    SecureWipe(block, sizeof block);
+}
+
+// The chaining value of the subtree of `chunks` whole chunks at p (a power
+// of two), numbered from counter.
+void SubtreeValue(ManyFn many, const uint8_t* p, size_t chunks, uint64_t counter, uint8_t out[32])
+{
+    if (chunks > kBatchChunks) {
+        uint8_t halves[2][32];
+        const size_t half = chunks / 2;
+        SubtreeValue(many, p, half, counter, halves[0]);
+        SubtreeValue(many, p + half * kChunkBytes, half, counter + half, halves[1]);
+        Parent(halves[0], halves[1], out);
+        SecureWipe(halves, sizeof halves);
+        return;
+    }
+    alignas(64) uint8_t cvs[2][kBatchChunks * 32];
+    many(p, chunks, kBlocksPerChunk, counter, true, 0, kChunkStart, kChunkEnd, cvs[0]);
+    int level = 0;
+    for (size_t m = chunks; m > 1; m /= 2, level ^= 1) many(cvs[level], m / 2, 1, 0, false, kParent, 0, 0, cvs[level ^ 1]);
+    std::memcpy(out, cvs[level], 32);
+    SecureWipe(cvs, sizeof cvs);
+}
+
+// Subtrees of whole chunks, each the largest that fits and starts at a
+// multiple of its size: their sizes, from chunk number counter on.
+std::vector<size_t> PlanSubtrees(size_t chunks, uint64_t counter)
+{
+    std::vector<size_t> sizes;
+    while (chunks > 0) {
+        size_t n = std::bit_floor(chunks);
+        while (counter % n != 0) n /= 2;
+        sizes.push_back(n);
+        chunks -= n;
+        counter += n;
+    }
+    return sizes;
+}
+
+// Pieces of subtrees hashed by whichever thread takes them first. The
+// helper owns a share of it, so the caller need not wait for a helper that
+// has not started yet: one that starts late finds every piece taken and
+// ends without touching the caller's bytes.
+struct SharedPieces {
+    struct Piece {
+        const uint8_t* p;
+        size_t chunks;
+        uint64_t counter;
+    };
+    ManyFn many;
+    std::vector<Piece> pieces;
+    std::vector<std::array<uint8_t, 32>> values;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable allDone;
+    size_t done = 0;
+
+    void Work()
+    {
+        for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+            SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, values[i].data());
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (++done == pieces.size()) allDone.notify_all();
+        }
+    }
+
+    void WaitForAll()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        allDone.wait(lock, [&] { return done == pieces.size(); });
+    }
+
+    ~SharedPieces() { SecureWipe(values.data(), values.size() * 32); }
+};
+
+// The values of the subtrees of the given sizes at p, numbered from
+// counter: in pieces of up to kPieceChunks, taken in turn by this thread
+// and a helper, then joined up to their subtrees.
+void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<size_t>& sizes, uint64_t counter,
+                               std::vector<std::array<uint8_t, 32>>& values)
+{
+    const auto shared = std::make_shared<SharedPieces>();
+    shared->many = many;
+    for (size_t n : sizes) {
+        for (size_t done = 0; done < n; done += kPieceChunks)
+            shared->pieces.push_back({p + done * kChunkBytes, std::min(n, kPieceChunks), counter + done});
+        p += n * kChunkBytes;
+        counter += n;
+    }
+    shared->values.resize(shared->pieces.size());
+    try {
+        std::thread([shared] { shared->Work(); }).detach();
+    } catch (const std::system_error&) {
+        // No second thread: this one takes every piece.
+    }
+    shared->Work();
+    shared->WaitForAll();
+    std::vector<std::array<uint8_t, 32>>& pieceValues = shared->values;
+    size_t first = 0;
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        // The subtree's pieces, joined pairwise level by level.
+        const size_t count = std::max<size_t>(1, sizes[s] / kPieceChunks);
+        for (size_t m = count; m > 1; m /= 2)
+            for (size_t i = 0; i < m / 2; ++i)
+                Parent(pieceValues[first + 2 * i].data(), pieceValues[first + 2 * i + 1].data(),
+                       pieceValues[first + i].data());
+        values[s] = pieceValues[first];
+        first += count;
+    }
+}
+
+}  // namespace
+
+void CompressInPlace(uint32_t cv[8], const uint8_t block[kBlockBytes], uint32_t blockLen, uint64_t counter,
+                     uint32_t flags)
+{
+    uint32_t v[16];
+    Start(v, cv, blockLen, counter, flags);
+    Rounds(v, block);
+    for (int i = 0; i < 8; ++i) cv[i] = v[i] ^ v[i + 8];
+    SecureWipe(v, sizeof v);
+}
+
+void CompressOutput(const uint32_t cv[8], const uint8_t block[kBlockBytes], uint32_t blockLen, uint64_t counter,
+                    uint32_t flags, uint32_t out[16])
+{
+    Start(out, cv, blockLen, counter, flags);
+    Rounds(out, block);
+    for (int i = 0; i < 8; ++i) {
+        out[i] ^= out[i + 8];
+        out[i + 8] ^= cv[i];
+    }
+}
+
+void ManyPortable(const uint8_t* input, size_t count, size_t blocks, uint64_t counter, bool countUp, uint32_t flags,
+                  uint32_t flagsStart, uint32_t flagsEnd, uint8_t* out)
+{
+    for (; count > 0; --count, out += 32) {
+        uint32_t cv[8];
+        std::copy(kIv.begin(), kIv.end(), cv);
+        for (size_t b = 0; b < blocks; ++b, input += kBlockBytes) {
+            const uint32_t f = flags | (b == 0 ? flagsStart : 0) | (b == blocks - 1 ? flagsEnd : 0);
+            CompressInPlace(cv, input, kBlockBytes, counter, f);
+        }
+        for (int i = 0; i < 8; ++i) bytes::StoreLE<uint32_t>(out + 4 * i, cv[i]);
+        if (countUp) ++counter;
+    }
+}
+
+std::span<const EngineVariant<ManyFn>> Variants() { return kVariants; }
+
+}  // namespace blake3
+
+using namespace blake3;
+
+bool THC_blake3::SelfTest()
+{
+    return RunSelfTest<THC_blake3>("", "af1349b9f5f9a1a6a0404dea36dcc9499bcb25c9adc112b7cc9a93cae41f3262", "abc",
+                                   "6437b3ac38465133ffb63b75273a8db548c558465d79db03fd359c6cd5bd9d85");
+}
+
+std::string_view THC_blake3::ImplementationName() { return ChosenVariant(Variants(), Fastest()).name; }
+
+THC_blake3::~THC_blake3()
+{
+    if (Initialized) Burn();
+}
+
+void THC_blake3::Burn()
+{
+    SecureWipe(Stack.data(), sizeof Stack);
+    SecureWipe(ChunkCv.data(), sizeof ChunkCv);
+    SecureWipe(Block.data(), sizeof Block);
+    StackDepth = 0;
+    ChunkCounter = 0;
+    BlockFill = 0;
+    BlocksDone = 0;
+    Initialized = false;
+}
+
+void THC_blake3::Init()
+{
+    Burn();
+    ChunkCv = kIv;
+    Initialized = true;
+}
+
+// The value of a finished subtree of `chunks` chunks (a power of two, at a
+// multiple of its size), known not to end the message: every larger
+// subtree it completes is joined now, as in adding binary numbers; their
+// parents cannot be the root either.
+void THC_blake3::AddSubtree(const uint8_t cv[32], uint64_t chunks)
+{
+    uint8_t value[32];
+    std::memcpy(value, cv, 32);
+    ChunkCounter += chunks;
+    for (uint64_t t = ChunkCounter / chunks; (t & 1) == 0; t >>= 1) Parent(Stack[--StackDepth].data(), value, value);
+    std::memcpy(Stack[StackDepth++].data(), value, 32);
+    SecureWipe(value, sizeof value);
+}
+
+// Whole chunks straight from the input, keeping at least one byte back
+// (the last chunk may be the root), as subtrees (PlanSubtrees).
+void THC_blake3::HashSubtrees(const uint8_t*& p, size_t& left)
+{
+    if (left <= kChunkBytes) return;
+    const ManyFn many = ActiveMany();
+    const size_t whole = (left - 1) / kChunkBytes;
+    const std::vector<size_t> sizes = PlanSubtrees(whole, ChunkCounter);
+    std::vector<std::array<uint8_t, 32>> values(sizes.size());
+    if (whole >= kSplitChunks && UsableCpus() > 1) {
+        SubtreeValuesOnTwoThreads(many, p, sizes, ChunkCounter, values);
+    } else {
+        uint64_t counter = ChunkCounter;
+        const uint8_t* at = p;
+        for (size_t i = 0; i < sizes.size(); at += sizes[i] * kChunkBytes, counter += sizes[i], ++i)
+            SubtreeValue(many, at, sizes[i], counter, values[i].data());
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) AddSubtree(values[i].data(), sizes[i]);
+    SecureWipe(values.data(), values.size() * 32);
+    p += whole * kChunkBytes;
+    left -= whole * kChunkBytes;
+}
+
+// Feeds bytes of the current chunk (no more than it has room for). The
+// last block is held back until more bytes come: only then is it known
+// not to end the chunk.
+void THC_blake3::ChunkUpdate(const uint8_t* p, size_t n)
+{
+    while (n > 0) {
+        if (BlockFill == kBlockBytes) {
+            CompressInPlace(ChunkCv.data(), Block.data(), kBlockBytes, ChunkCounter, BlocksDone == 0 ? kChunkStart : 0);
+            ++BlocksDone;
+            BlockFill = 0;
+        }
+        const size_t take = std::min(n, kBlockBytes - BlockFill);
+        std::memcpy(Block.data() + BlockFill, p, take);
+        BlockFill += static_cast<uint32_t>(take);
+        p += take;
+        n -= take;
+    }
+}
+
+// Closes the full current chunk, more input to come.
+void THC_blake3::EndChunk()
+{
+    CompressInPlace(ChunkCv.data(), Block.data(), kBlockBytes, ChunkCounter, kChunkEnd);
+    uint8_t cv[32];
+    for (int i = 0; i < 8; ++i) bytes::StoreLE<uint32_t>(cv + 4 * i, ChunkCv[i]);
+    AddSubtree(cv, 1);
+    SecureWipe(cv, sizeof cv);
+    ChunkCv = kIv;
+    BlockFill = 0;
+    BlocksDone = 0;
+}
+
+void THC_blake3::Update(const void* buffer, uint32_t count)
+{
+    if (!Initialized) throw EHC_hash(kHashNotInitialized);
+    const uint8_t* p = static_cast<const uint8_t*>(buffer);
+    size_t left = count;
+    auto chunkFill = [&] { return BlocksDone * kBlockBytes + BlockFill; };
+    while (left > 0) {
+        if (chunkFill() == kChunkBytes) EndChunk();
+        if (chunkFill() == 0) HashSubtrees(p, left);
+        const size_t take = std::min(left, kChunkBytes - chunkFill());
+        ChunkUpdate(p, take);
+        p += take;
+        left -= take;
+    }
+}
+
+void THC_blake3::Final(void* digest)
+{
+    if (!Initialized) throw EHC_hash(kHashNotInitialized);
+    // The node being closed: its input block, length, counter and flags.
+    std::memset(Block.data() + BlockFill, 0, kBlockBytes - BlockFill);
+    std::array<uint32_t, 8> cv = ChunkCv;
+    uint8_t block[kBlockBytes];
+    std::memcpy(block, Block.data(), kBlockBytes);
+    uint32_t blockLen = BlockFill;
+    uint64_t counter = ChunkCounter;
+    uint32_t flags = (BlocksDone == 0 ? kChunkStart : 0) | kChunkEnd;
+    for (size_t i = StackDepth; i-- > 0;) {
+        CompressInPlace(cv.data(), block, blockLen, counter, flags);
+        std::memcpy(block, Stack[i].data(), 32);
+        for (int w = 0; w < 8; ++w) bytes::StoreLE<uint32_t>(block + 32 + 4 * w, cv[w]);
+        cv = kIv;
+        blockLen = kBlockBytes;
+        counter = 0;
+        flags = kParent;
+    }
+    uint32_t out[16];
+    CompressOutput(cv.data(), block, blockLen, counter, flags | kRoot, out);
+    uint8_t* d = static_cast<uint8_t*>(digest);
+    for (int w = 0; w < 8; ++w) bytes::StoreLE<uint32_t>(d + 4 * w, out[w]);
+    SecureWipe(out, sizeof out);
+    SecureWipe(block, sizeof block);
+    SecureWipe(cv.data(), sizeof cv);
+    Burn();
+}
+
+}  // namespace kelvash
