@@ -188,6 +188,7 @@ private:
     // Keys, accessible names and the algorithm's pause (main_form_keys.cpp).
     void BuildKeyboard();
     void AlgorithmChosen();
+    void ShowAlgorithmCaption();  // the digest column's caption names the algorithm
     QTimer* algorithmPause_ = nullptr;
     bool algorithmByKey_ = false;  // an arrow key is moving through HashGrop
     void BuildToolBar();

@@ -218,6 +218,7 @@ void TMainForm::HashGropClick()
         return;
     }
     if (Busy()) return;
+    ShowAlgorithmCaption();
     NextGrid1Model->ClearRows();
     FillList();
 }

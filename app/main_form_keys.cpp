@@ -18,6 +18,7 @@
 #include "app/main_form.h"
 #include "app/next_grid.h"
 #include "core/digest_copy.h"
+#include "digest/algorithms.h"
 #include "platform/qt/user_dialogs.h"
 
 namespace kelvash::app {
@@ -78,6 +79,7 @@ void TMainForm::BuildKeyboard()
     auto* steps = new TArrowSteps(this, algorithmByKey_);
     for (QAbstractButton* item : HashGropItems->buttons()) item->installEventFilter(steps);
     DiffEdit->installEventFilter(new TKeepDelete(DiffEdit));
+    ShowAlgorithmCaption();
 
     connect(NextGrid1, &TNextGrid::CheckKeyPressed, this, [this] { Run([this] { NextGrid1DblClick(); }); });
     connect(NextGrid1, &TNextGrid::OpenKeyPressed, this, [this] { Run([this] { RzToolButton3Click(); }); });
@@ -97,6 +99,17 @@ void TMainForm::AlgorithmChosen()
     }
     algorithmPause_->stop();
     Run([this] { HashGropClick(); });
+}
+
+void TMainForm::ShowAlgorithmCaption()
+{
+    const int index = AlgorithmIndex();
+    if (index < 0 || index >= static_cast<int>(Algorithms().size())) {
+        NextGrid1Model->SetHashCaption({});
+        return;
+    }
+    const std::string_view caption = Algorithms()[static_cast<size_t>(index)].caption;
+    NextGrid1Model->SetHashCaption(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 void TMainForm::OpenFolderClick()

@@ -4,6 +4,8 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QPainter>
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "app/grid_delegate.h"
 #include "core/file_rows.h"
 #include "core/list_exports.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/dropped_paths.h"
 
 namespace kelvash::app {
@@ -145,7 +148,34 @@ void TNextGrid::mouseReleaseEvent(QMouseEvent* event)
 void TNextGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) emit DoubleClicked();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid()) return;
+    // A digest is there to be copied: its text is selected, the check stays.
+    if (index.column() == clHash && !index.data().toString().isEmpty()) {
+        ShowDigestText(index);
+        return;
+    }
+    emit DoubleClicked();
+}
+
+void TNextGrid::ShowDigestText(const QModelIndex& index)
+{
+    auto* field = new QLineEdit(viewport());
+    field->setObjectName(QStringLiteral("DigestText"));
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setFont(qt::DigestFont(12));
+    field->setText(index.data().toString());
+    field->setGeometry(visualRect(index));
+    field->selectAll();
+    field->show();
+    field->setFocus();
+    const auto close = [field] { field->deleteLater(); };
+    connect(field, &QLineEdit::editingFinished, field, close);
+    connect(model_, &QAbstractItemModel::modelReset, field, close);
+    connect(model_, &QAbstractItemModel::rowsRemoved, field, close);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, field, close);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, field, close);
 }
 
 std::vector<int> TNextGrid::SelectedRows() const

@@ -50,6 +50,9 @@ protected:
 
 private:
     void HeaderClicked(int column);
+    // A read-only field over a digest cell with its text selected, gone
+    // when it loses the focus or the rows change.
+    void ShowDigestText(const QModelIndex& index);
     void ShowSelectedRow();
     void TakeCurrentAsSelected();
 
