@@ -75,6 +75,7 @@ QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, in
     if (section < 0 || section >= kColumnCount) return {};
     switch (role) {
     case Qt::DisplayRole:
+        if (section == clHash && !hashCaption_.isEmpty()) return hashCaption_;
         return section == ColImage1 ? QString() : QString::fromUtf8(ColumnCaption(section));
     case Qt::ToolTipRole: return QString::fromUtf8(ColumnCaption(section));
     case Qt::DecorationRole:
@@ -118,6 +119,13 @@ void TFileListModel::ClearRows()
 {
     table_.ClearRows();
     Reload();
+}
+
+void TFileListModel::SetHashCaption(const QString& caption)
+{
+    if (caption == hashCaption_) return;
+    hashCaption_ = caption;
+    emit headerDataChanged(Qt::Horizontal, clHash, clHash);
 }
 
 bool TFileListModel::DeleteRow(int r)

@@ -47,11 +47,14 @@ public:
     // checked or deleted: each of those does nothing.
     void SetLocked(bool locked) { locked_ = locked; }
     bool Locked() const { return locked_; }
+    // The digest column's caption names the algorithm; empty: "Hash".
+    void SetHashCaption(const QString& caption);
 
 private:
     FileTable& table_;
     int shown_ = 0;  // the rows the views know of
     bool locked_ = false;
+    QString hashCaption_;
 };
 
 }  // namespace kelvash::app

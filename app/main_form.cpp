@@ -94,6 +94,7 @@ void TMainForm::BuildWindow()
     BuildMenus();
     BuildComparison();
     NameControls();
+    BuildKeyboard();
 }
 
 void TMainForm::NameControls()
@@ -140,7 +141,7 @@ QWidget* TMainForm::BuildLeftPane()
     layout->addWidget(chk1);
 
     connect(HashGropItems, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked) Run([this] { HashGropClick(); });
+        if (checked) AlgorithmChosen();
     });
     Wire(btn3, &TMainForm::btn3Click);
     return pane;

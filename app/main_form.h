@@ -27,6 +27,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -131,6 +132,13 @@ public:
     void NextGrid1CellClick(int column, int row);
     void NextGrid1DblClick();
     void Drop1Drop(const std::vector<std::string>& paths);
+    // The keyboard's and the clipboard's commands (main_form_keys.cpp).
+    void OpenFolderClick();      // a folder through the folder dialog
+    void SelectAllClick();       // every row selected
+    void CopyDigestsClick();     // the selected rows' digests to the clipboard
+    // An algorithm reached with the arrow keys is computed after this pause
+    // (a click computes at once), so stepping across the group runs once.
+    static constexpr int kAlgorithmPauseMs = 400;
 
     // Copying, saving and exporting (main_form_outputs.cpp).
     void C1Click();              // the selected row to the clipboard
@@ -177,6 +185,12 @@ protected:
 
 private:
     void BuildWindow();
+    // Keys, accessible names and the algorithm's pause (main_form_keys.cpp).
+    void BuildKeyboard();
+    void AlgorithmChosen();
+    void ShowAlgorithmCaption();  // the digest column's caption names the algorithm
+    QTimer* algorithmPause_ = nullptr;
+    bool algorithmByKey_ = false;  // an arrow key is moving through HashGrop
     void BuildToolBar();
     void BuildMenus();
     QWidget* BuildLeftPane();

@@ -209,8 +209,16 @@ void TMainForm::L2Click()
 
 void TMainForm::HashGropClick()
 {
-    // HashGrop is disabled while digests run; a choice from code waits too.
+    // A fill of the algorithm before is stopped: its digests are not
+    // wanted any more. HashGrop is disabled under any other run.
+    if (filling_ && !comparing_) StopDigests();
+    if (filling_) {
+        // Its box is open: the stop ends the fill when the box closes.
+        algorithmPause_->start(50);
+        return;
+    }
     if (Busy()) return;
+    ShowAlgorithmCaption();
     NextGrid1Model->ClearRows();
     FillList();
 }
@@ -234,7 +242,9 @@ void TMainForm::NextGrid1DblClick()
 void TMainForm::RzToolButton2Click()
 {
     if (Busy() || files_.StorList.empty()) return;
-    NextGrid1Model->DeleteRow(NextGrid1->SelectedRow());
+    // The selected rows from the last, so the numbers before stay right.
+    const std::vector<int> rows = NextGrid1->SelectedRows();
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) NextGrid1Model->DeleteRow(*r);
 }
 
 void TMainForm::BitBtn1Click()

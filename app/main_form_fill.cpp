@@ -50,8 +50,9 @@ void TMainForm::DigestsStarted()
 {
     StaText1->BeginRun();
     AbortBtn->setEnabled(true);
-    // The algorithm may not change under the digests.
-    HashGrop->setEnabled(false);
+    // Another algorithm chosen during a fill stops it and fills again;
+    // under any other run the algorithm may not change.
+    HashGrop->setEnabled(filling_);
     NextGrid1Model->SetLocked(true);
     Drop2->SetRefused(true);
 }

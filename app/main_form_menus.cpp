@@ -1,6 +1,7 @@
 // TMainForm's command map: the tool bar, the main menu Menu1 and the
 // list's pop-up menu Pmenu1. A command that is not built yet has no entry
 // point: its menu items are left out and its tool button stays disabled.
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -22,27 +23,31 @@ struct MenuEntry {
     const char* caption;  // nullptr: a separator
     int picture;          // of gui::ImgList1; -1 none
     Command command;      // nullptr: not built yet, left out
+    const char* keys = nullptr;  // its shortcut, shown in the menu (portable text)
 };
 
 constexpr MenuEntry kSeparator{nullptr, -1, nullptr};
 
 const MenuEntry kFileMenu[] = {
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルの読込み (&L)"), gui::img1::OpenFilesHot, &TMainForm::L2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルの読込み (&L)"), gui::img1::OpenFilesHot, &TMainForm::L2Click, "Ctrl+O"},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "フォルダーの読込み (&O)"), gui::img1::OpenFiles, &TMainForm::OpenFolderClick, "Ctrl+Shift+O"},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをテキスト形式で保存"), gui::img1::SaveFile, &TMainForm::N7Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをテキスト形式で保存 (&T)"), gui::img1::SaveFile, &TMainForm::N7Click},
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをHTML形式で保存 (&S)"), gui::img1::Details, &TMainForm::HTMLS1Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), gui::img1::Quit, &TMainForm::qExitClick},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), gui::img1::Quit, &TMainForm::qExitClick, "Ctrl+Q"},
 };
 
 const MenuEntry kProcessMenu[] = {
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択を消去 (&D)"), gui::img1::DeleteRow, &TMainForm::RzToolButton2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択を消去 (&D)"), gui::img1::DeleteRow, &TMainForm::RzToolButton2Click, "Del"},
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストを消去 (&E)"), gui::img1::ClearList, &TMainForm::BitBtn1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "すべて選択 (&A)"), -1, &TMainForm::SelectAllClick, "Ctrl+A"},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をクリップボードへ"), gui::img1::Clipboard, &TMainForm::C1Click},
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をファイルへ保存"), gui::img1::SaveFile, &TMainForm::btn2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ハッシュ値をコピー (&H)"), gui::img1::Clipboard, &TMainForm::CopyDigestsClick, "Ctrl+C"},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をクリップボードへ (&C)"), gui::img1::Clipboard, &TMainForm::C1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をファイルへ保存 (&F)"), gui::img1::SaveFile, &TMainForm::btn2Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックした項目を出力する"), gui::img1::OutputChecked, &TMainForm::N3Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックした項目を出力する (&O)"), gui::img1::OutputChecked, &TMainForm::N3Click},
     kSeparator,
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細を表示する (&V)"), gui::img1::Details, &TMainForm::RzToolButton3Click},
 };
@@ -54,16 +59,17 @@ const MenuEntry kOtherMenu[] = {
 };
 
 const MenuEntry kPopupMenu[] = {
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "消去 (&D)"), -1, &TMainForm::RzToolButton2Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "消去 (&D)"), -1, &TMainForm::RzToolButton2Click, "Del"},
     kSeparator,
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ハッシュ値をコピー (&H)"), -1, &TMainForm::CopyDigestsClick, "Ctrl+C"},
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をクリップボードへ (&C)"), -1, &TMainForm::C1Click},
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "選択をファイルへ保存(&S)"), -1, &TMainForm::btn2Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックした項目を出力する"), -1, &TMainForm::N3Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックした項目を出力する (&O)"), -1, &TMainForm::N3Click},
     kSeparator,
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細表示 (&L)"), -1, &TMainForm::RzToolButton3Click},
     kSeparator,
-    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), -1, &TMainForm::qExitClick},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), -1, &TMainForm::qExitClick, "Ctrl+Q"},
 };
 
 struct ToolEntry {
@@ -93,7 +99,7 @@ const ToolEntry kToolBar[] = {
 // Fills menu with the built entries of a table, without doubled, leading
 // or trailing separators.
 template <size_t N>
-void AddEntries(TMainForm* form, QMenu* menu, const MenuEntry (&entries)[N])
+void AddEntries(TMainForm* form, QMenu* menu, const MenuEntry (&entries)[N], bool keysActive)
 {
     bool separatorDue = false;
     for (const MenuEntry& e : entries) {
@@ -106,6 +112,11 @@ void AddEntries(TMainForm* form, QMenu* menu, const MenuEntry (&entries)[N])
         separatorDue = false;
         QAction* action = menu->addAction(TMainForm::tr(e.caption));
         if (e.picture >= 0) action->setIcon(gui::ImgList1().Icon(e.picture));
+        if (e.keys) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(e.keys)));
+            // The pop-up only shows the keys; the main menu's item takes them.
+            if (!keysActive) action->setShortcutContext(Qt::WidgetShortcut);
+        }
         const Command command = e.command;
         QObject::connect(action, &QAction::triggered, form,
                          [form, command] { form->Run([form, command] { (form->*command)(); }); });
@@ -154,7 +165,7 @@ void TMainForm::BuildMenus()
     QMenuBar* bar = menuBar();
     auto addMenu = [&](const char* title, const auto& entries) {
         auto* menu = new TBarMenu(tr(title), bar);
-        AddEntries(this, menu, entries);
+        AddEntries(this, menu, entries, true);
         if (menu->isEmpty())
             delete menu;
         else
@@ -167,7 +178,7 @@ void TMainForm::BuildMenus()
     connect(quit, &QAction::triggered, this, [this] { Run([this] { qExitClick(); }); });
 
     Pmenu1 = new TBarMenu(QString(), this);
-    AddEntries(this, Pmenu1, kPopupMenu);
+    AddEntries(this, Pmenu1, kPopupMenu, false);
     NextGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(NextGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { Pmenu1->popup(NextGrid1->viewport()->mapToGlobal(pos)); });

@@ -3,13 +3,18 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QMimeData>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/file_list_model.h"
 #include "app/grid_delegate.h"
 #include "core/file_rows.h"
 #include "core/list_exports.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/dropped_paths.h"
 
 namespace kelvash::app {
@@ -52,7 +57,9 @@ TNextGrid::TNextGrid(TFileListModel* model, QWidget* parent) : QTableView(parent
     setModel(model);
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab moves between the window's controls, not from cell to cell.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -141,11 +148,93 @@ void TNextGrid::mouseReleaseEvent(QMouseEvent* event)
 void TNextGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) emit DoubleClicked();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid()) return;
+    // A digest is there to be copied: its text is selected, the check stays.
+    if (index.column() == clHash && !index.data().toString().isEmpty()) {
+        ShowDigestText(index);
+        return;
+    }
+    emit DoubleClicked();
+}
+
+void TNextGrid::ShowDigestText(const QModelIndex& index)
+{
+    auto* field = new QLineEdit(viewport());
+    field->setObjectName(QStringLiteral("DigestText"));
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setFont(qt::DigestFont(12));
+    field->setText(index.data().toString());
+    field->setGeometry(visualRect(index));
+    field->selectAll();
+    field->show();
+    field->setFocus();
+    const auto close = [field] { field->deleteLater(); };
+    connect(field, &QLineEdit::editingFinished, field, close);
+    connect(model_, &QAbstractItemModel::modelReset, field, close);
+    connect(model_, &QAbstractItemModel::rowsRemoved, field, close);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, field, close);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, field, close);
+}
+
+std::vector<int> TNextGrid::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.size() <= 1) return {selectedRow_};
+    return rows;
+}
+
+bool TNextGrid::event(QEvent* event)
+{
+    // Ctrl+Tab leaves the list too, as Tab does (the item view would eat it).
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QTableView::event(event);
 }
 
 void TNextGrid::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (modifiers == Qt::NoModifier) {
+            emit CheckKeyPressed();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier) {
+            emit OpenKeyPressed();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        if (event->key() == Qt::Key_Menu || modifiers == Qt::ShiftModifier) {
+            // The pop-up opens at the selected row, or at the top when it is no row.
+            const QModelIndex at = model_->index(selectedRow_, columnAt(0) < 0 ? 0 : columnAt(0));
+            const QRect cell = at.isValid() ? visualRect(at) : QRect();
+            const QPoint pos = cell.isValid() ? QPoint(cell.left() + 8, cell.center().y()) : QPoint(8, 8);
+            emit customContextMenuRequested(pos);
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     QTableView::keyPressEvent(event);
     TakeCurrentAsSelected();
 }

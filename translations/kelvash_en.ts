@@ -634,10 +634,6 @@ Examples:
         <translation>&amp;Open files...</translation>
     </message>
     <message>
-        <source>リストをテキスト形式で保存</source>
-        <translation>Save list as text...</translation>
-    </message>
-    <message>
         <source>リストをHTML形式で保存 (&amp;S)</source>
         <translation>&amp;Save list as HTML...</translation>
     </message>
@@ -652,18 +648,6 @@ Examples:
     <message>
         <source>リストを消去 (&amp;E)</source>
         <translation>Cl&amp;ear list</translation>
-    </message>
-    <message>
-        <source>選択をクリップボードへ</source>
-        <translation>Copy selection</translation>
-    </message>
-    <message>
-        <source>選択をファイルへ保存</source>
-        <translation>Save selection...</translation>
-    </message>
-    <message>
-        <source>チェックした項目を出力する</source>
-        <translation>Output checked rows</translation>
     </message>
     <message>
         <source>詳細を表示する (&amp;V)</source>
@@ -800,6 +784,42 @@ Overwrite it?</translation>
     <message>
         <source>中止しました: %1 / %2 ファイル</source>
         <translation>Stopped: %1 of %2 files</translation>
+    </message>
+    <message>
+        <source>比較ウィンドウ</source>
+        <translation>Comparison window</translation>
+    </message>
+    <message>
+        <source>ファイル リスト</source>
+        <translation>File list</translation>
+    </message>
+    <message>
+        <source>比較するファイルまたはハッシュ値</source>
+        <translation>File or hash to compare</translation>
+    </message>
+    <message>
+        <source>フォルダーの読込み (&amp;O)</source>
+        <translation>Open fol&amp;der...</translation>
+    </message>
+    <message>
+        <source>リストをテキスト形式で保存 (&amp;T)</source>
+        <translation>Save list as &amp;text...</translation>
+    </message>
+    <message>
+        <source>すべて選択 (&amp;A)</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>ハッシュ値をコピー (&amp;H)</source>
+        <translation>Copy &amp;hashes</translation>
+    </message>
+    <message>
+        <source>選択をファイルへ保存 (&amp;F)</source>
+        <translation>Save selection to &amp;file...</translation>
+    </message>
+    <message>
+        <source>チェックした項目を出力する (&amp;O)</source>
+        <translation>&amp;Output checked rows</translation>
     </message>
 </context>
 <context>

@@ -58,6 +58,18 @@ std::optional<std::vector<std::string>> QtUserDialogs::OpenFiles(QWidget* parent
     return paths;
 }
 
+std::optional<std::string> QtUserDialogs::OpenFolder(QWidget* parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QByteArray bytes = QFile::encodeName(dialog.selectedFiles().front());
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 std::optional<std::string> QtUserDialogs::SaveFile(QWidget* parent, const std::string& lastName)
 {
     QFileDialog dialog(parent);

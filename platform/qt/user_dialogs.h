@@ -30,6 +30,9 @@ public:
     // The open dialog for several existing files: their paths as the file
     // system's bytes, or nothing when the user cancels.
     virtual std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) = 0;
+    // The open dialog for one existing folder: its path as bytes, or
+    // nothing when the user cancels (a script without answers cancels).
+    virtual std::optional<std::string> OpenFolder(QWidget*) { return std::nullopt; }
     // The save dialog, opening with lastName (a path, or "" the first
     // time): the chosen path as the file system's bytes, used as typed (no
     // extension added), or nothing when the user cancels. It does not ask
@@ -52,6 +55,7 @@ public:
     bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
     bool AskYesNoWarning(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) override;
+    std::optional<std::string> OpenFolder(QWidget* parent) override;
     std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) override;
     std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
                                      const std::vector<std::string>& paths) override;

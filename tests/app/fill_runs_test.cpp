@@ -84,7 +84,7 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
 
     bool busyWhileRunning = false;
     bool abortEnabled = false;
-    bool algorithmsDisabled = false;
+    bool algorithmsEnabled = false;
     // The list is told of the first row while the fill still runs.
     QSignalSpy changed(GridModel(), &QAbstractItemModel::dataChanged);
     bool firstRowShownWhileRunning = false;
@@ -95,7 +95,7 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
                        }
                        busyWhileRunning = form.Busy();
                        abortEnabled = form.AbortBtn->isEnabled();
-                       algorithmsDisabled = !form.HashGrop->isEnabled();
+                       algorithmsEnabled = form.HashGrop->isEnabled();
                        form.AbortBtn->click();
                    });
     DropFiles({a, big, c});
@@ -104,7 +104,8 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     EXPECT_TRUE(firstRowShownWhileRunning);
     EXPECT_TRUE(busyWhileRunning);
     EXPECT_TRUE(abortEnabled);
-    EXPECT_TRUE(algorithmsDisabled);
+    // Another algorithm may be chosen during a fill: it takes over.
+    EXPECT_TRUE(algorithmsEnabled);
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin", "c.txt"}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72", "", ""}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "", ""}));

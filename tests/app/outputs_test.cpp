@@ -54,9 +54,9 @@ protected:
         action->trigger();
     }
     // The three row outputs and the two list exports, from the main menu.
-    void SelectionToFile() { Trigger(MainMenuItem("処理 (&R)", "選択をファイルへ保存")); }
-    void CheckedRows() { Trigger(MainMenuItem("処理 (&R)", "チェックした項目を出力する")); }
-    void ListAsText() { Trigger(MainMenuItem("ファイル (&F)", "リストをテキスト形式で保存")); }
+    void SelectionToFile() { Trigger(MainMenuItem("処理 (&R)", "選択をファイルへ保存 (&F)")); }
+    void CheckedRows() { Trigger(MainMenuItem("処理 (&R)", "チェックした項目を出力する (&O)")); }
+    void ListAsText() { Trigger(MainMenuItem("ファイル (&F)", "リストをテキスト形式で保存 (&T)")); }
     void ListAsHtml() { Trigger(MainMenuItem("ファイル (&F)", "リストをHTML形式で保存 (&S)")); }
 
     void SaveTo(const std::string& name) { dialogs_.saveAnswers.push_back(Path(name)); }
@@ -84,7 +84,7 @@ TEST_F(OutputsTest, SelectionToTheClipboardFromTheButtonAndBothMenus)
     EXPECT_EQ(ClipboardText(), QString::fromStdString(japanese));
 
     SetClipboard("old");
-    Trigger(MainMenuItem("処理 (&R)", "選択をクリップボードへ"));
+    Trigger(MainMenuItem("処理 (&R)", "選択をクリップボードへ (&C)"));
     EXPECT_EQ(ClipboardText(), QString::fromStdString(japanese));
     EXPECT_TRUE(dialogs_.shown.empty());
 }
@@ -97,7 +97,7 @@ TEST_F(OutputsTest, AnEmptyListOnlyEmptiesTheClipboard)
         [&] { form.C1Click(); },
         [&] { SelectionToFile(); },
         [&] { CheckedRows(); },
-        [&] { Trigger(Item(form.Pmenu1, "チェックした項目を出力する")); },
+        [&] { Trigger(Item(form.Pmenu1, "チェックした項目を出力する (&O)")); },
     };
     for (const auto& command : commands) {
         SetClipboard("old");
@@ -166,7 +166,7 @@ TEST_F(OutputsTest, CheckedRowsGoWhereOutGp1Says)
 
     form.OutGpItems->button(1)->click();
     SaveTo("checked.txt");
-    Trigger(Item(form.Pmenu1, "チェックした項目を出力する"));
+    Trigger(Item(form.Pmenu1, "チェックした項目を出力する (&O)"));
     EXPECT_EQ(ReadFile(Path("checked.txt")), table);
     EXPECT_EQ(ClipboardText(), QString());
 }

@@ -143,6 +143,14 @@ public:
         openAnswers.pop_front();
         return answer;
     }
+    std::deque<std::optional<std::string>> folderAnswers;
+    std::optional<std::string> OpenFolder(QWidget*) override
+    {
+        if (folderAnswers.empty()) return std::nullopt;
+        auto answer = folderAnswers.front();
+        folderAnswers.pop_front();
+        return answer;
+    }
     // The save dialog: the name it opened with, each time, and the answers
     // queued (none left: cancelled).
     std::vector<std::string> saveOpenedWith;
