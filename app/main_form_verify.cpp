@@ -136,9 +136,9 @@ void TMainForm::CheckAgainstSibling(const std::string& checksumFile, const std::
     NextGrid1Model->Refresh();
     VerificationCounts counts;
     counts.Add(*row.verdict);
+    ShowRow(0);
     verifyNote_ = tr("照合: %1").arg(gui::DisplayString(checksumFile));
     StaText1->SetText(verifyNote_ + QStringLiteral("  ") + QString::fromStdString(VerificationStatusText(counts)));
-    ShowRow(0);
 }
 
 void TMainForm::VerificationStarted() { DigestsStarted(); }
@@ -179,12 +179,6 @@ void TMainForm::VerificationFinished(bool stopped)
     }
     // kelvash-cli -c's warnings: in the pane's tooltip always, in a box
     // when the file itself is at fault (lines that are no entry, none at all).
-    const std::vector<std::string> warnings = summary.Warnings();
-    StaText1->setToolTip(Lines(warnings));
-    const CheckTally& tally = summary.tally;
-    if (tally.malformed > 0 || tally.unknownAlgorithm > 0 || tally.entries == 0 || summary.readFailed)
-        dialogs_->Message(this, Lines(warnings));
-    StaText1->SetText(QString::fromStdString(VerificationStatusText(summary.counts)));
     for (int r = 0; r < files_.RowCount(); ++r) {
         const FileRow& row = files_.Row(r);
         if (row.verdict && *row.verdict != EntryVerdict::Match) {
@@ -192,8 +186,17 @@ void TMainForm::VerificationFinished(bool stopped)
             break;
         }
     }
+    const std::vector<std::string> warnings = summary.Warnings();
+    const QString counts = QString::fromStdString(VerificationStatusText(summary.counts));
+    StaText1->SetText(counts);
+    if (!warnings.empty()) StaText1->setToolTip(counts + QLatin1Char('\n') + Lines(warnings));
+    const CheckTally& tally = summary.tally;
+    if (tally.malformed > 0 || tally.unknownAlgorithm > 0 || tally.entries == 0 || summary.readFailed)
+        dialogs_->Message(this, Lines(warnings));
 }
 
+// The row as a click would select it (its buttons enabled, its path in
+// the pane, until the caller's text replaces it).
 void TMainForm::ShowRow(int row)
 {
     if (row < 0 || row >= NextGrid1Model->rowCount()) return;

@@ -59,7 +59,10 @@ TVerdictLine::TVerdictLine(QWidget* parent) : QWidget(parent)
     Word = new QLabel(this);
     QFont bold = Word->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    if (bold.pixelSize() > 0)
+        bold.setPixelSize(bold.pixelSize() * 4 / 3);
+    else
+        bold.setPointSizeF(bold.pointSizeF() * 1.3);
     Word->setFont(bold);
     SourceLine = DigestLabel(this);
     TargetLine = DigestLabel(this);
