@@ -195,14 +195,14 @@ void TMainForm::VerificationFinished(bool stopped)
         dialogs_->Message(this, Lines(warnings));
 }
 
-// The row as a click would select it (its buttons enabled, its path in
-// the pane, until the caller's text replaces it).
+// The row selected with its buttons enabled, as a click would leave them;
+// the status pane keeps its text.
 void TMainForm::ShowRow(int row)
 {
     if (row < 0 || row >= NextGrid1Model->rowCount()) return;
     NextGrid1->SetSelectedRow(row);
     NextGrid1->scrollTo(NextGrid1Model->index(row, clName));
-    NextGrid1CellClick(clName, row);
+    for (QAbstractButton* b : {btn1, btn2, RzToolButton2, RzToolButton3}) SetButtonEnabled(b, true);
 }
 
 void TMainForm::SaveChecksumClick()

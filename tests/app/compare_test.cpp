@@ -340,8 +340,9 @@ TEST_F(CompareTest, PastedTextOfTheWrongLengthChangesNothing)
     ASSERT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
     const ComparisonRecord before = form.Comparison;
 
+    // Eight digits are a CRC-32's: the pane names it.
     form.DiffEditPaste(QStringLiteral("cbf43926"));
-    EXPECT_EQ(Status(), QStringLiteral("SHA256 のハッシュ値は 64 桁です。貼り付けた値は 8 桁です"));
+    EXPECT_EQ(Status(), QStringLiteral("CRC-32 のハッシュ値のようです (SHA256 は 64 桁です)"));
     EXPECT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
     EXPECT_EQ(Icons(), (std::vector<int>{16}));
     EXPECT_TRUE(form.btn6->isEnabled());
