@@ -137,7 +137,8 @@ void TMainForm::CheckAgainstSibling(const std::string& checksumFile, const std::
     VerificationCounts counts;
     counts.Add(*row.verdict);
     ShowRow(0);
-    verifyNote_ = tr("照合: %1").arg(gui::DisplayString(checksumFile));
+    // Its name: the folder is the listed file's, and the count must fit.
+    verifyNote_ = tr("照合: %1").arg(gui::DisplayString(FileNamePart(checksumFile)));
     StaText1->SetText(verifyNote_ + QStringLiteral("  ") + QString::fromStdString(VerificationStatusText(counts)));
 }
 

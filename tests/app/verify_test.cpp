@@ -191,13 +191,13 @@ TEST_F(VerifyTest, SingleFileIsCheckedAgainstTheChecksumFileBesideIt)
         dialogs_ = {};
         std::filesystem::remove_all(dir_);
         const std::string a = Write("a.txt", "abc");
-        const std::string sibling = Write(c.sibling, c.content);
+        Write(c.sibling, c.content);
         Open();
         ChooseAlgorithm(0);  // CRC-32: the checksum file's algorithm is taken
         DropFiles({a});
         ASSERT_EQ(Verdicts(), (std::vector<std::optional<V>>{c.verdict}));
         EXPECT_EQ(form_->Files().StorList, std::vector<std::string>{a});
-        EXPECT_TRUE(StatusPane()->Text().contains(QString::fromStdString(sibling))) << StatusPane()->Text().toStdString();
+        EXPECT_TRUE(StatusPane()->Text().contains(QString::fromUtf8(c.sibling))) << StatusPane()->Text().toStdString();
         EXPECT_TRUE(StatusPane()->Text().endsWith(QString::fromUtf8(
             c.verdict == V::Match ? "一致 1、不一致 0、見つかりません 0" : "一致 0、不一致 1、見つかりません 0")));
     }
