@@ -19,18 +19,44 @@ StartAction ActionOf(int argc, const char* const* argv)
     return StartAction::OpenWindow;
 }
 
+namespace {
+
+constexpr std::string_view kCheck = "--check";
+
+// Walks the arguments: each name, and each --check's file, in turn.
+template <class Name, class Check>
+void ReadArguments(int argc, const char* const* argv, Name&& name, Check&& check)
+{
+    bool endSeen = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (!endSeen && a == "--") {
+            endSeen = true;
+        } else if (!endSeen && a == kCheck) {
+            // A --check at the end has no file: there is nothing to check.
+            if (i + 1 < argc) check(std::string(argv[++i]));
+        } else if (!endSeen && a.size() > kCheck.size() && a.substr(0, kCheck.size() + 1) == "--check=") {
+            check(std::string(a.substr(kCheck.size() + 1)));
+        } else {
+            name(std::string(a));
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> NamesOf(int argc, const char* const* argv)
 {
     std::vector<std::string> names;
-    bool endSeen = false;
-    for (int i = 1; i < argc; ++i) {
-        if (!endSeen && std::string_view(argv[i]) == "--") {
-            endSeen = true;
-            continue;
-        }
-        names.emplace_back(argv[i]);
-    }
+    ReadArguments(argc, argv, [&](std::string n) { names.push_back(std::move(n)); }, [](const std::string&) {});
     return names;
+}
+
+std::string CheckFileOf(int argc, const char* const* argv)
+{
+    std::string file;
+    ReadArguments(argc, argv, [](const std::string&) {}, [&](std::string f) { file = std::move(f); });
+    return file;
 }
 
 std::string UsageText()
@@ -40,6 +66,7 @@ std::string UsageText()
                             "ファイルとそのハッシュ値をウィンドウの一覧に表示します。"
                             "フォルダーはその下のすべてのファイルを表します。\n"
                             "\n"
+                            "  --check ファイル  チェックサムファイルに書かれたファイルを一覧にして検証します\n"
                             "  --help     この説明を表示して終了します\n"
                             "  --version  バージョンを表示して終了します\n"
                             "  --         これより後の引数をすべて名前として扱います\n");

@@ -18,8 +18,12 @@ enum class StartAction {
 StartAction ActionOf(int argc, const char* const* argv);
 
 // The names to list: the arguments Qt has left, without the first "--",
-// which only ends the options.
+// which only ends the options, and without --check and its file.
 std::vector<std::string> NamesOf(int argc, const char* const* argv);
+
+// The checksum file of "--check FILE" (or "--check=FILE") before a "--";
+// empty when none is given (the last one counts).
+std::string CheckFileOf(int argc, const char* const* argv);
 
 // The usage text, in the language of texts::Translate.
 std::string UsageText();

@@ -7,6 +7,7 @@
 #include "core/list_exports.h"
 #include "gui/display_string.h"
 #include "gui/image_lists.h"
+#include "gui/verdict_marks.h"
 
 namespace kelvash::app {
 
@@ -23,6 +24,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= table_.RowCount()) return {};
     const FileRow& row = table_.Row(index.row());
+    if (role == Qt::ToolTipRole && row.verdict) return gui::VerdictToolTip(row);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -37,10 +39,13 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::DecorationRole:
         if (index.column() == ColImage1) return gui::ImgList2().Icon(row.icon);
+        // A checksum file's verdict: its mark beside the name.
+        if (index.column() == clName && row.verdict) return gui::VerdictIcon(*row.verdict);
         return {};
     case Qt::BackgroundRole:
         // A row a comparison found equal: its name cell is pale yellow.
         if (index.column() == clName && row.matched) return QColor(255, 255, 113);
+        if (index.column() == clName && row.verdict) return gui::VerdictTint(*row.verdict);
         return {};
     case Qt::TextAlignmentRole:
         switch (index.column()) {
@@ -113,6 +118,14 @@ void TFileListModel::RowsChanged(int first, int last)
     first = std::max(first, 0);
     last = std::min(last, shown_ - 1);
     if (first <= last) emit dataChanged(index(first, 0), index(last, kColumnCount - 1));
+}
+
+void TFileListModel::RowsAppended()
+{
+    if (table_.RowCount() <= shown_) return;
+    beginInsertRows({}, shown_, table_.RowCount() - 1);
+    shown_ = table_.RowCount();
+    endInsertRows();
 }
 
 void TFileListModel::ClearRows()

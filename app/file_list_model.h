@@ -43,6 +43,8 @@ public:
     // Shows the rows first to last as the table has them now (a fill has
     // just written them), in one signal.
     void RowsChanged(int first, int last);
+    // Shows the rows the table has gained at its end since last shown.
+    void RowsAppended();
     // While locked (a fill writes the rows) the rows are not sorted,
     // checked or deleted: each of those does nothing.
     void SetLocked(bool locked) { locked_ = locked; }

@@ -47,7 +47,13 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     if (index.column() != ColChk1 && index.column() != ColImage1) {
-        const QRect r = TextRect(option.rect);
+        QRect r = TextRect(option.rect);
+        // A verdict's mark before the name.
+        const QIcon mark = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!mark.isNull()) {
+            mark.paint(painter, QStyle::alignedRect(option.direction, Qt::AlignLeft | Qt::AlignVCenter, QSize(14, 14), r));
+            r.setLeft(r.left() + 17);
+        }
         const QFont font = CellFont(opt, index.column(), text);
         painter->save();
         painter->setFont(font);
@@ -79,6 +85,12 @@ bool TGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
 {
     if (!event || !view || event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
+    // A tooltip of its own (a verified row's) always shows.
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    if (!tip.isEmpty() && tip != text) {
+        QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+        return true;
+    }
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const bool fits =

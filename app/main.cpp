@@ -41,6 +41,7 @@ int RunWindow(int argc, char** argv)
     setup.dialogs = &dialogs;
     // The names as the shell passed them (Qt has taken out its own options).
     setup.arguments = kelvash::app::NamesOf(argc, argv);
+    setup.checkFile = kelvash::app::CheckFileOf(argc, argv);
 
     kelvash::app::TMainForm form(std::move(setup));
     // A signal while the window is being made ends the program before it

@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include <QTimer>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -74,6 +76,9 @@ TMainForm::TMainForm(MainFormSetup setup, QWidget* parent)
     }
     BuildWindow();
     FormCreate(setup.arguments);
+    // Checked once the window runs, as the names are listed; after them.
+    if (!setup.checkFile.empty())
+        QTimer::singleShot(0, this, [this, file = setup.checkFile] { Run([&, this] { VerifyChecksumFile(file); }); });
 }
 
 TMainForm::~TMainForm() { WriteSettingsAtEnd(); }
@@ -93,6 +98,7 @@ void TMainForm::BuildWindow()
     BuildStatusBar();
     BuildMenus();
     BuildComparison();
+    BuildVerification();
     NameControls();
     BuildKeyboard();
 }
@@ -106,7 +112,7 @@ void TMainForm::NameControls()
         {NextGrid1Model, "NextGrid1Model"}, {NextGrid1, "NextGrid1"}, {OutGp1, "OutGp1"}, {DiffEdit, "DiffEdit"},
         {btn6, "btn6"}, {btn1, "btn1"}, {btn2, "btn2"}, {btn4, "btn4"}, {btn5, "btn5"}, {BitBtn1, "BitBtn1"},
         {StaText1, "StaText1"}, {Prog1, "Prog1"}, {AbortBtn, "AbortBtn"}, {Grf1, "Grf1"}, {Pmenu1, "Pmenu1"},
-        {Topmost1, "Topmost1"}, {Drop2, "Drop2"},
+        {Topmost1, "Topmost1"}, {Drop2, "Drop2"}, {VerifyBtn, "VerifyBtn"},
     };
     for (const auto& [object, name] : named) object->setObjectName(QLatin1String(name));
 }

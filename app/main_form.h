@@ -39,6 +39,7 @@ namespace kelvash::gui {
 class TGlyphPane;
 class TProgressPane;
 class TStatusText;
+class TVerifyRun;
 }  // namespace kelvash::gui
 
 namespace kelvash::app {
@@ -52,6 +53,7 @@ class TNextGrid;
 struct MainFormSetup {
     std::string settingsPath;            // the file IniSet1 loads and writes
     std::vector<std::string> arguments;  // names from the command line, as bytes
+    std::string checkFile;               // --check: a checksum file to check at start-up
     qt::IUserDialogs* dialogs = nullptr; // message boxes and the open dialog; null: the real ones
 };
 
@@ -96,6 +98,7 @@ public:
     QToolButton* Config1 = nullptr;        // 設定
     QToolButton* About1 = nullptr;         // バージョン
     QToolButton* qExit = nullptr;          // 終了
+    QToolButton* VerifyBtn = nullptr;      // 検証
     QGroupBox* HashGrop = nullptr;
     QButtonGroup* HashGropItems = nullptr;
     QPushButton* btn3 = nullptr;           // 前面表示
@@ -153,6 +156,19 @@ public:
     void DiffEditPaste(const QString& text);                // a digest pasted or dropped on it
     void btn6Click();                                       // the comparison window
     void RzToolButton3Click();                              // the detail window
+
+    // Checksum files (main_form_verify.cpp): the list filled with the files
+    // one names, each row with its verdict; a single file checked against
+    // the checksum file beside it; the list written as one.
+    void VerifyClick();          // チェックサムファイルで検証...
+    void SaveChecksumClick();    // チェックサムファイルとして保存...
+    // Lists and checks the files checksumFile names; false when a run goes on.
+    bool VerifyChecksumFile(const std::string& checksumFile);
+    // A list command's names: one checksum file is checked, one file with a
+    // checksum file beside it is checked against it once listed; true when
+    // either was started (the caller then lists nothing).
+    bool VerifyInstead(const std::vector<std::string>& paths);
+    gui::TVerifyRun* Verify1 = nullptr;
 
     // Building the list: names into StorList, then one row per entry.
     // The digests are made off the window thread (main_form_fill.cpp):
@@ -223,6 +239,15 @@ private:
     // named in its tooltip; none takes an earlier warning away.
     void ShowUnreadableFolders();
     void BuildComparison();
+    void BuildVerification();
+    void VerificationStarted();
+    void VerifiedRowsCame();
+    void VerificationFinished(bool stopped);
+    // After a fill of one file: its verdict against the checksum file beside it.
+    void CheckAgainstSibling(const std::string& checksumFile, const std::string& expected);
+    // Selects a row and scrolls to it.
+    void ShowRow(int row);
+    QString verifyNote_;  // which checksum file a single file was checked against
     // Steps shared by a dropped file and a pasted digest.
     bool BeginComparison();
     void FinishComparison(const std::string& target, const QString& name, DigestMatch match);
@@ -241,6 +266,8 @@ private:
     // dlgSave1, opening with the name chosen last, then the question before
     // replacing a file; nothing when the user cancels either.
     std::optional<std::string> AskSaveName();
+    // The question before replacing an existing file; true: write.
+    bool ConfirmOverwrite(const std::string& path);
     std::string dlgSave1FileName_;
 
     std::unique_ptr<qt::IUserDialogs> ownDialogs_;

@@ -190,7 +190,7 @@ void TMainForm::ShowUnreadableFolders()
 
 void TMainForm::Drop1Drop(const std::vector<std::string>& paths)
 {
-    if (Busy()) return;
+    if (Busy() || VerifyInstead(paths)) return;
     ResetCompareField();
     NextGrid1Model->ClearRows();
     ExpandNames(paths);
@@ -201,7 +201,7 @@ void TMainForm::L2Click()
 {
     if (Busy()) return;
     const auto paths = dialogs_->OpenFiles(this);
-    if (!paths) return;
+    if (!paths || VerifyInstead(*paths)) return;
     NextGrid1Model->ClearRows();
     ExpandNames(*paths);
     FillList();

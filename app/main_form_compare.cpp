@@ -2,13 +2,16 @@
 // dropped as text), the comparison window (btn6) and the detail window.
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "app/compare_drop.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "core/checksum_kind.h"
 #include "core/file_list.h"
+#include "core/verify_list.h"
 #include "core/parallel_digest.h"
 #include "gui/digest_runner.h"
 #include "gui/display_string.h"
@@ -93,7 +96,22 @@ void TMainForm::FinishComparison(const std::string& target, const QString& name,
     NextGrid1Model->ShowMarks();
     if (result.matchSeen) SetFieldColor(DiffEdit, QPalette::Base, kPaleYellow);
     RecordFirstRow(Comparison, files_, result, target);
+    if (AlgorithmIndex() >= 0)
+        Comparison.AlgorithmCaption = std::string(Algorithms()[static_cast<size_t>(AlgorithmIndex())].caption);
     SetButtonEnabled(btn6, result.OneRowCompared());
+    if (CompareAllRows && result.matchSeen) {
+        // The row that matched, in sight.
+        for (int r = 0; r < files_.RowCount(); ++r)
+            if (files_.Row(r).matched) {
+                ShowRow(r);
+                break;
+            }
+    }
+    const bool noneChecked = std::none_of(files_.Rows().begin(), files_.Rows().end(),
+                                          [](const FileRow& row) { return row.checked; });
+    if (!CompareAllRows && noneChecked)
+        StaText1->SetText(tr("チェックした行がないので比較していません。行をチェックするか、設定の"
+                             "「比較は全データを対象」で全行を比較します"));
     const QByteArray shownName = name.toUtf8();
     DiffEdit->setText(QString::fromStdString(
         VerdictText(result, std::string_view(shownName.constData(), static_cast<size_t>(shownName.size())))));
@@ -102,6 +120,16 @@ void TMainForm::FinishComparison(const std::string& target, const QString& name,
 void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
 {
     if (Busy()) return;
+    // A checksum file: check the files it names, unless the user wants it
+    // compared as any other file.
+    if (paths.size() == 1 && QueryFileInfo(paths.front()).exists && !QueryFileInfo(paths.front()).isFolder &&
+        IsChecksumFile(paths.front()) &&
+        dialogs_->AskYesNo(this, tr("チェックサムファイル"),
+                           tr("%1 はチェックサムファイルです。\n書かれているファイルをこれで検証しますか?\n"
+                              "(いいえ: このファイル自体のハッシュ値を比較します)")
+                               .arg(gui::DisplayString(FileNamePart(paths.front())))) &&
+        VerifyChecksumFile(paths.front()))
+        return;
     ComparisonEnd busy(comparing_);
     if (!BeginComparison()) return;
 
@@ -207,7 +235,10 @@ void TMainForm::RzToolButton3Click()
     const int r = NextGrid1->SelectedRow();
     if (r < 0 || r >= files_.RowCount() || r >= static_cast<int>(files_.StorList.size())) return;
     const FileRow& row = files_.Row(r);
-    views::TViewForm form({files_.StorList[static_cast<size_t>(r)], row.size, row.hash}, this);
+    views::DetailSource source{files_.StorList[static_cast<size_t>(r)], row.size, row.hash, {}, row.expected,
+                               row.expectedAlgorithm};
+    if (row.verdict) source.verdict = VerdictWord(*row.verdict);
+    views::TViewForm form(source, this);
     form.exec();
 }
 

@@ -18,6 +18,7 @@
 #include "gui/digest_runner.h"
 #include "gui/display_string.h"
 #include "gui/status_panes.h"
+#include "gui/verify_run.h"
 #include "platform/qt/user_dialogs.h"
 
 namespace kelvash::app {
@@ -41,10 +42,14 @@ void TMainForm::StopDigests()
     // The run ends here (FillEnded or ComparisonDigested), unless a box of
     // its own is open: then when that closes. Nothing is read after this.
     digests_->StopAndWait();
+    if (Verify1) Verify1->StopAndWait();
     AbortBtn->setEnabled(false);
 }
 
-bool TMainForm::Busy() const { return filling_ || comparing_ || digests_->Running(); }
+bool TMainForm::Busy() const
+{
+    return filling_ || comparing_ || digests_->Running() || (Verify1 && Verify1->Running());
+}
 
 void TMainForm::DigestsStarted()
 {

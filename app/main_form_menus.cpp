@@ -31,9 +31,11 @@ constexpr MenuEntry kSeparator{nullptr, -1, nullptr};
 const MenuEntry kFileMenu[] = {
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルの読込み (&L)"), gui::img1::OpenFilesHot, &TMainForm::L2Click, "Ctrl+O"},
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "フォルダーの読込み (&O)"), gui::img1::OpenFiles, &TMainForm::OpenFolderClick, "Ctrl+Shift+O"},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックサムファイルで検証... (&V)"), -1, &TMainForm::VerifyClick, "Ctrl+Shift+V"},
     kSeparator,
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをテキスト形式で保存 (&T)"), gui::img1::SaveFile, &TMainForm::N7Click},
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "リストをHTML形式で保存 (&S)"), gui::img1::Details, &TMainForm::HTMLS1Click},
+    {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックサムファイルとして保存... (&K)"), gui::img1::SaveFile, &TMainForm::SaveChecksumClick},
     kSeparator,
     {QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "終了 (&X)"), gui::img1::Quit, &TMainForm::qExitClick, "Ctrl+Q"},
 };
@@ -84,6 +86,9 @@ struct ToolEntry {
 const ToolEntry kToolBar[] = {
     {&TMainForm::RzToolButton1, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイル"),
      QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "ファイルを読み込みます。"), gui::img1::OpenFiles, &TMainForm::L2Click, false},
+    {&TMainForm::VerifyBtn, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "検証"),
+     QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "チェックサムファイルに書かれたファイルを検証します。(Ctrl+Shift+V)"), -1,
+     &TMainForm::VerifyClick, false},
     {&TMainForm::RzToolButton3, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "詳細"),
      QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "現在選択しているデータの詳細を表示"), gui::img1::Details, &TMainForm::RzToolButton3Click, false},
     {&TMainForm::RzToolButton2, QT_TRANSLATE_NOOP("kelvash::app::TMainForm", "消去"),
@@ -157,7 +162,7 @@ void TMainForm::BuildToolBar()
     open.addPixmap(gui::ImgList1().Pixmap(gui::img1::OpenFiles), QIcon::Disabled);
     RzToolButton1->setIcon(open);
     for (const ToolEntry& e : kToolBar)
-        if (e.member != &TMainForm::RzToolButton1) (this->*e.member)->setIcon(gui::ImgList1().Icon(e.picture));
+        if (e.member != &TMainForm::RzToolButton1 && e.picture >= 0) (this->*e.member)->setIcon(gui::ImgList1().Icon(e.picture));
 }
 
 void TMainForm::BuildMenus()

@@ -50,11 +50,15 @@ std::optional<std::string> TMainForm::AskSaveName()
     const auto path = dialogs_->SaveFile(this, dlgSave1FileName_);
     if (!path || path->empty()) return std::nullopt;
     dlgSave1FileName_ = *path;
-    if (posix::StatPath(*path).kind != posix::EntryKind::Missing &&
-        !dialogs_->AskYesNo(this, tr("上書きの確認"),
-                            tr("%1 は既に存在します。\n上書きしますか?").arg(gui::DisplayString(*path))))
-        return std::nullopt;
+    if (!ConfirmOverwrite(*path)) return std::nullopt;
     return path;
+}
+
+bool TMainForm::ConfirmOverwrite(const std::string& path)
+{
+    return posix::StatPath(path).kind == posix::EntryKind::Missing ||
+           dialogs_->AskYesNo(this, tr("上書きの確認"),
+                              tr("%1 は既に存在します。\n上書きしますか?").arg(gui::DisplayString(path)));
 }
 
 void TMainForm::C1Click()

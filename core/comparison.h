@@ -73,6 +73,7 @@ struct ComparisonRecord {
     std::string SourceDigest;  // that row's digest text
     std::string TargetDigest;  // the digest it was compared with
     bool TargetPasted = false; // the target is a pasted digest, not a file
+    std::string AlgorithmCaption; // the algorithm of both digests ("SHA256"); empty when unknown
 
     void Clear() { *this = ComparisonRecord{}; }
 };

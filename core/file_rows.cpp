@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/verify_list.h"
+
 namespace kelvash {
 
 bool FileTable::DeleteRow(int i)
@@ -56,10 +58,26 @@ struct SortKey {
     uint32_t row;
 };
 
+// Verified rows sort by their verdict above the picture: the column's
+// first (descending) order puts mismatches first, matches last before the
+// rows no checksum file spoke of.
+uint64_t VerdictRank(const FileRow& r)
+{
+    if (!r.verdict) return 0;
+    switch (*r.verdict) {
+    case EntryVerdict::Match: return 1;
+    case EntryVerdict::Unreadable: return 2;
+    case EntryVerdict::Missing: return 3;
+    case EntryVerdict::Mismatch: return 4;
+    }
+    return 0;
+}
+
 uint64_t LeadOf(const FileRow& r, int c)
 {
     if (c == ColChk1) return r.checked ? 1 : 0;
-    if (c == ColImage1) return static_cast<uint64_t>(static_cast<int64_t>(r.icon) - INT32_MIN);
+    if (c == ColImage1)
+        return VerdictRank(r) << 32 | static_cast<uint64_t>(static_cast<int64_t>(r.icon) - INT32_MIN);
     const std::string& text = *TextOf(r, c);
     uint64_t lead = 0;
     for (size_t i = 0; i < 8; ++i) {

@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kelvash {
+
+enum class EntryVerdict;  // core/verify_list.h
 
 // Column indices; a column keeps its index wherever the user drags it.
 enum Column : int { ColChk1 = 0, ColImage1 = 1, clName = 2, clHash = 3, clSize = 4, kColumnCount = 5 };
@@ -21,6 +24,11 @@ struct FileRow {
     std::string hash;        // digest text, empty when none was computed
     std::string size;        // decimal digits
     bool matched = false;    // a comparison found it equal: its name cell is pale yellow
+    // A checksum file's verdict on the row (none: not verified), the digest
+    // it expects and that digest's algorithm (the window's caption).
+    std::optional<EntryVerdict> verdict;
+    std::string expected;
+    std::string expectedAlgorithm;
 };
 
 class FileTable {

@@ -64,7 +64,9 @@ struct ListVerifyOptions {
     // As in ChecksumVerifyOptions (a window passes its progress here).
     std::function<void(std::span<const InputJob> jobs, const InputJobDone& done)> digest;
     // After each block of the checksum file; false stops the check there.
-    std::function<bool(const ListVerification& sofar)> blockDone;
+    // It may take the entries so far out of sofar.entries (a window that
+    // lists them keeps them once, not twice); the counts stay.
+    std::function<bool(ListVerification& sofar)> blockDone;
 };
 
 // Checks the files checksumFile lists, each name read from the checksum

@@ -4,9 +4,14 @@
 <context>
     <name>app</name>
     <message>
+        <source>メモリが足りません。プログラムを終了します。</source>
+        <translation>Out of memory: the program ends.</translation>
+    </message>
+    <message>
         <source>使い方: kelvash [Qt のオプション]... [ファイル|フォルダー]...
 ファイルとそのハッシュ値をウィンドウの一覧に表示します。フォルダーはその下のすべてのファイルを表します。
 
+  --check ファイル  チェックサムファイルに書かれたファイルを一覧にして検証します
   --help     この説明を表示して終了します
   --version  バージョンを表示して終了します
   --         これより後の引数をすべて名前として扱います
@@ -14,14 +19,11 @@
         <translation>Usage: kelvash [Qt-option]... [FILE|FOLDER]...
 Lists files with their hashes in a window. A folder stands for every file below it.
 
+  --check FILE  list the files a checksum file names and verify them
   --help     show this help and exit
   --version  show the version and exit
   --         take every argument after it as a name
 </translation>
-    </message>
-    <message>
-        <source>メモリが足りません。プログラムを終了します。</source>
-        <translation>Out of memory: the program ends.</translation>
     </message>
 </context>
 <context>
@@ -821,6 +823,73 @@ Overwrite it?</translation>
         <source>チェックした項目を出力する (&amp;O)</source>
         <translation>&amp;Output checked rows</translation>
     </message>
+    <message>
+        <source>チェックした行がないので比較していません。行をチェックするか、設定の「比較は全データを対象」で全行を比較します</source>
+        <translation>No row is checked, so nothing was compared. Check rows, or compare every row with &quot;Compare all rows&quot; in the settings</translation>
+    </message>
+    <message>
+        <source>チェックサムファイル</source>
+        <translation>Checksum file</translation>
+    </message>
+    <message>
+        <source>%1 はチェックサムファイルです。
+書かれているファイルをこれで検証しますか?
+(いいえ: このファイル自体のハッシュ値を比較します)</source>
+        <translation>%1 is a checksum file.
+Verify the files it lists against it?
+(No: compare the hash of this file itself)</translation>
+    </message>
+    <message>
+        <source>チェックサムファイルで検証... (&amp;V)</source>
+        <translation>&amp;Verify with Checksum File...</translation>
+    </message>
+    <message>
+        <source>チェックサムファイルとして保存... (&amp;K)</source>
+        <translation>Save as Chec&amp;ksum File...</translation>
+    </message>
+    <message>
+        <source>検証</source>
+        <translation>Verify</translation>
+    </message>
+    <message>
+        <source>チェックサムファイルに書かれたファイルを検証します。(Ctrl+Shift+V)</source>
+        <translation>Verifies the files a checksum file lists. (Ctrl+Shift+V)</translation>
+    </message>
+    <message>
+        <source>照合: %1</source>
+        <translation>Checked against: %1</translation>
+    </message>
+    <message>
+        <source>検証を中止しました: %1 ファイル</source>
+        <translation>Verification stopped: %1 files</translation>
+    </message>
+    <message>
+        <source>sha256sum 形式 (*.sha256 *.sha512 *.sha1 *.md5 *SUMS)</source>
+        <translation>sha256sum format (*.sha256 *.sha512 *.sha1 *.md5 *SUMS)</translation>
+    </message>
+    <message>
+        <source>タグ形式 (*.sum *SUMS)</source>
+        <translation>Tag format (*.sum *SUMS)</translation>
+    </message>
+    <message>
+        <source>SFV (*.sfv)</source>
+        <translation>SFV (*.sfv)</translation>
+    </message>
+    <message>
+        <source>ハッシュ値のない %1 ファイルは書きませんでした</source>
+        <translation>%1 files without a hash were not written</translation>
+    </message>
+</context>
+<context>
+    <name>kelvash::gui</name>
+    <message>
+        <source>期待値 (%1): %2</source>
+        <translation>Expected (%1): %2</translation>
+    </message>
+    <message>
+        <source>計算値: %1</source>
+        <translation>Computed: %1</translation>
+    </message>
 </context>
 <context>
     <name>kelvash::qt::TListChooser</name>
@@ -1071,6 +1140,17 @@ Close anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kelvash::views::TVerdictLine</name>
+    <message>
+        <source>比較元のハッシュ値</source>
+        <translation>Hash of the listed file</translation>
+    </message>
+    <message>
+        <source>比較先のハッシュ値</source>
+        <translation>Hash of the compared file</translation>
+    </message>
+</context>
+<context>
     <name>kelvash::views::TViewForm</name>
     <message>
         <source>詳細</source>
@@ -1099,6 +1179,10 @@ Close anyway?</translation>
     <message>
         <source>閉じる</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>期待値 (%1): %2</source>
+        <translation>Expected (%1): %2</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "gui/image_lists.h"
 #include "platform/qt/file_type.h"
 #include "platform/qt/fonts.h"
+#include "views/verdict_line.h"
 
 namespace kelvash::views {
 
@@ -110,6 +111,9 @@ void TDiffView::BuildWindow()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
+    Verdict = new TVerdictLine(this);
+    Verdict->setObjectName(QStringLiteral("Verdict"));
+    layout->addWidget(Verdict);
     layout->addWidget(files);
     layout->addWidget(digests, 1);
     layout->addLayout(bottom);
@@ -117,6 +121,8 @@ void TDiffView::BuildWindow()
 
 void TDiffView::FormCreate(const ComparisonRecord& record)
 {
+    Verdict->setVisible(!record.SourcePath.empty());
+    Verdict->Show(record.SourceDigest, record.TargetDigest, record.AlgorithmCaption);
     Edit1->setText(gui::DisplayString(record.SourcePath));
     Memo1->setPlainText(gui::DisplayString(record.SourceDigest));
     Edit2->setText(record.TargetPasted ? tr("貼り付けた値") : gui::DisplayString(record.TargetPath));

@@ -14,11 +14,14 @@ class QPushButton;
 
 namespace kelvash::views {
 
+class TVerdictLine;
+
 class TDiffView : public QDialog {
     Q_OBJECT
 public:
     explicit TDiffView(const ComparisonRecord& record, QWidget* parent = nullptr);
 
+    TVerdictLine* Verdict = nullptr;  // 一致 / 不一致 at the top
     QLineEdit* Edit1 = nullptr;       // source path
     QLineEdit* Edit2 = nullptr;       // target path
     QLineEdit* Edit3 = nullptr;       // source size

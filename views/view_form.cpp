@@ -84,6 +84,12 @@ void TViewForm::BuildWindow()
     Memo1->setReadOnly(true);
     Memo1->setWordWrapMode(QTextOption::WrapAnywhere);
     hashLayout->addWidget(Memo1);
+    ExpectLabel = new QLabel(HashBox->Body());
+    ExpectLabel->setObjectName(QStringLiteral("ExpectLabel"));
+    ExpectLabel->setWordWrap(true);
+    ExpectLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ExpectLabel->hide();
+    hashLayout->addWidget(ExpectLabel);
 
     for (QWidget* w : {static_cast<QWidget*>(FNameEdit1), static_cast<QWidget*>(FSizeEdit1),
                        static_cast<QWidget*>(FTypeEdit), static_cast<QWidget*>(Memo1)})
@@ -113,6 +119,14 @@ void TViewForm::FormCreate(const DetailSource& row)
     FNameEdit1->setText(gui::DisplayString(row.path));
     FSizeEdit1->setText(QString::fromStdString(row.size));
     Memo1->setPlainText(QString::fromStdString(row.digest));
+    if (!row.verdict.empty()) {
+        // A break allowed inside the digest: it has no blanks.
+        QString expected = QString::fromStdString(row.expected).toLower();
+        for (qsizetype i = expected.size() - 16; i > 0; i -= 16) expected.insert(i, QChar(0x200B));
+        ExpectLabel->setText(QString::fromStdString(row.verdict) + QLatin1Char('\n') +
+                             tr("期待値 (%1): %2").arg(QString::fromStdString(row.expectedAlgorithm), expected));
+        ExpectLabel->show();
+    }
     // Only the type is read anew; it stays empty for a file that is gone.
     if (QueryFileInfo(row.path).exists) FTypeEdit->setText(qt::FileTypeName(row.path));
     // Long texts show their beginning.

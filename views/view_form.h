@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <string>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,6 +20,11 @@ struct DetailSource {
     std::string path;    // the row's StorList entry
     std::string size;    // its size cell
     std::string digest;  // its digest cell
+    // A checksum file's verdict on the row: its word, the digest expected
+    // and its algorithm; all empty when the row was not verified.
+    std::string verdict;
+    std::string expected;
+    std::string expectedAlgorithm;
 };
 
 class TViewForm : public QDialog {
@@ -32,6 +38,7 @@ public:
     QLineEdit* FSizeEdit1 = nullptr;       // size in bytes
     QLineEdit* FTypeEdit = nullptr;        // type name, empty when the file is gone
     QPlainTextEdit* Memo1 = nullptr;       // digest
+    QLabel* ExpectLabel = nullptr;         // the verdict and the digest expected; hidden when not verified
     QToolButton* btn2 = nullptr;           // clipboard picture; no command
     QPushButton* btn1 = nullptr;           // 閉じる
 

@@ -1,5 +1,7 @@
 #include "platform/qt/user_dialogs.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -72,16 +74,29 @@ std::optional<std::string> QtUserDialogs::OpenFolder(QWidget* parent)
 
 std::optional<std::string> QtUserDialogs::SaveFile(QWidget* parent, const std::string& lastName)
 {
+    const auto chosen = SaveFileOfType(parent, lastName, {});
+    if (!chosen) return std::nullopt;
+    return chosen->path;
+}
+
+std::optional<IUserDialogs::TypedName> QtUserDialogs::SaveFileOfType(QWidget* parent, const std::string& lastName,
+                                                                     const std::vector<QString>& types)
+{
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The command asks before replacing a file, in the program's language.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setSizeGripEnabled(true);
+    QStringList filters;
+    for (const QString& type : types) filters << type;
+    // No type given: no filter of its own.
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!lastName.empty()) dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(lastName)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QByteArray bytes = QFile::encodeName(dialog.selectedFiles().first());
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return TypedName{std::string(bytes.constData(), static_cast<size_t>(bytes.size())),
+                     std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 std::optional<size_t> QtUserDialogs::ChooseFile(QWidget* parent, const QString& caption,

@@ -38,6 +38,21 @@ public:
     // extension added), or nothing when the user cancels. It does not ask
     // about an existing file; the caller does.
     virtual std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) = 0;
+    // The same with a choice of file types (their filters, as
+    // QFileDialog's "Name (*.ext)"): the path and the index of the type
+    // chosen. Without a dialog of its own: SaveFile and the first type.
+    struct TypedName {
+        std::string path;
+        int type = 0;
+    };
+    virtual std::optional<TypedName> SaveFileOfType(QWidget* parent, const std::string& lastName,
+                                                    const std::vector<QString>& types)
+    {
+        (void)types;
+        const auto path = SaveFile(parent, lastName);
+        if (!path) return std::nullopt;
+        return TypedName{*path, 0};
+    }
     // A modal list of paths to pick one from (shown as text, in their
     // order, none selected at first): the index confirmed, or nothing when
     // the user cancels or confirms with none selected.
@@ -57,6 +72,8 @@ public:
     std::optional<std::vector<std::string>> OpenFiles(QWidget* parent) override;
     std::optional<std::string> OpenFolder(QWidget* parent) override;
     std::optional<std::string> SaveFile(QWidget* parent, const std::string& lastName) override;
+    std::optional<TypedName> SaveFileOfType(QWidget* parent, const std::string& lastName,
+                                            const std::vector<QString>& types) override;
     std::optional<size_t> ChooseFile(QWidget* parent, const QString& caption,
                                      const std::vector<std::string>& paths) override;
 
