@@ -27,7 +27,19 @@ enum class AlgorithmId : uint8_t {
     Sha384 = 6,
     Sha512 = 7,
     Tiger = 8,
+    Blake3 = 9,
+    Sha3_256 = 10,
+    Sha3_512 = 11,
+    Blake2b = 12,
+    Xxh128 = 13,
 };
+
+// BLAKE3 and XXH3-128 take their rows once their engines are in the tree.
+#if __has_include("digest/blake3.h") && __has_include("digest/xxh3.h")
+#define KELVASH_BLAKE3_XXH3 1
+#else
+#define KELVASH_BLAKE3_XXH3 0
+#endif
 
 // How a whole file is read for the algorithm.
 enum class FileReader : uint8_t {
@@ -57,7 +69,7 @@ struct Algorithm {
     size_t DigestDigits() const { return static_cast<size_t>(digestBytes) * 2; }
 };
 
-inline constexpr size_t kAlgorithmCount = 9;
+inline constexpr size_t kAlgorithmCount = KELVASH_BLAKE3_XXH3 ? 14 : 12;
 // The most bytes any algorithm's digest has.
 inline constexpr size_t kLongestDigestBytes = 64;
 

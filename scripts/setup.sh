@@ -16,6 +16,9 @@ packages+=(libglib2.0-bin python3-gi gir1.2-glib-2.0 shared-mime-info)
 packages+=(libicu-dev chromium)
 # kelvash-cli's tests check what rhash writes (SFV, BSD tags).
 packages+=(rhash)
+# The digest tests compare the newer algorithms with their own tools (b2sum
+# is in coreutils); the speed bench runs them side by side.
+packages+=(openssl b3sum xxhash)
 # The window tests under a real window manager (tests/window_manager), which
 # ask it for states as a desktop does (xcb).
 packages+=(openbox libxcb1-dev)
