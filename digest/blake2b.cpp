@@ -32,6 +32,10 @@ inline void G(uint64_t* v, size_t a, size_t b, size_t c, size_t d, uint64_t x, u
 
 const EngineVariant<Blake2bCompress> kBlake2bVariants[] = {
     {"portable", &Blake2bCompressPortable, &AlwaysRuns},
+#if defined(__x86_64__)
+    {"avx2", &Blake2bCompressAvx2, [](const cpu::Features& f) { return f.avx2; }},
+    {"avx512", &Blake2bCompressAvx512, [](const cpu::Features& f) { return f.avx2 && f.avx512f && f.avx512vl; }},
+#endif
 };
 
 size_t FastestBlake2b()

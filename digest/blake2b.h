@@ -29,6 +29,13 @@ inline constexpr size_t kCounterLo = 8, kCounterHi = 9, kLastFlag = 10;
 using Blake2bCompress = void (*)(uint64_t* chain, const uint8_t* blocks, size_t count, uint32_t blockBytes);
 
 void Blake2bCompressPortable(uint64_t* chain, const uint8_t* blocks, size_t count, uint32_t blockBytes);
+#if defined(__x86_64__)
+// A row of four words in a 256-bit register, the four G of a column or a
+// diagonal step at once. Needs avx2.
+void Blake2bCompressAvx2(uint64_t* chain, const uint8_t* blocks, size_t count, uint32_t blockBytes);
+// The same with AVX-512VL's rotates. Needs avx512f and avx512vl.
+void Blake2bCompressAvx512(uint64_t* chain, const uint8_t* blocks, size_t count, uint32_t blockBytes);
+#endif
 
 class THC_blake2b final : public THC_leaf<THC_blake2b, THC_hash> {
 public:
