@@ -23,6 +23,7 @@ const EngineVariant<KeccakAbsorb> kKeccakVariants[] = {
     {"portable", &KeccakAbsorbPortable, &AlwaysRuns},
 #if defined(__x86_64__)
     {"bmi2", &KeccakAbsorbBmi, [](const cpu::Features& f) { return f.bmi1 && f.bmi2; }},
+    {"avx512", &KeccakAbsorbAvx512, [](const cpu::Features& f) { return f.avx512f; }},
 #endif
 };
 

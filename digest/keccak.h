@@ -22,6 +22,8 @@ void KeccakAbsorbPortable(uint64_t* state, const uint8_t* blocks, size_t count, 
 #if defined(__x86_64__)
 // The same rounds with ANDN and RORX. Needs bmi1 and bmi2.
 void KeccakAbsorbBmi(uint64_t* state, const uint8_t* blocks, size_t count, size_t rateWords);
+// The state as five planes in 512-bit registers (keccak_avx512.cpp). Needs avx512f.
+void KeccakAbsorbAvx512(uint64_t* state, const uint8_t* blocks, size_t count, size_t rateWords);
 #endif
 
 std::span<const EngineVariant<KeccakAbsorb>> KeccakVariants();

@@ -25,6 +25,10 @@ inline constexpr std::array<uint64_t, 24> kRoundConstants = {
 inline constexpr std::array<int, 25> kRho = {0,  1,  62, 28, 27, 36, 44, 6,  55, 20, 3,  10, 43,
                                              25, 39, 41, 45, 15, 21, 8,  18, 2,  61, 56, 14};
 
+// The same as 64-bit words, for vector rotates.
+inline constexpr int64_t kRhoWide[25] = {0,  1,  62, 28, 27, 36, 44, 6,  55, 20, 3,  10, 43,
+                                         25, 39, 41, 45, 15, 21, 8,  18, 2,  61, 56, 14};
+
 // pi moves lane (x, y) to (y, 2x + 3y).
 constexpr size_t PiTarget(size_t i)
 {
