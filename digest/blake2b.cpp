@@ -18,7 +18,7 @@ constexpr uint64_t kParameterWord = 0x01010040;
 
 // The four G of a column or a diagonal step: v[a], v[b], v[c], v[d] with
 // message words x and y.
-inline void G(uint64_t* v, size_t a, size_t b, size_t c, size_t d, uint64_t x, uint64_t y)
+__attribute__((always_inline)) inline void G(uint64_t* v, size_t a, size_t b, size_t c, size_t d, uint64_t x, uint64_t y)
 {
     v[a] = v[a] + v[b] + x;
     v[d] = std::rotr(v[d] ^ v[a], 32);
@@ -28,6 +28,20 @@ inline void G(uint64_t* v, size_t a, size_t b, size_t c, size_t d, uint64_t x, u
     v[d] = std::rotr(v[d] ^ v[a], 16);
     v[c] = v[c] + v[d];
     v[b] = std::rotr(v[b] ^ v[c], 63);
+}
+
+template <size_t R>
+__attribute__((always_inline)) inline void Round(uint64_t* v, const uint64_t* m)
+{
+    constexpr const uint8_t* s = blake2b::kSigma[R % 10];
+    G(v, 0, 4, 8, 12, m[s[0]], m[s[1]]);
+    G(v, 1, 5, 9, 13, m[s[2]], m[s[3]]);
+    G(v, 2, 6, 10, 14, m[s[4]], m[s[5]]);
+    G(v, 3, 7, 11, 15, m[s[6]], m[s[7]]);
+    G(v, 0, 5, 10, 15, m[s[8]], m[s[9]]);
+    G(v, 1, 6, 11, 12, m[s[10]], m[s[11]]);
+    G(v, 2, 7, 8, 13, m[s[12]], m[s[13]]);
+    G(v, 3, 4, 9, 14, m[s[14]], m[s[15]]);
 }
 
 const EngineVariant<Blake2bCompress> kBlake2bVariants[] = {
@@ -69,17 +83,7 @@ void Blake2bCompressPortable(uint64_t* chain, const uint8_t* blocks, size_t coun
         v[12] ^= chain[blake2b::kCounterLo];
         v[13] ^= chain[blake2b::kCounterHi];
         v[14] ^= chain[blake2b::kLastFlag];
-        for (size_t r = 0; r < blake2b::kRounds; ++r) {
-            const uint8_t* s = blake2b::kSigma[r % 10];
-            G(v, 0, 4, 8, 12, m[s[0]], m[s[1]]);
-            G(v, 1, 5, 9, 13, m[s[2]], m[s[3]]);
-            G(v, 2, 6, 10, 14, m[s[4]], m[s[5]]);
-            G(v, 3, 7, 11, 15, m[s[6]], m[s[7]]);
-            G(v, 0, 5, 10, 15, m[s[8]], m[s[9]]);
-            G(v, 1, 6, 11, 12, m[s[10]], m[s[11]]);
-            G(v, 2, 7, 8, 13, m[s[12]], m[s[13]]);
-            G(v, 3, 4, 9, 14, m[s[14]], m[s[15]]);
-        }
+        BLAKE2B_TWELVE_ROUNDS(v, m);
         for (size_t i = 0; i < 8; ++i) chain[i] ^= v[i] ^ v[i + 8];
         SecureWipe(m, sizeof m);
         SecureWipe(v, sizeof v);

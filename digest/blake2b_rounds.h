@@ -28,6 +28,15 @@ inline constexpr uint8_t kSigma[10][16] = {
     {6, 15, 14, 9, 11, 3, 0, 8, 12, 2, 13, 7, 1, 4, 10, 5}, {10, 2, 8, 4, 7, 6, 1, 5, 15, 11, 9, 14, 3, 12, 13, 0},
 };
 
+// The twelve rounds written out, so each round's message schedule is a
+// constant where its G are: Round<R>(state...) for R = 0..11.
+#define BLAKE2B_TWELVE_ROUNDS(...)                                                                            \
+    do {                                                                                                      \
+        Round<0>(__VA_ARGS__), Round<1>(__VA_ARGS__), Round<2>(__VA_ARGS__), Round<3>(__VA_ARGS__);           \
+        Round<4>(__VA_ARGS__), Round<5>(__VA_ARGS__), Round<6>(__VA_ARGS__), Round<7>(__VA_ARGS__);           \
+        Round<8>(__VA_ARGS__), Round<9>(__VA_ARGS__), Round<10>(__VA_ARGS__), Round<11>(__VA_ARGS__);         \
+    } while (false)
+
 // Adds blockBytes to the 128-bit counter.
 inline void AddToCounter(uint64_t* chain, uint32_t blockBytes)
 {
