@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include <algorithm>
+
 #include <QTimer>
 
 #include <QButtonGroup>
@@ -34,6 +36,9 @@ namespace kelvash::app {
 namespace {
 
 constexpr int kLeftPaneWidth = 84;
+// The window's sizes were drawn for this many algorithms; each one more
+// adds a row to the group, and a longer caption widens the pane.
+constexpr int kFirstAlgorithmCount = 9;
 constexpr int kBottomStripHeight = 59;
 
 QToolButton* FlatButton(QWidget* parent, int picture, const char* hint)
@@ -89,11 +94,10 @@ void TMainForm::BuildWindow()
     setWindowIcon(gui::ImgList1().Icon(gui::img1::Program));
     setFont(qt::WindowFont());
     move(310, 207);
-    resize(435, 343);
-    qt::SetOuterMinimumSize(*this, QSize(435, 325));
 
     BuildToolBar();
-    RzSplitter1 = new TLockedSplitter(BuildLeftPane(), BuildRightPane(), this);
+    QWidget* left = BuildLeftPane();
+    RzSplitter1 = new TLockedSplitter(left, BuildRightPane(), this);
     setCentralWidget(RzSplitter1);
     BuildStatusBar();
     BuildMenus();
@@ -101,6 +105,12 @@ void TMainForm::BuildWindow()
     BuildVerification();
     NameControls();
     BuildKeyboard();
+
+    const int rows = static_cast<int>(Algorithms().size()) - kFirstAlgorithmCount;
+    const QSize grown(left->width() - kLeftPaneWidth,
+                      std::max(0, rows) * HashGropItems->button(0)->sizeHint().height());
+    resize(QSize(435, 343) + grown);
+    qt::SetOuterMinimumSize(*this, QSize(435, 325) + grown);
 }
 
 void TMainForm::NameControls()
@@ -140,6 +150,7 @@ QWidget* TMainForm::BuildLeftPane()
     inner->addWidget(btn3, 0, Qt::AlignHCenter);
     inner->setContentsMargins(2, 4, 2, 2);
     layout->addWidget(HashGrop, 1);
+    pane->setFixedWidth(std::max(kLeftPaneWidth, HashGrop->minimumSizeHint().width()));
 
     chk1 = new QCheckBox(tr("新規取得"), pane);
     chk1->setChecked(true);

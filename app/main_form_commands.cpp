@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 
 #include "app/file_list_model.h"
 #include "app/main_form.h"
@@ -17,6 +18,8 @@
 #include "gui/display_string.h"
 #include "gui/settings_flush.h"
 #include "gui/status_panes.h"
+#include "digest/algorithms.h"
+#include "digest/file_digest.h"
 #include "platform/qt/topmost.h"
 #include "platform/qt/user_dialogs.h"
 #include "platform/qt/window_placement.h"
@@ -47,6 +50,17 @@ void SelectRadio(QButtonGroup* group, int index)
     }
 }
 
+// HASHSTAS holds the algorithm's settings value, which is its place in the
+// group while every algorithm has its row; a value past them selects the
+// last one, a negative one none.
+int AlgorithmIndexOfSetting(int value)
+{
+    if (value < 0) return -1;
+    if (const Algorithm* algorithm = AlgorithmBySettingsValue(value))
+        return static_cast<int>(PositionOf(algorithm->id));
+    return std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 void TMainForm::FormCreate(const std::vector<std::string>& arguments)
@@ -62,7 +76,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     qt::ApplyPlacement(*this, placement);
 
     chk1->setChecked(IniSet1.ReadBool(kMainSection, "LOSTATS", chk1->isChecked()));
-    Run([this] { SelectAlgorithm(IniSet1.ReadInteger(kMainSection, "HASHSTAS", 0)); });
+    Run([this] { SelectAlgorithm(AlgorithmIndexOfSetting(IniSet1.ReadInteger(kMainSection, "HASHSTAS", 0))); });
     SelectRadio(OutGpItems, IniSet1.ReadInteger(kMainSection, "CHKOUT", 0));
 
     QuitNoConfirm = IniSet1.ReadBool(kSubSection, "QUITCHK", false);
@@ -105,7 +119,8 @@ void TMainForm::StoreWindowSettings()
 {
     IniSet1.SavePlacement(kFormSection, kFormPrefix, qt::PlacementOf(*this));
     IniSet1.WriteBool(kMainSection, "LOSTATS", chk1->isChecked());
-    IniSet1.WriteInteger(kMainSection, "HASHSTAS", AlgorithmIndex());
+    const Algorithm* algorithm = AlgorithmAt(AlgorithmIndex());
+    IniSet1.WriteInteger(kMainSection, "HASHSTAS", algorithm ? algorithm->SettingsValue() : -1);
     IniSet1.WriteInteger(kMainSection, "CHKOUT", OutGpItems->checkedId());
 }
 

@@ -31,18 +31,31 @@ ALGORITHMS = [
     ("sha384", "SHA-384", 96),
     ("sha512", "SHA-512", 128),
     ("tiger", "Tiger", 48),
+    ("blake3", "BLAKE3", 64),
+    ("sha3-256", "SHA3-256", 64),
+    ("sha3-512", "SHA3-512", 128),
+    ("blake2b", "BLAKE2b-512", 128),
+    ("xxh128", "XXH3-128", 32),
 ]
 
 OPENSSL = {"md5": "-md5", "sha1": "-sha1", "sha256": "-sha256", "sha384": "-sha384",
-           "sha512": "-sha512", "rmd160": "-ripemd160"}
+           "sha512": "-sha512", "rmd160": "-ripemd160", "sha3-256": "-sha3-256",
+           "sha3-512": "-sha3-512", "blake2b": "-blake2b512"}
 RHASH = {"crc32": "--crc32", "md5": "--md5", "sha1": "--sha1", "sha256": "--sha256",
          "sha384": "--sha384", "sha512": "--sha512", "rmd160": "--ripemd160",
-         "tiger": "--tiger"}
+         "tiger": "--tiger", "sha3-256": "--sha3-256", "sha3-512": "--sha3-512",
+         "blake2b": "--blake2b"}
 COREUTILS = {"md5": "md5sum", "sha1": "sha1sum", "sha256": "sha256sum",
-             "sha384": "sha384sum", "sha512": "sha512sum"}
+             "sha384": "sha384sum", "sha512": "sha512sum", "blake2b": "b2sum"}
+# The newer algorithms' own tools (b3sum hashes one file on every core).
+OWN_TOOLS = {"blake3": ["b3sum"], "xxh128": ["xxhsum", "-H2"]}
+# What the Crypto++ harness has (not BLAKE3 or XXH3).
+CRYPTOPP = {"crc32", "md5", "rmd128", "rmd160", "sha1", "sha256", "sha384", "sha512", "tiger",
+            "sha3-256", "sha3-512", "blake2b"}
 
 TARGET_PEER = 1.0
-TARGET_CEILING = 0.85
+# The algorithms fast enough to be held to the read() ceiling, and how close.
+CEILING_TARGETS = {"crc32": 0.85, "blake3": 0.8, "xxh128": 0.8}
 # Many files go to both cores at once: against rhash, which reads one after
 # the other, and against our own one-file-at-a-time path (the process held
 # to one CPU), which a tree of empty files must not lose to.
@@ -146,7 +159,7 @@ def machine_lines(cli):
         "Load:    %s (1, 5, 15 min) at the start" % load_text(),
     ]
     versions = command_output(["dpkg-query", "-W", "-f=${Package} ${Version}\\n",
-                               "coreutils", "openssl", "rhash", "libcrypto++-dev",
+                               "coreutils", "openssl", "rhash", "b3sum", "xxhash", "libcrypto++-dev",
                                "zlib1g-dev", "libisal-dev"])
     lines.append("Peers:   " + ", ".join(versions.splitlines()))
     lines.append("kelvash-cli --version:")
@@ -248,10 +261,14 @@ def tools_for(alg, cli, harness, big, peer_block, ceiling_block):
         tools.append(Tool("openssl", argv))
     if alg in RHASH:
         tools.append(Tool("rhash", ["rhash", "--simple", RHASH[alg], f]))
-    tools.append(Tool("Crypto++", [harness, "-b", str(peer_block), "cryptopp", alg, f]))
+    if alg in OWN_TOOLS:
+        tools.append(Tool(OWN_TOOLS[alg][0], OWN_TOOLS[alg] + [f]))
+    if alg in CRYPTOPP:
+        tools.append(Tool("Crypto++", [harness, "-b", str(peer_block), "cryptopp", alg, f]))
     if alg == "crc32":
         tools.append(Tool("zlib", [harness, "-b", str(peer_block), "zlib", "crc32", f]))
         tools.append(Tool("isa-l", [harness, "-b", str(peer_block), "isal", "crc32", f]))
+    if alg in CEILING_TARGETS:
         tools.append(Tool("read() %d KiB" % (ceiling_block // 1024),
                           [harness, "-b", str(ceiling_block), "read", "none", f], ceiling=True))
     return with_one_cpu(tools)
@@ -377,7 +394,7 @@ def report_large(results, size):
     print("rounds by elapsed time (the measure), cpu: by user+system time (less hurt by a")
     print("busy machine); each tool on both CPUs, then held to one (taskset -c 0).")
     summary = []
-    for _, shown, _, tools in results:
+    for alg, shown, _, tools in results:
         print()
         print(PAIRED_HEAD % (shown, "wall", "cpu", "1 CPU wall", "cpu"))
         print("\n".join(paired_lines(tools, amount, 26)))
@@ -385,7 +402,7 @@ def report_large(results, size):
         ceiling = [t for t in tools if t.ceiling and not t.pinned]
         if ceiling:
             ours = next(t for t in tools if t.ours and not t.pinned)
-            vs_ceiling = Comparison(ours, ceiling, amount, TARGET_CEILING)
+            vs_ceiling = Comparison(ours, ceiling, amount, CEILING_TARGETS[alg])
             print(vs_ceiling.line("read() ceiling"))
             summary.append((shown + " / read() ceiling", vs_ceiling))
     return summary

@@ -12,7 +12,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="$repo/build-bench"
 work="$repo/bench/work"
 
-packages=(build-essential cmake python3 strace coreutils openssl rhash
+packages=(build-essential cmake python3 strace coreutils openssl rhash b3sum xxhash
           libcrypto++-dev libisal-dev zlib1g-dev libssl-dev)
 bash "$repo/scripts/ensure_packages.sh" "${packages[@]}"
 

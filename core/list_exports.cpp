@@ -152,13 +152,19 @@ int HashColumnWidth(AlgorithmId algorithm)
 {
     switch (algorithm) {
     case AlgorithmId::Crc32: return 70;
+    // The newer algorithms take the width of the older digest of their length.
     case AlgorithmId::Md5:
-    case AlgorithmId::Ripemd128: return 230;
+    case AlgorithmId::Ripemd128:
+    case AlgorithmId::Xxh128: return 230;
     case AlgorithmId::Ripemd160:
     case AlgorithmId::Sha1: return 280;
-    case AlgorithmId::Sha256: return 450;
+    case AlgorithmId::Sha256:
+    case AlgorithmId::Blake3:
+    case AlgorithmId::Sha3_256: return 450;
     case AlgorithmId::Sha384: return 670;
-    case AlgorithmId::Sha512: return 750;
+    case AlgorithmId::Sha512:
+    case AlgorithmId::Sha3_512:
+    case AlgorithmId::Blake2b: return 750;
     case AlgorithmId::Tiger: return 360;
     }
     return 99;

@@ -4,10 +4,14 @@
 #include <cctype>
 #include <tuple>
 
+#include "digest/blake3.h"
+#include "digest/xxh3.h"
+#include "digest/blake2b.h"
 #include "digest/crc32_component.h"
 #include "digest/md5.h"
 #include "digest/ripemd128.h"
 #include "digest/ripemd160.h"
+#include "digest/sha3.h"
 #include "digest/sha1.h"
 #include "digest/sha256.h"
 #include "digest/sha512.h"
@@ -46,6 +50,14 @@ const auto kTable = std::to_array<Algorithm>({
     Row<THC_sha384>(AlgorithmId::Sha384, "SHA384", "sha384", "SHA384", {"SHA2384"}, true),
     Row<THC_sha512>(AlgorithmId::Sha512, "SHA512", "sha512", "SHA512", {"SHA2512"}, true),
     Row<THC_tiger>(AlgorithmId::Tiger, "TIGER", "tiger", "TIGER", {}, true),
+    // The digests below share their lengths with older ones, so an untagged
+    // digest never stands for them.
+    Row<THC_blake3>(AlgorithmId::Blake3, "BLAKE3", "blake3", "BLAKE3", {}, false),
+    Row<THC_sha3_256>(AlgorithmId::Sha3_256, "SHA3-256", "sha3-256", "SHA3-256", {}, false),
+    Row<THC_sha3_512>(AlgorithmId::Sha3_512, "SHA3-512", "sha3-512", "SHA3-512", {}, false),
+    Row<THC_blake2b>(AlgorithmId::Blake2b, "BLAKE2b", "blake2b", "BLAKE2b", {"BLAKE2b512"}, false),
+    // xxhsum -H2 tags its lines XXH128.
+    Row<THC_xxh3_128>(AlgorithmId::Xxh128, "XXH3-128", "xxh128", "XXH128", {"XXH3128"}, false),
 });
 // A row left out would stand zeroed in the table (no engine, no names).
 static_assert(std::tuple_size_v<decltype(kTable)> == kAlgorithmCount, "kAlgorithmCount must count the table's rows");

@@ -27,6 +27,11 @@ enum class AlgorithmId : uint8_t {
     Sha384 = 6,
     Sha512 = 7,
     Tiger = 8,
+    Blake3 = 9,
+    Sha3_256 = 10,
+    Sha3_512 = 11,
+    Blake2b = 12,
+    Xxh128 = 13,
 };
 
 // How a whole file is read for the algorithm.
@@ -57,7 +62,7 @@ struct Algorithm {
     size_t DigestDigits() const { return static_cast<size_t>(digestBytes) * 2; }
 };
 
-inline constexpr size_t kAlgorithmCount = 9;
+inline constexpr size_t kAlgorithmCount = 14;
 // The most bytes any algorithm's digest has.
 inline constexpr size_t kLongestDigestBytes = 64;
 

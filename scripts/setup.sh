@@ -18,6 +18,9 @@ packages+=(libicu-dev chromium)
 packages+=(rhash)
 # The BLAKE3 and XXH3-128 engines are checked against b3sum and xxhsum.
 packages+=(b3sum xxhash)
+# The digest tests compare the newer algorithms with their own tools (b2sum
+# is in coreutils); the speed bench runs them side by side.
+packages+=(openssl b3sum xxhash)
 # The window tests under a real window manager (tests/window_manager), which
 # ask it for states as a desktop does (xcb).
 packages+=(openbox libxcb1-dev)

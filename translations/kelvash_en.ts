@@ -161,7 +161,8 @@ Try &apos;kelvash-cli --help&apos; for more information.
   または: kelvash-cli -c [オプション]... [チェックサム ファイル]...
   または: kelvash-cli --compare ファイル [オプション]... パス...
 ファイルのハッシュを表示または検査します: CRC-32、MD5、RIPEMD-128、RIPEMD-160、
-SHA-1、SHA-256、SHA-384、SHA-512、Tiger。
+SHA-1、SHA-256、SHA-384、SHA-512、Tiger、BLAKE3、SHA3-256、SHA3-512、
+BLAKE2b、XXH3-128。
 
 フォルダーはその下のすべてのファイルを表し、Kelvash のウィンドウと同じ順に
 並びます (隠し項目、特殊ファイル、フォルダーへのリンクは除きます)。
@@ -169,7 +170,8 @@ SHA-1、SHA-256、SHA-384、SHA-512、Tiger。
 
 ハッシュ:
   -a, --algorithm=名前  crc32 (既定)、md5、rmd128、rmd160、sha1、sha256、
-                        sha384、sha512、tiger (大文字小文字は問いません)。
+                        sha384、sha512、tiger、blake3、sha3-256、sha3-512、
+                        blake2b、xxh128 (大文字小文字は問いません)。
                         ウィンドウの表記 (MD-5、SHA256、TIGER ...) も使えます
       --format=形式     sum: ハッシュ、空白 2 つ、名前 (既定。sha256sum が
                           書き、読む形式)
@@ -208,7 +210,7 @@ SFV (名前 CRC32、; はコメント) が読めます。CR LF の行末、バ�
 フォルダーから探します。--quiet、--status、--warn は最後のものが効きます。
 アルゴリズムはタグ、-a、またはハッシュの長さで決まります: 8 は CRC-32、
 32 は MD5、40 は SHA-1、48 は Tiger、64 は SHA-256、96 は SHA-384、
-128 は SHA-512 (RIPEMD はタグか -a でのみ)。
+128 は SHA-512 (RIPEMD、BLAKE3、SHA-3、BLAKE2b、XXH3 はタグか -a でのみ)。
 
 終了ステータス: すべて成功したとき 0、ハッシュが一致しないかファイルが
 読めなかったとき 1、使い方の誤りのとき 2。
@@ -223,7 +225,8 @@ SFV (名前 CRC32、; はコメント) が読めます。CR LF の行末、バ�
   or:  kelvash-cli -c [OPTION]... [CHECKSUM-FILE]...
   or:  kelvash-cli --compare FILE [OPTION]... PATH...
 Print or check file digests: CRC-32, MD5, RIPEMD-128, RIPEMD-160, SHA-1,
-SHA-256, SHA-384, SHA-512 and Tiger.
+SHA-256, SHA-384, SHA-512, Tiger, BLAKE3, SHA3-256, SHA3-512, BLAKE2b and
+XXH3-128.
 
 A folder stands for every file below it, in the order the Kelvash window
 lists them (hidden entries, special files and links to folders left out).
@@ -231,7 +234,8 @@ With no PATH, or when PATH is -, standard input is read.
 
 Digests:
   -a, --algorithm=NAME  crc32 (default), md5, rmd128, rmd160, sha1, sha256,
-                        sha384, sha512 or tiger, in any case; the window&apos;s
+                        sha384, sha512, tiger, blake3, sha3-256, sha3-512,
+                        blake2b or xxh128, in any case; the window&apos;s
                         captions (MD-5, SHA256, TIGER ...) work too
       --format=FORM     sum: DIGEST, two blanks, NAME (default; what
                           sha256sum writes and reads)
@@ -269,7 +273,8 @@ from the checksum file&apos;s folder. Of --quiet, --status and --warn the last
 one given counts.
 The algorithm comes from the tag, from -a, or else from the digest&apos;s
 length: 8 CRC-32, 32 MD5, 40 SHA-1, 48 Tiger, 64 SHA-256, 96 SHA-384,
-128 SHA-512 (RIPEMD only through a tag or -a).
+128 SHA-512 (RIPEMD, BLAKE3, SHA-3, BLAKE2b and XXH3 only through a tag
+or -a).
 
 Exit status: 0 when all went well, 1 when a digest did not match or a
 file could not be read, 2 on a usage error.

@@ -1,15 +1,17 @@
 // The peers' digest engines behind one interface, for the speed benches:
-// Crypto++ (all nine algorithms), OpenSSL's EVP (those it has), zlib and
+// Crypto++ (the nine, SHA-3 and BLAKE2b), OpenSSL's EVP (those it has), zlib and
 // isa-l (CRC-32), and "read", which digests nothing. Never linked into the
 // program.
 #pragma once
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 
+#include <crypto++/blake2.h>
 #include <crypto++/crc.h>
 #include <crypto++/md5.h>
 #include <crypto++/ripemd.h>
 #include <crypto++/sha.h>
+#include <crypto++/sha3.h>
 #include <crypto++/tiger.h>
 #include <isa-l/crc.h>
 #include <openssl/evp.h>
@@ -105,13 +107,18 @@ inline bool MakeEngine(const std::string& library, const std::string& algorithm,
         else if (algorithm == "sha384") *engine = CryptoppEngine<CryptoPP::SHA384>();
         else if (algorithm == "sha512") *engine = CryptoppEngine<CryptoPP::SHA512>();
         else if (algorithm == "tiger") *engine = CryptoppEngine<CryptoPP::Tiger>();
+        else if (algorithm == "sha3-256") *engine = CryptoppEngine<CryptoPP::SHA3_256>();
+        else if (algorithm == "sha3-512") *engine = CryptoppEngine<CryptoPP::SHA3_512>();
+        else if (algorithm == "blake2b") *engine = CryptoppEngine<CryptoPP::BLAKE2b>();  // 64 bytes, no key
         else return false;
         return true;
     }
     if (library == "openssl") {
         static const char* const names[][2] = {{"md5", "MD5"},       {"rmd160", "RIPEMD160"},
                                                {"sha1", "SHA1"},     {"sha256", "SHA256"},
-                                               {"sha384", "SHA384"}, {"sha512", "SHA512"}};
+                                               {"sha384", "SHA384"}, {"sha512", "SHA512"},
+                                               {"sha3-256", "SHA3-256"}, {"sha3-512", "SHA3-512"},
+                                               {"blake2b", "BLAKE2B-512"}};
         for (const auto& n : names)
             if (algorithm == n[0]) {
                 *engine = OpensslEngine(n[1]);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/settings_file.h"
+#include "digest/algorithms.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -47,6 +48,25 @@ TEST_F(QuitTest, YesClosesAndTheFileGetsPlacementAndOptions)
                              {"MAINCONFIG", "CHKOUT", 1},
                              {"OTHER", "kept", 1}});
     EXPECT_EQ(ReadFile(settings_).find("; a comment"), std::string::npos);
+}
+
+// The settings file holds an algorithm's own value, whatever its place in
+// the group: each newer algorithm read and written back unchanged.
+TEST_F(QuitTest, TheNewerAlgorithmsKeepTheirSettingsValues)
+{
+    for (AlgorithmId id : {AlgorithmId::Sha3_256, AlgorithmId::Sha3_512, AlgorithmId::Blake2b}) {
+        const Algorithm& algorithm = AlgorithmOf(id);
+        SCOPED_TRACE(std::string(algorithm.caption));
+        WriteSettings("[MAINCONFIG]\r\nHASHSTAS=" + std::to_string(algorithm.SettingsValue()) + "\r\n");
+        app::TMainForm& form = Open();
+        Show();
+        ASSERT_NE(form.HashGropItems->checkedButton(), nullptr);
+        EXPECT_EQ(form.HashGropItems->checkedButton()->text().toStdString(), algorithm.caption);
+        dialogs_.answerYes = true;
+        form.qExitClick();
+        Destroy();
+        ExpectStored(settings_, {{"MAINCONFIG", "HASHSTAS", algorithm.SettingsValue()}});
+    }
 }
 
 TEST_F(QuitTest, NoKeepsTheWindowAndTheValuesOfThatMoment)

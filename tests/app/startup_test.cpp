@@ -1,11 +1,16 @@
 // Start-up: the settings file read into the window, files on the command line.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include "gui/status_panes.h"
+#include "digest/algorithms.h"
 #include "tests/app/window_fixture.h"
 
 namespace kelvash::test {
@@ -20,9 +25,16 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndCreatesTheFileAtTheEnd)
 {
     app::TMainForm& form = Open();
     Show();
-    EXPECT_EQ(form.frameGeometry(), QRect(310, 207, 435, 343));
+    // The design's place and sizes, grown only for the algorithms past the
+    // first nine (a row each) and for captions wider than its pane.
+    const QSize frame = form.frameGeometry().size() - form.size();
+    const int rows = static_cast<int>(Algorithms().size()) - 9;
+    const int rowHeight = form.HashGropItems->button(0)->sizeHint().height();
+    const int widened = form.HashGrop->parentWidget()->width() - 84;
+    EXPECT_GE(widened, 0);
+    EXPECT_EQ(form.frameGeometry(), QRect(310, 207, 435 + widened, 343 + rows * rowHeight));
     // The smallest outer size, frame included.
-    EXPECT_EQ(form.minimumSize() + (form.frameGeometry().size() - form.size()), QSize(435, 325));
+    EXPECT_EQ(form.minimumSize() + frame, QSize(435 + widened, 325 + rows * rowHeight));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kelvash v2"));
     EXPECT_TRUE(form.chk1->isChecked());
     EXPECT_EQ(form.AlgorithmIndex(), 0);
@@ -35,6 +47,30 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndCreatesTheFileAtTheEnd)
     EXPECT_FALSE(std::filesystem::exists(settings_));
     Destroy();
     EXPECT_TRUE(std::filesystem::exists(settings_));
+}
+
+// At its smallest the window still shows every algorithm's caption whole,
+// each above the next and above the "on top" button.
+TEST_F(StartupTest, EveryAlgorithmShowsWholeAtTheSmallestSize)
+{
+    app::TMainForm& form = Open();
+    Show();
+    form.resize(form.minimumSize());
+    QCoreApplication::processEvents();
+    const QList<QAbstractButton*> radios = form.HashGropItems->buttons();
+    ASSERT_EQ(radios.size(), static_cast<qsizetype>(Algorithms().size()));
+    int below = 0;
+    for (QAbstractButton* radio : radios) {
+        SCOPED_TRACE(radio->text().toStdString());
+        const QRect r = radio->geometry();
+        EXPECT_TRUE(form.HashGrop->contentsRect().contains(r));
+        EXPECT_GE(r.width(), radio->sizeHint().width());
+        EXPECT_GE(r.height(), radio->sizeHint().height());
+        EXPECT_GE(r.top(), below);
+        below = r.bottom() + 1;
+    }
+    EXPECT_GE(form.btn3->geometry().top(), below);
+    EXPECT_TRUE(form.HashGrop->contentsRect().contains(form.btn3->geometry()));
 }
 
 TEST_F(StartupTest, PlacementFromTheFileSetsTheOuterRectangle)
@@ -94,7 +130,10 @@ TEST_F(StartupTest, StoredOptionsAndTheirLimits)
     };
     const Case cases[] = {
         {"[MAINCONFIG]\r\nLOSTATS=0\r\nHASHSTAS=0x3\r\nCHKOUT=1\r\n", 3, 1, false, false, false},
-        {"[MAINCONFIG]\r\nHASHSTAS=12\r\nCHKOUT=7\r\n", 8, 1, true, false, false},
+        {"[MAINCONFIG]\r\nHASHSTAS=99\r\nCHKOUT=7\r\n", static_cast<int>(Algorithms().size()) - 1, 1, true, false,
+         false},
+        {"[MAINCONFIG]\r\nHASHSTAS=12\r\n", static_cast<int>(PositionOf(AlgorithmId::Blake2b)), 0, true, false, false},
+        {"[MAINCONFIG]\r\nHASHSTAS=8\r\n", 8, 0, true, false, false},
         {"[MAINCONFIG]\r\nHASHSTAS=-1\r\nCHKOUT=-1\r\n", -1, -1, true, false, false},
         {"[MAINCONFIG]\r\nHASHSTAS=abc\r\n[SUBCONFIG]\r\nQUITCHK=1\r\n", 0, 0, true, true, true},
         {"[SUBCONFIG]\r\nQUITCHK=1\r\nCOMPCHK=0\r\n", 0, 0, true, true, false},

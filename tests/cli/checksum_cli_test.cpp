@@ -262,7 +262,17 @@ TEST_F(ChecksumCli, ExitStatusOfTheCheck)
         {"32 digits: MD5 or RIPEMD-128", StoredDigest("rmd128", "abc") + "  good.txt\n", {"--quiet"}, 1,
          "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"
          "kelvash-cli: SUMS: no computed checksum matched; 32-digit checksums may also be RIPEMD128: -a rmd128 "
-         "checks them as RIPEMD128\n"},
+         "checks them as RIPEMD128\n"
+         "kelvash-cli: SUMS: no computed checksum matched; 32-digit checksums may also be XXH128: -a xxh128 "
+         "checks them as XXH128\n"
+        },
+        {"128 digits: SHA-512 unless -a says otherwise", StoredDigest("blake2b", "abc") + "  good.txt\n", {}, 1,
+         "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"
+         "kelvash-cli: SUMS: no computed checksum matched; 128-digit checksums may also be SHA3-512: -a sha3-512 "
+         "checks them as SHA3-512\n"
+         "kelvash-cli: SUMS: no computed checksum matched; 128-digit checksums may also be BLAKE2b: -a blake2b "
+         "checks them as BLAKE2b\n"},
+        {"BLAKE2b by -a", StoredDigest("blake2b", "abc") + "  good.txt\n", {"-a", "blake2b"}, 0, ""},
         {"no hint when one matched", good + StoredDigest("rmd160", "abc") + "  good.txt\n", {}, 1,
          "kelvash-cli: WARNING: 1 computed checksum did NOT match\n"},
         {"no hint for a tagged line", "SHA1 (good.txt) = " + StoredDigest("rmd160", "abc") + "\n", {}, 1,
@@ -625,9 +635,12 @@ TEST_F(ChecksumCli, SelfTestPassesAndNamesEveryImplementation)
     const RunResult r = Ours({"--selftest"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.err, "");
-    for (const char* algorithm : {"CRC-32", "MD5", "RipeMD-128", "RipeMD-160", "SHA1", "SHA256", "SHA384",
-                                  "SHA512", "Tiger"})
-        EXPECT_NE(r.out.find(std::string(algorithm) + ": portable OK"), std::string::npos) << algorithm;
+    for (const std::string algorithm : {"CRC-32", "MD5", "RipeMD-128", "RipeMD-160", "SHA1", "SHA256", "SHA384",
+                                        "SHA512", "Tiger",
+                                        "BLAKE3", "XXH3-128",
+                                        "SHA3-256", "SHA3-512", "BLAKE2b-512"}) {
+        EXPECT_NE(r.out.find(algorithm + ": portable OK"), std::string::npos) << algorithm;
+    }
     EXPECT_EQ(Count(r.out, "FAILED"), 0u);
     EXPECT_NE(r.out.find("All self tests passed.\n"), std::string::npos);
 }

@@ -157,7 +157,7 @@ TEST(ChecksumText, ByteOrderMarkLineNumbersAndCounts)
                              "; comment\r\n" +                        // 2
                              "garbage\r\n" +                          // 3
                              "\r\n" +                                 // 4
-                             S("BLAKE2b (x) = ", kMd5, "\r\n") +       // 5
+                             S("BLAKE2s (x) = ", kMd5, "\r\n") +       // 5
                              "second 352441C2";                       // 6, no line end
     const ChecksumList list = ParseChecksumText(text, {});
     ASSERT_EQ(list.entries.size(), 2u);

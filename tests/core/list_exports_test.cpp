@@ -146,6 +146,9 @@ TEST(HashColumnWidth, FitsEachAlgorithmsDigest)
         {AlgorithmId::Crc32, 70},  {AlgorithmId::Md5, 230},    {AlgorithmId::Ripemd128, 230},
         {AlgorithmId::Ripemd160, 280}, {AlgorithmId::Sha1, 280}, {AlgorithmId::Sha256, 450},
         {AlgorithmId::Sha384, 670}, {AlgorithmId::Sha512, 750}, {AlgorithmId::Tiger, 360},
+        {AlgorithmId::Blake3, 450},
+        {AlgorithmId::Sha3_256, 450}, {AlgorithmId::Sha3_512, 750}, {AlgorithmId::Blake2b, 750},
+        {AlgorithmId::Xxh128, 230},
     };
     ASSERT_EQ(std::size(widths), Algorithms().size());
     for (const auto& [id, width] : widths) EXPECT_EQ(HashColumnWidth(id), width) << AlgorithmOf(id).cliName;

@@ -45,7 +45,16 @@ TEST(SumLines, TagLinesCarryTheTagCoreutilsWrites)
     const std::pair<AlgorithmId, std::string_view> tags[] = {
         {AlgorithmId::Crc32, "CRC32"},   {AlgorithmId::Md5, "MD5"},       {AlgorithmId::Ripemd128, "RIPEMD128"},
         {AlgorithmId::Ripemd160, "RIPEMD160"}, {AlgorithmId::Sha1, "SHA1"}, {AlgorithmId::Sha256, "SHA256"},
-        {AlgorithmId::Sha384, "SHA384"}, {AlgorithmId::Sha512, "SHA512"}, {AlgorithmId::Tiger, "TIGER"}};
+        {AlgorithmId::Sha384, "SHA384"}, {AlgorithmId::Sha512, "SHA512"}, {AlgorithmId::Tiger, "TIGER"},
+        // b3sum has no tag form; coreutils' cksum -a blake3 (9.x) writes BLAKE3.
+        {AlgorithmId::Blake3, "BLAKE3"},
+        // rhash --bsd; coreutils 9.1 has no SHA-3 in cksum -a.
+        {AlgorithmId::Sha3_256, "SHA3-256"}, {AlgorithmId::Sha3_512, "SHA3-512"},
+        // b2sum --tag and cksum -a blake2b (coreutils 9.1).
+        {AlgorithmId::Blake2b, "BLAKE2b"},
+        // xxhsum -H2 --tag.
+        {AlgorithmId::Xxh128, "XXH128"},
+    };
     ASSERT_EQ(std::size(tags), Algorithms().size());
     for (const auto& [id, tag] : tags) EXPECT_EQ(TagLine(id, "D", "f"), std::string(tag) + " (f) = D\n");
 }

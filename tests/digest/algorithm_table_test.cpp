@@ -33,6 +33,13 @@ const std::vector<Expected> kExpected = {
     {AlgorithmId::Sha384, 6, "sha384", 96, {"sha384", "SHA384", "SHA-384", "sha2-384"}},
     {AlgorithmId::Sha512, 7, "sha512", 128, {"sha512", "SHA512", "Sha-512", "SHA2-512"}},
     {AlgorithmId::Tiger, 8, "tiger", 48, {"tiger", "TIGER", "Tiger"}},
+    {AlgorithmId::Blake3, 9, "blake3", 64, {"blake3", "BLAKE3", "Blake-3"}},
+    {AlgorithmId::Sha3_256, 10, "sha3-256", 64, {"sha3-256", "SHA3-256", "SHA3256", "sha-3-256"}},
+    {AlgorithmId::Sha3_512, 11, "sha3-512", 128, {"sha3-512", "SHA3-512", "Sha3512"}},
+    // b2sum --tag writes BLAKE2b, openssl dgst BLAKE2B-512.
+    {AlgorithmId::Blake2b, 12, "blake2b", 128, {"blake2b", "BLAKE2b", "BLAKE2B", "BLAKE2B-512", "blake2b512"}},
+    // xxhsum -H2 --tag writes XXH128.
+    {AlgorithmId::Xxh128, 13, "xxh128", 32, {"xxh128", "XXH128", "XXH3-128", "xxh3128"}},
 };
 
 TEST(AlgorithmTable, HoldsEveryAlgorithmOnceInTheWindowsOrder)
@@ -51,7 +58,7 @@ TEST(AlgorithmTable, HoldsEveryAlgorithmOnceInTheWindowsOrder)
         EXPECT_EQ(AlgorithmAt(static_cast<int>(i)), &a);
         EXPECT_LE(static_cast<size_t>(a.digestBytes), kLongestDigestBytes);
     }
-    for (int value : {-1, 9, 100}) EXPECT_EQ(AlgorithmBySettingsValue(value), nullptr) << value;
+    for (int value : {-1, 14, 100}) EXPECT_EQ(AlgorithmBySettingsValue(value), nullptr) << value;
 }
 
 // The window's AlgorithmIndex is the table's position; -1 (no item
@@ -70,7 +77,8 @@ TEST(AlgorithmTable, EveryNameResolvesToItsAlgorithm)
     for (const Expected& want : kExpected)
         for (std::string_view name : want.names)
             EXPECT_EQ(AlgorithmByName(name), &AlgorithmOf(want.id)) << name;
-    for (std::string_view name : {"", "-", "sha", "sha2", "md4", "sha-3-256", "crc"})
+    for (std::string_view name : {"", "-", "sha", "sha2", "md4", "crc", "sha3", "sha3-384", "blake2",
+                                  "blake2s", "blake2b-256", "xxh64"})
         EXPECT_EQ(AlgorithmByName(name), nullptr) << name;
 }
 
@@ -96,6 +104,10 @@ TEST(AlgorithmTable, DigestLengthsStandForTheAlgorithmsCoreutilsWrites)
                                                                      {128, AlgorithmId::Sha512}}};
     for (const auto& [digits, id] : byLength) EXPECT_EQ(AlgorithmByDigestDigits(digits), &AlgorithmOf(id)) << digits;
     for (size_t digits : {0, 7, 16, 33, 256}) EXPECT_EQ(AlgorithmByDigestDigits(digits), nullptr) << digits;
+    // The newer algorithms share these lengths and are only ever named: a
+    // 128-digit untagged line stays SHA-512.
+    for (AlgorithmId named : {AlgorithmId::Sha3_256, AlgorithmId::Sha3_512, AlgorithmId::Blake2b})
+        EXPECT_FALSE(AlgorithmOf(named).byLength) << AlgorithmOf(named).cliName;
     // Every algorithm's length names one of that length.
     for (const Algorithm& a : Algorithms()) {
         const Algorithm* found = AlgorithmByDigestDigits(a.DigestDigits());

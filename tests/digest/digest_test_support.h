@@ -1,4 +1,4 @@
-// Shared by the digest tests: the eight hash classes side by side, the
+// Shared by the digest tests: every hash class side by side, the
 // digests file of vectors/, feeding a message in pieces and reading a
 // stream whole.
 #pragma once
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "digest/blake2b.h"
 #include "digest/crc32.h"
 #include "digest/file_digest.h"
 #include "digest/io/file_stream.h"
@@ -27,6 +28,7 @@
 #include "digest/ripemd128.h"
 #include "digest/ripemd160.h"
 #include "digest/sha1.h"
+#include "digest/sha3.h"
 #include "digest/sha256.h"
 #include "digest/sha512.h"
 #include "digest/tiger.h"
@@ -49,10 +51,20 @@ struct HashClass {
 template <typename Traits>
 Traits TraitsOf(const THC_mdhash<Traits>*);
 
+// The name of a class's first, portable variant: from its traits, or from
+// the class itself for the engines outside the Merkle-Damgard body.
+template <typename T>
+std::string_view PortableVariantName()
+{
+    if constexpr (requires { T::Variants(); })
+        return T::Variants().front().name;
+    else
+        return decltype(TraitsOf(static_cast<const T*>(nullptr)))::Variants().front().name;
+}
+
 template <typename T>
 HashClass DescribeClass(AlgorithmId id, std::string_view name)
 {
-    using Traits = decltype(TraitsOf(static_cast<const T*>(nullptr)));
     return {id,
             name,
             [] { return std::unique_ptr<THC_hash>(new T); },
@@ -61,7 +73,7 @@ HashClass DescribeClass(AlgorithmId id, std::string_view name)
             &T::GetHashSize,
             &T::SelfTest,
             &T::ImplementationName,
-            [] { return Traits::Variants().front().name; }};
+            &PortableVariantName<T>};
 }
 
 inline const std::vector<HashClass>& HashClasses()
@@ -75,6 +87,9 @@ inline const std::vector<HashClass>& HashClasses()
         DescribeClass<THC_sha384>(AlgorithmId::Sha384, "sha384"),
         DescribeClass<THC_sha512>(AlgorithmId::Sha512, "sha512"),
         DescribeClass<THC_tiger>(AlgorithmId::Tiger, "tiger"),
+        DescribeClass<THC_sha3_256>(AlgorithmId::Sha3_256, "sha3-256"),
+        DescribeClass<THC_sha3_512>(AlgorithmId::Sha3_512, "sha3-512"),
+        DescribeClass<THC_blake2b>(AlgorithmId::Blake2b, "blake2b"),
     };
     return all;
 }
@@ -86,7 +101,7 @@ inline const HashClass* HashClassNamed(std::string_view name)
     return nullptr;
 }
 
-// The nine algorithms by kelvash-cli name, CRC-32 first.
+// Every algorithm by kelvash-cli name, CRC-32 first.
 inline std::vector<std::string> AlgorithmNames()
 {
     std::vector<std::string> names{"crc32"};
@@ -214,7 +229,7 @@ inline std::vector<uint8_t> ReadAll(TFileStream& stream, const std::vector<uint3
     }
 }
 
-// Any of the nine algorithms by name.
+// Any algorithm by name.
 inline std::string DigestByName(std::string_view algorithm, std::span<const uint8_t> data,
                                 const std::vector<size_t>& pieces = {}, const BeforePiece& before = {})
 {
@@ -289,7 +304,13 @@ inline const std::string& StoredDigest(std::string_view algorithm, std::string_v
 
 // Test-name part for a parameter that is an algorithm name.
 struct AlgorithmParamName {
-    std::string operator()(const ::testing::TestParamInfo<std::string>& info) const { return info.param; }
+    // Test names take letters, digits and underscores ("sha3-256" is sha3_256).
+    std::string operator()(const ::testing::TestParamInfo<std::string>& info) const
+    {
+        std::string name = info.param;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    }
 };
 
 }  // namespace kelvash::testing

@@ -135,7 +135,8 @@ struct ClassValues {
 constexpr ClassValues kClassValues[] = {
     {"md5", 16, "MD5", 128},          {"rmd128", 27, "RipeMD-128", 128}, {"rmd160", 10, "RipeMD-160", 160},
     {"sha1", 2, "SHA1", 160},         {"sha256", 28, "SHA256", 256},     {"sha384", 29, "SHA384", 384},
-    {"sha512", 30, "SHA512", 512},    {"tiger", 18, "Tiger", 192},
+    {"sha512", 30, "SHA512", 512},    {"tiger", 18, "Tiger", 192},       {"sha3-256", 31, "SHA3-256", 256},
+    {"sha3-512", 32, "SHA3-512", 512}, {"blake2b", 33, "BLAKE2b-512", 512},
 };
 
 // Class-level answers, the same through an object, and through the
