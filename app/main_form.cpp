@@ -109,7 +109,10 @@ void TMainForm::BuildWindow()
     const int rows = static_cast<int>(Algorithms().size()) - kFirstAlgorithmCount;
     const QSize grown(left->width() - kLeftPaneWidth,
                       std::max(0, rows) * HashGropItems->button(0)->sizeHint().height());
-    resize(QSize(435, 343) + grown);
+    // Wide enough for the tool bar's captions, whatever the language.
+    QSize design = QSize(435, 343) + grown;
+    design.setWidth(std::max(design.width(), ToolBar1->sizeHint().width()));
+    resize(design);
     qt::SetOuterMinimumSize(*this, QSize(435, 325) + grown);
 }
 

@@ -21,7 +21,7 @@ TEST_F(QuitTest, YesClosesAndTheFileGetsPlacementAndOptions)
     app::TMainForm& form = Open();
     Show();
     form.move(120, 80);
-    form.resize(520, 410);
+    form.resize(520, 470);
     form.chk1->setChecked(false);
     form.OutGpItems->button(1)->setChecked(true);
     const QRect outer = form.frameGeometry();
@@ -37,7 +37,7 @@ TEST_F(QuitTest, YesClosesAndTheFileGetsPlacementAndOptions)
     EXPECT_EQ(TIniSettings(settings_).ReadString("FORMCONST", "MAINFORM", ""), "FORM");
     ExpectStored(settings_, {{"FORMCONST", "MAINFORM.left", 120},
                              {"FORMCONST", "MAINFORM.top", 80},
-                             {"FORMCONST", "MAINFORM.cheight", 410},
+                             {"FORMCONST", "MAINFORM.cheight", 470},
                              // Right and bottom edges of the frame, not the sizes.
                              {"FORMCONST", "MAINFORM.width", outer.left() + outer.width()},
                              {"FORMCONST", "MAINFORM.height", outer.top() + outer.height()},

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "gui/status_panes.h"
@@ -26,13 +27,15 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndCreatesTheFileAtTheEnd)
     app::TMainForm& form = Open();
     Show();
     // The design's place and sizes, grown only for the algorithms past the
-    // first nine (a row each) and for captions wider than its pane.
+    // first nine (a row each), for captions wider than its pane and for the
+    // tool bar's captions.
     const QSize frame = form.frameGeometry().size() - form.size();
     const int rows = static_cast<int>(Algorithms().size()) - 9;
     const int rowHeight = form.HashGropItems->button(0)->sizeHint().height();
     const int widened = form.HashGrop->parentWidget()->width() - 84;
     EXPECT_GE(widened, 0);
-    EXPECT_EQ(form.frameGeometry(), QRect(310, 207, 435 + widened, 343 + rows * rowHeight));
+    const int width = std::max(435 + widened, form.ToolBar1->sizeHint().width());
+    EXPECT_EQ(form.frameGeometry(), QRect(310, 207, width, 343 + rows * rowHeight));
     // The smallest outer size, frame included.
     EXPECT_EQ(form.minimumSize() + frame, QSize(435 + widened, 325 + rows * rowHeight));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kelvash v2"));
@@ -76,10 +79,10 @@ TEST_F(StartupTest, EveryAlgorithmShowsWholeAtTheSmallestSize)
 TEST_F(StartupTest, PlacementFromTheFileSetsTheOuterRectangle)
 {
     WriteSettings("[FORMCONST]\r\nMAINFORM.left=100\r\nMAINFORM.top=50\r\nMAINFORM.width=600\r\n"
-                  "MAINFORM.height=450\r\nMAINFORM.state=0\r\n");
+                  "MAINFORM.height=520\r\nMAINFORM.state=0\r\n");
     app::TMainForm& form = Open();
     Show();
-    EXPECT_EQ(form.frameGeometry(), QRect(100, 50, 500, 400));
+    EXPECT_EQ(form.frameGeometry(), QRect(100, 50, 500, 470));
     EXPECT_FALSE(form.isMaximized());
 }
 

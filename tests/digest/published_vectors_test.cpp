@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "digest/memory_stream.h"
+#include "digest/algorithms.h"
 #include "digest_test_support.h"
 
 namespace kelvash::testing {
@@ -82,9 +83,8 @@ INSTANTIATE_TEST_SUITE_P(HashClasses, PublishedVectorsThroughStream, ::testing::
 // A misspelt algorithm would leave its lines unchecked.
 TEST(DigestsFile, NamesOnlyKnownAlgorithms)
 {
-    const std::vector<std::string> names = AlgorithmNames();
     for (const DigestVector& v : DigestVectors())
-        EXPECT_NE(std::find(names.begin(), names.end(), v.algorithm), names.end()) << v.Label();
+        EXPECT_NE(AlgorithmByName(v.algorithm), nullptr) << v.Label();
 }
 
 }  // namespace

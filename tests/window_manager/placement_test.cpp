@@ -132,7 +132,8 @@ protected:
     std::unique_ptr<app::TMainForm> form_;
 };
 
-const Rect kStored{100, 50, 600, 450};
+// Taller than the least size the fourteen algorithms ask.
+const Rect kStored{100, 50, 600, 520};
 
 TEST_F(PlacementUnderWindowManager, QuittingMaximizedAgainAndAgainKeepsTheNormalRectangle)
 {
