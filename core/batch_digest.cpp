@@ -12,17 +12,7 @@ public:
 
     void Digest(std::span<const FileJob> jobs, JobSlots& slots) override
     {
-        for (size_t k = 0; k < jobs.size() && !slots.Stopped(); ++k) {
-            engines_.SetOpenedFileGate(slots.Gate(k));
-            DigestResult result;
-            try {
-                result = engines_.FileDigest(jobs[k].path, jobs[k].algorithm);
-            } catch (...) {
-                slots.Failed(k, std::current_exception());
-                continue;
-            }
-            slots.Done(k, std::move(result));
-        }
+        for (size_t k = 0; k < jobs.size() && !slots.Stopped(); ++k) DigestOneJob(engines_, jobs[k], k, slots);
     }
 
 private:
@@ -30,6 +20,19 @@ private:
 };
 
 }  // namespace
+
+void DigestOneJob(DigestEngines& engines, const FileJob& job, size_t k, JobSlots& slots)
+{
+    engines.SetOpenedFileGate(slots.Gate(k));
+    DigestResult result;
+    try {
+        result = engines.FileDigest(job.path, job.algorithm);
+    } catch (...) {
+        slots.Failed(k, std::current_exception());
+        return;
+    }
+    slots.Done(k, std::move(result));
+}
 
 std::unique_ptr<BatchDigest> OneByOneDigest(TReadControl* control) { return std::make_unique<OneByOne>(control); }
 

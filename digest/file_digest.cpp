@@ -1,6 +1,7 @@
 #include "digest/file_digest.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
@@ -86,12 +87,25 @@ DigestResult DigestEngines::FileDigest(const std::string& path, AlgorithmId id)
     r.algorithm = id;
     switch (AlgorithmOf(id).reader) {
     case FileReader::Crc32Halves: r.text = Crc32Text(FileCrc32(path, control_, gate_)); break;
-    case FileReader::Stream:
-        r.text = ComponentFileDigest(id, path, &r.openError, &r.readError);
-        r.readFailed = r.readError != 0;
-        r.openFailed = r.text.empty() && !r.readFailed;
-        break;
+    case FileReader::Stream: {
+        int openError = 0, readError = 0;
+        std::string text = ComponentFileDigest(id, path, &openError, &readError);
+        return StreamDigestResult(id, std::move(text), openError, readError);
     }
+    }
+    return r;
+}
+
+DigestResult StreamDigestResult(AlgorithmId id, std::string text, int openError, int readError)
+{
+    DigestResult r;
+    r.hasRow = true;
+    r.algorithm = id;
+    r.text = std::move(text);
+    r.openError = openError;
+    r.readError = readError;
+    r.readFailed = readError != 0;
+    r.openFailed = r.text.empty() && !r.readFailed;
     return r;
 }
 

@@ -41,6 +41,10 @@ struct DigestResult {
     int readError = 0;         // its errno
 };
 
+// The result of a stream-path digest: the digest text, or (text empty) the
+// errno of the open or of the read that failed (0: none).
+DigestResult StreamDigestResult(AlgorithmId id, std::string text, int openError, int readError);
+
 // One hash component per algorithm, made on first use, and the digest
 // routines that drive them. Not for use by two callers at once.
 class DigestEngines {
