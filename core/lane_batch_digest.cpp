@@ -40,7 +40,11 @@ public:
         // Files are opened in list order: a later file's gate at a rotating
         // disk waits for every earlier one to pass its own.
         for (size_t k = 0; k < jobs.size() && !slots.Stopped();) {
-            if (LaneEngine* engine = EngineFor(jobs[k].algorithm)) {
+            // A job with none of its algorithm beside it goes alone: its
+            // file is then read in place where it is large.
+            const bool alone = k + 1 == jobs.size() || jobs[k + 1].algorithm != jobs[k].algorithm;
+            LaneEngine* engine = alone ? nullptr : EngineFor(jobs[k].algorithm);
+            if (engine) {
                 k = RunLanes(*engine, jobs, k, slots);
             } else {
                 DigestOneJob(single_, jobs[k], k, slots);

@@ -7,6 +7,7 @@
 #include "digest/io/crc32_file.h"
 #include "digest/io/file_stream.h"
 #include "digest/io/io_error.h"
+#include "platform/mapped_reads.h"
 #include "translations/translate.h"
 
 namespace kelvash {
@@ -30,16 +31,21 @@ namespace {
 // calls of whole 8192-byte reads, then one piece at a time until a read
 // finds the end, so a file that grew since, or a pseudo-file whose size
 // reads 0 (/proc/version), is fed whole. A failed read ends the feeding.
+// A mapped file cut short under the engine ends as a failed read of the
+// file (the engine's state is thrown away after it).
 void FeedToTheEnd(THC_hash& component, TFileStream& stream)
 {
     // UpdateStream takes a 32-bit count.
     constexpr uint64_t kMaxPiece = 0xFFFFFFFFu / THC_hash::kStreamPiece * THC_hash::kStreamPiece;
-    for (uint64_t left = stream.Size(); left > 0 && !stream.AtEnd();) {
-        const uint64_t piece = std::min(left, kMaxPiece);
-        component.UpdateStream(stream, static_cast<uint32_t>(piece));
-        left -= piece;
-    }
-    while (!stream.AtEnd()) component.UpdateStream(stream, THC_hash::kStreamPiece);
+    const bool whole = platform::GuardMappedReads([&] {
+        for (uint64_t left = stream.Size(); left > 0 && !stream.AtEnd();) {
+            const uint64_t piece = std::min(left, kMaxPiece);
+            component.UpdateStream(stream, static_cast<uint32_t>(piece));
+            left -= piece;
+        }
+        while (!stream.AtEnd()) component.UpdateStream(stream, THC_hash::kStreamPiece);
+    });
+    if (!whole) stream.Fail(kFileShrankError);
 }
 
 }  // namespace
@@ -114,6 +120,7 @@ std::string DigestEngines::ComponentFileDigest(AlgorithmId id, const std::string
 {
     THC_hash& component = ComponentFor(id);
     TFileStream stream;
+    stream.MayMap(true);  // FeedToTheEnd guards the reads
     // The algorithm's position keys how its large files are read (read_way.h).
     if (!stream.Open(path, static_cast<int>(PositionOf(id)), control_, gate_)) {
         if (openError) *openError = stream.LastError();

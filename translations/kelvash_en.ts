@@ -430,6 +430,10 @@ Examples:
         <translation>Read past the end of the file</translation>
     </message>
     <message>
+        <source>読み込み中にファイルが短くなりました</source>
+        <translation>the file shrank while it was read</translation>
+    </message>
+    <message>
         <source>ディスクがいっぱいです</source>
         <translation>Disk full</translation>
     </message>
