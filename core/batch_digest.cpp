@@ -1,5 +1,7 @@
 #include "core/batch_digest.h"
 
+#include "core/multi_digest.h"
+
 #include <utility>
 
 namespace kelvash {
@@ -24,14 +26,17 @@ private:
 void DigestOneJob(DigestEngines& engines, const FileJob& job, size_t k, JobSlots& slots)
 {
     engines.SetOpenedFileGate(slots.Gate(k));
-    DigestResult result;
     try {
-        result = engines.FileDigest(job.path, job.algorithm);
+        if (job.more.empty()) return slots.Done(k, engines.FileDigest(job.path, job.algorithm));
+        std::vector<AlgorithmId> ids{job.algorithm};
+        ids.insert(ids.end(), job.more.begin(), job.more.end());
+        std::vector<DigestResult> results = MultiDigest(engines, job.path, ids);
+        DigestResult first = std::move(results.front());
+        results.erase(results.begin());
+        slots.DoneWithMore(k, std::move(first), std::move(results));
     } catch (...) {
         slots.Failed(k, std::current_exception());
-        return;
     }
-    slots.Done(k, std::move(result));
 }
 
 std::unique_ptr<BatchDigest> OneByOneDigest(TReadControl* control) { return std::make_unique<OneByOne>(control); }

@@ -8,6 +8,8 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "core/digest_job.h"
 #include "digest/file_digest.h"
@@ -36,6 +38,13 @@ public:
     // Job k is done: its result, or what its digest raised. Once per job,
     // in any order, on the thread that called the batch digest.
     virtual void Done(size_t k, DigestResult result) = 0;
+    // The same for a job with further algorithms: their results in the
+    // order of FileJob::more. Slots that keep only one drop them.
+    virtual void DoneWithMore(size_t k, DigestResult result, std::vector<DigestResult> more)
+    {
+        static_cast<void>(more);
+        Done(k, std::move(result));
+    }
     virtual void Failed(size_t k, std::exception_ptr error) = 0;
     // The run has stopped: jobs not begun are left undone.
     virtual bool Stopped() const = 0;
@@ -54,7 +63,8 @@ public:
 };
 
 // Job k alone with engines (set to its gate), its result or failure handed
-// to slots.
+// to slots; a job with further algorithms is read once for all of them
+// (MultiDigest).
 void DigestOneJob(DigestEngines& engines, const FileJob& job, size_t k, JobSlots& slots);
 
 // The default: one job after another, each read from start to end with

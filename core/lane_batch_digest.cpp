@@ -42,7 +42,8 @@ public:
         for (size_t k = 0; k < jobs.size() && !slots.Stopped();) {
             // A job with none of its algorithm beside it goes alone: its
             // file is then read in place where it is large.
-            const bool alone = k + 1 == jobs.size() || jobs[k + 1].algorithm != jobs[k].algorithm;
+            const bool alone = k + 1 == jobs.size() || jobs[k + 1].algorithm != jobs[k].algorithm ||
+                               !jobs[k].more.empty();
             LaneEngine* engine = alone ? nullptr : EngineFor(jobs[k].algorithm);
             if (engine) {
                 k = RunLanes(*engine, jobs, k, slots);
@@ -100,7 +101,8 @@ private:
         for (;;) {
             for (size_t l = 0; l < lanes && !holding; ++l) {
                 Lane& lane = lanes_[l];
-                while (!lane.busy && next < jobs.size() && jobs[next].algorithm == id && !slots.Stopped()) {
+                while (!lane.busy && next < jobs.size() && jobs[next].algorithm == id && jobs[next].more.empty() &&
+                       !slots.Stopped()) {
                     Open(engine, l, jobs[next], next, slots);
                     ++next;
                 }

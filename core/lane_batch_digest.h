@@ -4,8 +4,8 @@
 // one core. A lane takes the next job as soon as its file ends, so lanes
 // stay full whatever the sizes; a file's failure (a read error, a stop, a
 // file gone) ends only its own lane. Jobs whose algorithm has no lanes
-// worth using, and a file that holds the turn at a rotating disk, are read
-// one at a time.
+// worth using, a job with further algorithms, and a file that holds the
+// turn at a rotating disk, are read one at a time.
 #pragma once
 
 #include <memory>

@@ -119,26 +119,31 @@ std::string DigestEngines::ComponentFileDigest(AlgorithmId id, const std::string
                                                int* readError)
 {
     THC_hash& component = ComponentFor(id);
+    // The algorithm's position keys how its large files are read (read_way.h).
+    if (!FeedFile(component, path, static_cast<int>(PositionOf(id)), openError, readError)) return {};
+    std::array<uint8_t, kLongestDigestBytes> digest{};
+    component.Final(digest.data());
+    return HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(AlgorithmOf(id).digestBytes)));
+}
+
+bool DigestEngines::FeedFile(THC_hash& sink, const std::string& path, int key, int* openError, int* readError)
+{
     TFileStream stream;
     stream.MayMap(true);  // FeedToTheEnd guards the reads
-    // The algorithm's position keys how its large files are read (read_way.h).
-    if (!stream.Open(path, static_cast<int>(PositionOf(id)), control_, gate_)) {
+    if (!stream.Open(path, key, control_, gate_)) {
         if (openError) *openError = stream.LastError();
-        return {};
+        return false;
     }
-    component.Init();
-    FeedToTheEnd(component, stream);
+    sink.Init();
+    FeedToTheEnd(sink, stream);
     if (const int err = stream.LastError()) {
         // The bytes before the failure are not the file: no digest, and
         // nothing of them stays in the component.
-        component.Burn();
+        sink.Burn();
         if (readError) *readError = err;
-        return {};
+        return false;
     }
-    std::array<uint8_t, kLongestDigestBytes> digest{};
-    component.Final(digest.data());
-    stream.Close();
-    return HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(AlgorithmOf(id).digestBytes)));
+    return true;
 }
 
 }  // namespace kelvash

@@ -74,6 +74,14 @@ public:
     std::string ComponentFileDigest(AlgorithmId id, const std::string& path, int* openError = nullptr,
                                     int* readError = nullptr);
 
+    // Opens path and feeds sink (Init first) every byte of it, as
+    // ComponentFileDigest reads; key chooses how a large file is read
+    // (read_way.h). False when it cannot be opened (errno in *openError)
+    // or a read fails (errno in *readError, sink burnt); the caller then
+    // calls Final.
+    bool FeedFile(THC_hash& sink, const std::string& path, int key, int* openError = nullptr,
+                  int* readError = nullptr);
+
 private:
     std::array<std::unique_ptr<THC_hash>, kAlgorithmCount> components_;
     TReadControl* control_ = nullptr;
