@@ -135,6 +135,13 @@ TEST(MappedRead, AFileCutByAnotherThreadMidDigest)
 // would without the guard.
 TEST(MappedReadDeathTest, AFaultElsewhereIsNotSwallowed)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's handler ends the run its own way";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer's handler ends the run its own way";
+#endif
+#endif
     TempDir dir;
     const std::string path = WriteFile(dir, "elsewhere", std::string(1 << 20, 'x'));
     // The guard's handler is in place once a mapped file was read.
