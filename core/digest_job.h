@@ -19,7 +19,7 @@ struct FileJob {
     AlgorithmId algorithm{};
     // Further algorithms the file is digested with in the same read (none
     // of them algorithm, none twice).
-    std::vector<AlgorithmId> more;
+    std::vector<AlgorithmId> more{};
 };
 
 // What one file came to, in the order FillList asks: its size as found just
@@ -31,7 +31,7 @@ struct FileDigestOutcome {
     std::exception_ptr error;
     // The results of the job's further algorithms (FileJob::more), in
     // their order; none when error is set.
-    std::vector<DigestResult> more;
+    std::vector<DigestResult> more{};
 };
 
 // The result of a digest that ran out of memory: no digest, told as a read

@@ -21,7 +21,7 @@ struct DigestOutcome {
     int errorCode = 0;   // the I/O error code (EInOutError's); 0 when read whole
     // The digests of the job's further algorithms (FileJob::more), in their
     // order; none on failure.
-    std::vector<std::string> more;
+    std::vector<std::string> more{};
     bool Ok() const { return errorCode == 0; }
     // Nothing by that name exists.
     bool Missing() const;
