@@ -1,5 +1,8 @@
 #include "cli/options.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <getopt.h>
 
 #include "digest/algorithms.h"
@@ -27,6 +30,9 @@ const char* HelpText()
         "                        sha384、sha512、tiger、blake3、sha3-256、sha3-512、\n"
         "                        blake2b、xxh128 (大文字小文字は問いません)。\n"
         "                        ウィンドウの表記 (MD-5、SHA256、TIGER ...) も使えます\n"
+        "                        カンマで区切って複数 (md5,sha256)、all で全部: 各ファイルを\n"
+        "                        一度だけ読み、ファイルごとにアルゴリズムの順に 1 行ずつ\n"
+        "                        表示します (sum と tag の形式)\n"
         "      --format=形式     sum: ハッシュ、空白 2 つ、名前 (既定。sha256sum が\n"
         "                          書き、読む形式)\n"
         "                        tag: アルゴリズム (名前) = ハッシュ (BSD 形式)\n"
@@ -134,8 +140,33 @@ std::string NotWhenChecking(const char* option)
 }
 
 // The options given that only make sense in another mode.
+// "md5", "md5,sha256" or "all" (every algorithm of the table, in its
+// order); a name given twice counts once.
+bool AlgorithmList(std::string_view text, std::vector<AlgorithmId>& ids, std::string& error)
+{
+    if (text == "all") {
+        for (const Algorithm& a : Algorithms()) ids.push_back(a.id);
+        return true;
+    }
+    for (size_t at = 0;;) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string_view name = text.substr(at, comma - at);
+        const Algorithm* algorithm = AlgorithmByName(name);
+        if (!algorithm) {
+            error = texts::Format(texts::Translate("cli", "不明なアルゴリズム '%1'"), {std::string(name)});
+            return false;
+        }
+        if (std::find(ids.begin(), ids.end(), algorithm->id) == ids.end()) ids.push_back(algorithm->id);
+        if (comma == text.size()) return true;
+        at = comma + 1;
+    }
+}
+
 std::string Conflicts(const Options& o)
 {
+    if (!o.moreAlgorithms.empty() &&
+        (o.check || !o.compareFile.empty() || (o.format != OutputFormat::Sum && o.format != OutputFormat::Tag)))
+        return texts::Translate("cli", "複数のアルゴリズムはハッシュの表示 (sum と tag の形式) にだけ使えます");
     if (!o.check) {
         if (o.quiet) return OnlyWhenChecking("--quiet");
         if (o.status) return OnlyWhenChecking("--status");
@@ -180,12 +211,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv)
         switch (c) {
         case 'a':
         {
-            const Algorithm* algorithm = AlgorithmByName(::optarg);
-            if (!algorithm) {
-                parsed.error = texts::Format(texts::Translate("cli", "不明なアルゴリズム '%1'"), {::optarg});
-                return parsed;
-            }
-            o.algorithm = algorithm->id;
+            std::vector<AlgorithmId> ids;
+            if (!AlgorithmList(::optarg, ids, parsed.error)) return parsed;
+            o.algorithm = ids.front();
+            o.moreAlgorithms.assign(ids.begin() + 1, ids.end());
             o.algorithmGiven = true;
             break;
         }

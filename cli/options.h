@@ -15,6 +15,9 @@ enum class OutputFormat { Sum, Tag, Table, Csv, Html };
 struct Options {
     AlgorithmId algorithm = AlgorithmId::Crc32;  // unless -a
     bool algorithmGiven = false;
+    // The algorithms after the first of "-a md5,sha256" or "-a all", each
+    // once: every file is read once for all of them.
+    std::vector<AlgorithmId> moreAlgorithms;
     OutputFormat format = OutputFormat::Sum;
     bool formatGiven = false;
     bool lower = false;

@@ -1,7 +1,9 @@
 #include "core/checksum_verify.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,22 +89,69 @@ bool FileCheck::BadLinesUpTo(size_t job)
     return true;
 }
 
+// Entry i's share of the outcome of the read it was given to: the main
+// digest (slot 0) or one of the further algorithms'.
+DigestOutcome EntryOutcome(const DigestOutcome& read, size_t slot)
+{
+    DigestOutcome out;
+    out.errorCode = read.errorCode;
+    if (read.Ok()) out.digest = slot == 0 ? read.digest : read.more.at(slot - 1);
+    return out;
+}
+
 bool FileCheck::Flush()
 {
-    bool more = true;
-    const InputJobDone done = [&](size_t i, const DigestOutcome& outcome) {
-        more = BadLinesUpTo(i);
-        if (!more) return false;
-        const CheckVerdict verdict = Verify(entries_[i], outcome, options_.ignoreMissing);
-        result_.tally.Add(entries_[i], verdict);
-        if (handlers_.verdict) more = handlers_.verdict({entries_[i], jobs_[i].file.path, outcome, verdict});
-        return more;
+    // Entries that name a file already named in this block share its read,
+    // whatever their algorithms: each file is read once.
+    struct Share {
+        size_t read;
+        size_t slot;  // 0: the read's algorithm, else its more[slot - 1]
     };
-    if (!jobs_.empty()) {
+    std::vector<InputJob> reads;
+    std::vector<Share> shares;
+    std::unordered_map<std::string_view, size_t> byPath;
+    for (const InputJob& job : jobs_) {
+        const auto known = job.source == InputJob::Source::File ? byPath.find(job.file.path) : byPath.end();
+        if (known == byPath.end()) {
+            if (job.source == InputJob::Source::File) byPath.emplace(job.file.path, reads.size());
+            shares.push_back({reads.size(), 0});
+            reads.push_back(job);
+            continue;
+        }
+        FileJob& read = reads[known->second].file;
+        size_t slot = 0;
+        if (read.algorithm != job.file.algorithm) {
+            const auto it = std::find(read.more.begin(), read.more.end(), job.file.algorithm);
+            slot = static_cast<size_t>(it - read.more.begin()) + 1;
+            if (it == read.more.end()) read.more.push_back(job.file.algorithm);
+        }
+        shares.push_back({known->second, slot});
+    }
+
+    bool more = true;
+    std::vector<DigestOutcome> outcomes(reads.size());
+    size_t next = 0;  // the next entry to hand on
+    const InputJobDone done = [&](size_t r, const DigestOutcome& outcome) {
+        outcomes[r] = outcome;
+        // Every read up to r is done: the entries in line order until one
+        // waits for a later read.
+        for (; next < entries_.size() && shares[next].read <= r; ++next) {
+            more = BadLinesUpTo(next);
+            if (!more) return false;
+            const DigestOutcome entryOutcome = EntryOutcome(outcomes[shares[next].read], shares[next].slot);
+            const CheckVerdict verdict = Verify(entries_[next], entryOutcome, options_.ignoreMissing);
+            result_.tally.Add(entries_[next], verdict);
+            if (handlers_.verdict)
+                more = handlers_.verdict({entries_[next], jobs_[next].file.path, entryOutcome, verdict});
+            if (!more) return false;
+        }
+        return true;
+    };
+    if (!reads.empty()) {
         if (options_.digest)
-            options_.digest(jobs_, done);
+            options_.digest(reads, done);
         else
-            DigestInputJobs(jobs_, done);
+            DigestInputJobs(reads, done);
     }
     if (more) more = BadLinesUpTo(jobs_.size());
     entries_.clear();

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "core/file_list.h"
 #include "digest/algorithms.h"
@@ -16,6 +17,9 @@ namespace kelvash {
 struct FileJob {
     std::string path;
     AlgorithmId algorithm{};
+    // Further algorithms the file is digested with in the same read (none
+    // of them algorithm, none twice).
+    std::vector<AlgorithmId> more{};
 };
 
 // What one file came to, in the order FillList asks: its size as found just
@@ -25,6 +29,9 @@ struct FileDigestOutcome {
     FileInfo info;
     DigestResult result;
     std::exception_ptr error;
+    // The results of the job's further algorithms (FileJob::more), in
+    // their order; none when error is set.
+    std::vector<DigestResult> more{};
 };
 
 // The result of a digest that ran out of memory: no digest, told as a read

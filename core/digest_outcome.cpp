@@ -44,29 +44,46 @@ DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error)
     return out;
 }
 
+DigestOutcome OutcomeOf(const DigestResult& result, std::span<const DigestResult> more, std::exception_ptr error)
+{
+    DigestOutcome out = OutcomeOf(result, error);
+    if (out.Ok())
+        for (const DigestResult& r : more) out.more.push_back(r.text);
+    return out;
+}
+
 DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, AlgorithmId algorithm,
-                               std::atomic<uint64_t>* bytesRead)
+                               std::atomic<uint64_t>* bytesRead, std::span<const AlgorithmId> more)
 {
     DigestOutcome out;
-    THC_hash* component = &engines.ComponentFor(algorithm);
-    component->Init();
+    std::vector<THC_hash*> components{&engines.ComponentFor(algorithm)};
+    for (AlgorithmId id : more) components.push_back(&engines.ComponentFor(id));
+    for (THC_hash* c : components) c->Init();
     std::vector<uint8_t> buffer(size_t{1} << 16);
     for (;;) {
         const int64_t n = platform::ReadFile(input, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0) {
             out.errorCode = FailureCodeFromErrno(platform::LastFileError());
-            component->Burn();
+            for (THC_hash* c : components) c->Burn();
             SecureWipe(buffer.data(), buffer.size());
             return out;
         }
-        component->Update(buffer.data(), static_cast<uint32_t>(n));
+        for (THC_hash* c : components) c->Update(buffer.data(), static_cast<uint32_t>(n));
         if (bytesRead) *bytesRead += static_cast<uint64_t>(n);
     }
     SecureWipe(buffer.data(), buffer.size());
     std::array<uint8_t, kLongestDigestBytes> digest{};
-    component->Final(digest.data());
-    out.digest = HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(component->DigestBytes())));
+    for (size_t i = 0; i < components.size(); ++i) {
+        components[i]->Final(digest.data());
+        std::string text =
+            HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(components[i]->DigestBytes())));
+        if (i == 0)
+            out.digest = std::move(text);
+        else
+            out.more.push_back(std::move(text));
+    }
+    SecureWipe(digest.data(), digest.size());
     return out;
 }
 

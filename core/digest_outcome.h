@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "digest/file_digest.h"
 #include "platform/file_handle.h"
@@ -17,6 +19,9 @@ namespace kelvash {
 struct DigestOutcome {
     std::string digest;  // upper-case digest text; empty on failure
     int errorCode = 0;   // the I/O error code (EInOutError's); 0 when read whole
+    // The digests of the job's further algorithms (FileJob::more), in their
+    // order; none on failure.
+    std::vector<std::string> more{};
     bool Ok() const { return errorCode == 0; }
     // Nothing by that name exists.
     bool Missing() const;
@@ -34,9 +39,14 @@ int FailureCodeFromErrno(int err);
 // anything else that stopped the read (told as an I/O error).
 DigestOutcome OutcomeOf(const DigestResult& result, std::exception_ptr error = nullptr);
 
+// The same for a job with further algorithms: their digests from results.
+DigestOutcome OutcomeOf(const DigestResult& result, std::span<const DigestResult> more,
+                        std::exception_ptr error = nullptr);
+
 // The digest of everything read from an open file (standard input, a pipe)
-// until its end. bytesRead, when given, is advanced as the bytes arrive.
+// until its end, and those of the further algorithms (more) from the same
+// bytes. bytesRead, when given, is advanced as the bytes arrive.
 DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle input, AlgorithmId algorithm,
-                               std::atomic<uint64_t>* bytesRead = nullptr);
+                               std::atomic<uint64_t>* bytesRead = nullptr, std::span<const AlgorithmId> more = {});
 
 }  // namespace kelvash

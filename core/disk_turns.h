@@ -64,6 +64,8 @@ public:
         bool Opened(platform::FileHandle file, uint64_t size, uint64_t device) override;
         // Gives the turn back, and lets later files past this one.
         void Done();
+        // Whether the file passed holding the disk's turn (until Done).
+        bool Holding() const { return holding_; }
         // The size of the file as it was opened; none when it was not.
         std::optional<uint64_t> OpenedSize() const { return openedSize_; }
 

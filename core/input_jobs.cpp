@@ -14,14 +14,14 @@ namespace {
 DigestOutcome DigestStream(DigestEngines& engines, const InputJob& job)
 {
     if (job.source == InputJob::Source::StandardInput)
-        return DigestDescriptor(engines, platform::StandardInput(), job.file.algorithm);
+        return DigestDescriptor(engines, platform::StandardInput(), job.file.algorithm, nullptr, job.file.more);
     const platform::FileHandle input = platform::OpenStreamForReading(job.file.path);
     if (input == platform::kNoFile) {
         DigestOutcome failed;
         failed.errorCode = FailureCodeFromErrno(platform::LastFileError());
         return failed;
     }
-    DigestOutcome outcome = DigestDescriptor(engines, input, job.file.algorithm);
+    DigestOutcome outcome = DigestDescriptor(engines, input, job.file.algorithm, nullptr, job.file.more);
     platform::CloseFile(input);
     return outcome;
 }
@@ -36,7 +36,7 @@ bool DigestFiles(const std::vector<FileJob>& files, size_t first, const InputJob
     DigestJobsInOrder(
         files,
         [&](size_t i, FileDigestOutcome& outcome) {
-            more = done(first + i, OutcomeOf(outcome.result, outcome.error));
+            more = done(first + i, OutcomeOf(outcome.result, outcome.more, outcome.error));
             return more;
         },
         options);

@@ -51,6 +51,15 @@ void JobTake::Done(size_t k, DigestResult result)
     Finish(k, std::move(outcome));
 }
 
+void JobTake::DoneWithMore(size_t k, DigestResult result, std::vector<DigestResult> more)
+{
+    if (!Open(k)) return;
+    FileDigestOutcome outcome;
+    outcome.result = std::move(result);
+    outcome.more = std::move(more);
+    Finish(k, std::move(outcome));
+}
+
 void JobTake::Failed(size_t k, std::exception_ptr error)
 {
     if (!Open(k)) return;

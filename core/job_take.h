@@ -30,7 +30,9 @@ public:
     size_t DoneCount() const { return done_; }
 
     TOpenedFileGate* Gate(size_t k) override;
+    bool HoldsDisk(size_t k) const override { return k < count_ && !gates_.empty() && gates_[k].Holding(); }
     void Done(size_t k, DigestResult result) override;
+    void DoneWithMore(size_t k, DigestResult result, std::vector<DigestResult> more) override;
     void Failed(size_t k, std::exception_ptr error) override;
     bool Stopped() const override { return delivery_.Stopped(); }
 

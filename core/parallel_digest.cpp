@@ -8,6 +8,7 @@
 
 #include "core/disk_turns.h"
 #include "core/job_take.h"
+#include "core/lane_batch_digest.h"
 #include "core/take_size.h"
 #include "digest/io/usable_cpus.h"
 
@@ -41,7 +42,8 @@ class JobRun {
 public:
     JobRun(std::span<const FileJob> jobs, const ParallelDigestOptions& options)
         : jobs_(jobs), options_(options), delivery_(jobs.size()),
-          turns_(jobs.size(), options.sysfsRoot, CachedTestOf(options))
+          turns_(jobs.size(), options.sysfsRoot, CachedTestOf(options)),
+          lanes_(!options.makeBatch && LanesPayOffFor(jobs))
     {
     }
 
@@ -77,7 +79,8 @@ private:
     std::unique_ptr<BatchDigest> MakeBatch(std::exception_ptr& failed) const
     {
         try {
-            return options_.makeBatch ? options_.makeBatch() : OneByOneDigest(options_.control);
+            if (options_.makeBatch) return options_.makeBatch();
+            return lanes_ ? LaneBatchDigest(options_.control) : OneByOneDigest(options_.control);
         } catch (...) {
             failed = std::current_exception();  // every job of this thread reports it
             return nullptr;
@@ -104,7 +107,7 @@ private:
         std::exception_ptr noBatch;
         const std::unique_ptr<BatchDigest> batch = MakeBatch(noBatch);
         JobTake take(jobs_, delivery_, &turns_, options_.fileInfo);
-        TakeSize size(MostTake());
+        TakeSize size(MostTake(), batch ? batch->FilesAtOnce() : 1);
         for (;;) {
             const size_t first = next_.fetch_add(size.Files());
             if (first >= jobs_.size()) return;
@@ -118,18 +121,23 @@ private:
         }
     }
 
-    // With no thread of its own: one job after another on the calling
-    // thread, each delivered before the next begins, straight from its
-    // slot (nobody else uses the ring).
+    // With no thread of its own: the jobs on the calling thread, one after
+    // another (or as many at once as the digest reads side by side), each
+    // take delivered before the next begins, straight from its slots
+    // (nobody else uses the ring). Files read side by side pass the disk's
+    // gates, so a rotating disk still serves one file at a time.
     void DigestHere(const DeliverDigest& deliver)
     {
         std::exception_ptr noBatch;
         const std::unique_ptr<BatchDigest> batch = MakeBatch(noBatch);
-        JobTake take(jobs_, delivery_, nullptr, options_.fileInfo);
-        for (size_t i = 0; i < jobs_.size(); ++i) {
-            take.Begin(i, 1);
-            DigestTake(batch.get(), noBatch, take, 1);
-            if (!deliver(i, delivery_.Slot(i))) return;
+        const size_t atOnce = std::min({batch ? batch->FilesAtOnce() : size_t{1}, delivery_.Room(), TakeSize::kMost});
+        JobTake take(jobs_, delivery_, atOnce > 1 ? &turns_ : nullptr, options_.fileInfo);
+        for (size_t i = 0; i < jobs_.size();) {
+            const size_t count = std::min(atOnce, jobs_.size() - i);
+            take.Begin(i, count);
+            DigestTake(batch.get(), noBatch, take, count);
+            for (const size_t end = i + count; i < end; ++i)
+                if (!deliver(i, delivery_.Slot(i))) return;
         }
     }
 
@@ -141,6 +149,7 @@ private:
     const ParallelDigestOptions& options_;
     OrderedDelivery delivery_;
     DiskTurns turns_;
+    const bool lanes_;             // the default digest reads files side by side
     unsigned workers_ = 1;         // set before any thread starts
     std::atomic<size_t> next_{0};  // the next job a thread takes
 };

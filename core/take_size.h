@@ -2,7 +2,8 @@
 // how long its last ones took: while files take a few microseconds (empty
 // or small ones), taking and handing back each one on its own costs more
 // than digesting it, so a thread takes as many as fit in kTime by its last
-// files, and one at a time while files take long.
+// files, and one at a time while files take long (or as many as the
+// thread's digest reads side by side: least).
 #pragma once
 
 #include <algorithm>
@@ -17,8 +18,12 @@ public:
     static constexpr size_t kMost = 64;
     static constexpr std::chrono::microseconds kTime{200};
 
-    // most: never more than this (nor kMost).
-    explicit TakeSize(size_t most) : most_(std::clamp<size_t>(most, 1, kMost)) {}
+    // most: never more than this (nor kMost); least: never fewer (unless
+    // most is fewer).
+    explicit TakeSize(size_t most, size_t least = 1)
+        : most_(std::clamp<size_t>(most, 1, kMost)), least_(std::clamp<size_t>(least, 1, most_)), files_(least_)
+    {
+    }
 
     size_t Files() const { return files_; }
 
@@ -31,12 +36,13 @@ public:
         const int64_t each = std::max<int64_t>(
             1, std::chrono::duration_cast<nanoseconds>(took).count() / static_cast<int64_t>(count));
         const int64_t fits = nanoseconds(kTime).count() / each;
-        files_ = std::clamp<size_t>(static_cast<size_t>(fits), 1, std::min(most_, files_ * 2));
+        files_ = std::clamp<size_t>(static_cast<size_t>(fits), least_, std::max(least_, std::min(most_, files_ * 2)));
     }
 
 private:
     size_t most_;
-    size_t files_ = 1;
+    size_t least_;
+    size_t files_;
 };
 
 }  // namespace kelvash

@@ -1,11 +1,13 @@
 #include "digest/file_digest.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
 #include "digest/io/file_stream.h"
 #include "digest/io/io_error.h"
+#include "platform/mapped_reads.h"
 #include "translations/translate.h"
 
 namespace kelvash {
@@ -29,16 +31,21 @@ namespace {
 // calls of whole 8192-byte reads, then one piece at a time until a read
 // finds the end, so a file that grew since, or a pseudo-file whose size
 // reads 0 (/proc/version), is fed whole. A failed read ends the feeding.
+// A mapped file cut short under the engine ends as a failed read of the
+// file (the engine's state is thrown away after it).
 void FeedToTheEnd(THC_hash& component, TFileStream& stream)
 {
     // UpdateStream takes a 32-bit count.
     constexpr uint64_t kMaxPiece = 0xFFFFFFFFu / THC_hash::kStreamPiece * THC_hash::kStreamPiece;
-    for (uint64_t left = stream.Size(); left > 0 && !stream.AtEnd();) {
-        const uint64_t piece = std::min(left, kMaxPiece);
-        component.UpdateStream(stream, static_cast<uint32_t>(piece));
-        left -= piece;
-    }
-    while (!stream.AtEnd()) component.UpdateStream(stream, THC_hash::kStreamPiece);
+    const bool whole = platform::GuardMappedReads([&] {
+        for (uint64_t left = stream.Size(); left > 0 && !stream.AtEnd();) {
+            const uint64_t piece = std::min(left, kMaxPiece);
+            component.UpdateStream(stream, static_cast<uint32_t>(piece));
+            left -= piece;
+        }
+        while (!stream.AtEnd()) component.UpdateStream(stream, THC_hash::kStreamPiece);
+    });
+    if (!whole) stream.Fail(kFileShrankError);
 }
 
 }  // namespace
@@ -86,12 +93,25 @@ DigestResult DigestEngines::FileDigest(const std::string& path, AlgorithmId id)
     r.algorithm = id;
     switch (AlgorithmOf(id).reader) {
     case FileReader::Crc32Halves: r.text = Crc32Text(FileCrc32(path, control_, gate_)); break;
-    case FileReader::Stream:
-        r.text = ComponentFileDigest(id, path, &r.openError, &r.readError);
-        r.readFailed = r.readError != 0;
-        r.openFailed = r.text.empty() && !r.readFailed;
-        break;
+    case FileReader::Stream: {
+        int openError = 0, readError = 0;
+        std::string text = ComponentFileDigest(id, path, &openError, &readError);
+        return StreamDigestResult(id, std::move(text), openError, readError);
     }
+    }
+    return r;
+}
+
+DigestResult StreamDigestResult(AlgorithmId id, std::string text, int openError, int readError)
+{
+    DigestResult r;
+    r.hasRow = true;
+    r.algorithm = id;
+    r.text = std::move(text);
+    r.openError = openError;
+    r.readError = readError;
+    r.readFailed = readError != 0;
+    r.openFailed = r.text.empty() && !r.readFailed;
     return r;
 }
 
@@ -99,25 +119,31 @@ std::string DigestEngines::ComponentFileDigest(AlgorithmId id, const std::string
                                                int* readError)
 {
     THC_hash& component = ComponentFor(id);
-    TFileStream stream;
     // The algorithm's position keys how its large files are read (read_way.h).
-    if (!stream.Open(path, static_cast<int>(PositionOf(id)), control_, gate_)) {
+    if (!FeedFile(component, path, static_cast<int>(PositionOf(id)), openError, readError)) return {};
+    std::array<uint8_t, kLongestDigestBytes> digest{};
+    component.Final(digest.data());
+    return HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(AlgorithmOf(id).digestBytes)));
+}
+
+bool DigestEngines::FeedFile(THC_hash& sink, const std::string& path, int key, int* openError, int* readError)
+{
+    TFileStream stream;
+    stream.MayMap(true);  // FeedToTheEnd guards the reads
+    if (!stream.Open(path, key, control_, gate_)) {
         if (openError) *openError = stream.LastError();
-        return {};
+        return false;
     }
-    component.Init();
-    FeedToTheEnd(component, stream);
+    sink.Init();
+    FeedToTheEnd(sink, stream);
     if (const int err = stream.LastError()) {
         // The bytes before the failure are not the file: no digest, and
         // nothing of them stays in the component.
-        component.Burn();
+        sink.Burn();
         if (readError) *readError = err;
-        return {};
+        return false;
     }
-    std::array<uint8_t, kLongestDigestBytes> digest{};
-    component.Final(digest.data());
-    stream.Close();
-    return HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(AlgorithmOf(id).digestBytes)));
+    return true;
 }
 
 }  // namespace kelvash

@@ -41,6 +41,10 @@ struct DigestResult {
     int readError = 0;         // its errno
 };
 
+// The result of a stream-path digest: the digest text, or (text empty) the
+// errno of the open or of the read that failed (0: none).
+DigestResult StreamDigestResult(AlgorithmId id, std::string text, int openError, int readError);
+
 // One hash component per algorithm, made on first use, and the digest
 // routines that drive them. Not for use by two callers at once.
 class DigestEngines {
@@ -69,6 +73,14 @@ public:
     // *readError).
     std::string ComponentFileDigest(AlgorithmId id, const std::string& path, int* openError = nullptr,
                                     int* readError = nullptr);
+
+    // Opens path and feeds sink (Init first) every byte of it, as
+    // ComponentFileDigest reads; key chooses how a large file is read
+    // (read_way.h). False when it cannot be opened (errno in *openError)
+    // or a read fails (errno in *readError, sink burnt); the caller then
+    // calls Final.
+    bool FeedFile(THC_hash& sink, const std::string& path, int key, int* openError = nullptr,
+                  int* readError = nullptr);
 
 private:
     std::array<std::unique_ptr<THC_hash>, kAlgorithmCount> components_;

@@ -109,6 +109,10 @@ Try &apos;kelvash-cli --help&apos; for more information.
         <translation>--selftest takes no paths and no other task</translation>
     </message>
     <message>
+        <source>複数のアルゴリズムはハッシュの表示 (sum と tag の形式) にだけ使えます</source>
+        <translation>several algorithms only print digests (the sum and tag formats)</translation>
+    </message>
+    <message>
         <source>不明なアルゴリズム &apos;%1&apos;</source>
         <translation>unknown algorithm &apos;%1&apos;</translation>
     </message>
@@ -173,6 +177,9 @@ BLAKE2b、XXH3-128。
                         sha384、sha512、tiger、blake3、sha3-256、sha3-512、
                         blake2b、xxh128 (大文字小文字は問いません)。
                         ウィンドウの表記 (MD-5、SHA256、TIGER ...) も使えます
+                        カンマで区切って複数 (md5,sha256)、all で全部: 各ファイルを
+                        一度だけ読み、ファイルごとにアルゴリズムの順に 1 行ずつ
+                        表示します (sum と tag の形式)
       --format=形式     sum: ハッシュ、空白 2 つ、名前 (既定。sha256sum が
                           書き、読む形式)
                         tag: アルゴリズム (名前) = ハッシュ (BSD 形式)
@@ -237,6 +244,9 @@ Digests:
                         sha384, sha512, tiger, blake3, sha3-256, sha3-512,
                         blake2b or xxh128, in any case; the window&apos;s
                         captions (MD-5, SHA256, TIGER ...) work too
+                        several, separated by commas (md5,sha256), or all:
+                        each file is read once and gets one line per
+                        algorithm, in their order (sum and tag formats)
       --format=FORM     sum: DIGEST, two blanks, NAME (default; what
                           sha256sum writes and reads)
                         tag: ALGORITHM (NAME) = DIGEST (BSD style)
@@ -483,6 +493,10 @@ Examples:
     <message>
         <source>ファイルの末尾以降を読み込みました</source>
         <translation>Read past the end of the file</translation>
+    </message>
+    <message>
+        <source>読み込み中にファイルが短くなりました</source>
+        <translation>the file shrank while it was read</translation>
     </message>
     <message>
         <source>ディスクがいっぱいです</source>

@@ -7,6 +7,8 @@
 #include "digest/io/file_holes.h"
 #include "digest/io/open_file.h"
 #include "digest/wipe.h"
+#include "platform/file_map.h"
+#include "platform/mapped_reads.h"
 
 namespace kelvash {
 
@@ -16,6 +18,9 @@ namespace {
 constexpr std::align_val_t kAheadAlignment{64};
 
 // What a hole is served from.
+// How far ahead of a lent piece of a mapped window its bytes are fetched.
+constexpr size_t kMapPrefetch = 16 * 1024;
+
 alignas(64) const uint8_t kZeros[TFileStream::kReadAhead] = {};
 }  // namespace
 
@@ -39,9 +44,13 @@ bool TFileStream::Open(const std::string& path, int engine, TReadControl* contro
     // allocation; the buffer itself comes with the first read. A file whose
     // size reads 0 gets none: its pieces are read straight into the caller's.
     capacity_ = fd_ == platform::kNoFile ? 0 : static_cast<size_t>(std::min<uint64_t>(size_, kReadAhead));
+    // One mapped window a thread: its faults are told apart by it. A
+    // sparse file's holes are served as zeros without reading.
+    mapping_ = mayMap_ && fd_ != platform::kNoFile && engine >= 0 && !sparse_ && size_ >= kMapFrom &&
+               !platform::HasMappedWindow();
     // A sparse file's holes cost no reading, so the helper has nothing to
     // hide there.
-    if (fd_ != platform::kNoFile && !sparse_) way_.Begin(engine, size_);
+    if (fd_ != platform::kNoFile && !sparse_ && !mapping_) way_.Begin(engine, size_);
     return fd_ != platform::kNoFile;
 }
 
@@ -50,6 +59,8 @@ void TFileStream::Close()
     // The helper may be reading the descriptor: it is let go first.
     worker_.End();
     way_.End();
+    Unmap();
+    mapping_ = false;
     platform::CloseFile(fd_);
     fd_ = platform::kNoFile;
     if (ahead_) SecureWipe(ahead_.get(), capacity_);
@@ -67,6 +78,43 @@ bool TFileStream::Ended(int err)
     return false;
 }
 
+void TFileStream::Fail(int err)
+{
+    begin_ = end_ = 0;
+    Ended(err);
+}
+
+void TFileStream::Unmap()
+{
+    if (!map_) return;
+    platform::SetMappedWindow(nullptr, 0);
+    platform::UnmapFileRange(map_, mapLength_);
+    map_ = nullptr;
+    mapLength_ = 0;
+    block_ = nullptr;
+}
+
+bool TFileStream::RefillFromMap()
+{
+    Unmap();
+    if (offset_ >= size_) return false;
+    const uint64_t granularity = platform::MapGranularity();
+    const uint64_t start = offset_ / granularity * granularity;
+    const size_t length = static_cast<size_t>(std::min<uint64_t>(kMapWindow, size_ - start));
+    map_ = platform::MapFileRange(fd_, start, length);
+    if (!map_) return false;
+    mapLength_ = length;
+    platform::AdviseMappedSequential(map_, length);
+    platform::SetMappedWindow(map_, length);
+    block_ = map_;
+    begin_ = static_cast<size_t>(offset_ - start);
+    end_ = length;
+    CountRead(control_, end_ - begin_);
+    offset_ = start + length;
+    atEnd_ = false;
+    return true;
+}
+
 bool TFileStream::UseHelper(bool on)
 {
     if (on == worker_.Active()) return true;
@@ -82,6 +130,13 @@ bool TFileStream::UseHelper(bool on)
 bool TFileStream::Refill()
 {
     if (StopAsked(control_)) return Ended(platform::CancelledError());
+    if (mapping_) {
+        if (RefillFromMap()) return true;
+        // Past the size at the open (bytes appended since), or the system
+        // refused the mapping: read from here on.
+        Unmap();
+        mapping_ = false;
+    }
     // One block at a time: the way to get it, then the block.
     const bool helper = way_.Next(offset_) == ReadWay::Helper;
     if (helper && UseHelper(true)) return RefillFromHelper();
@@ -210,6 +265,12 @@ const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
     }
     if (end_ - begin_ < count) return nullptr;  // the piece spans two refills
     const uint8_t* piece = block_ + begin_;
+    if (map_) {
+        // The prefetchers stop at a page's end; the page cache's pages
+        // come from memory, not from a buffer kept in the core's cache.
+        const size_t ahead = std::min<size_t>(end_, begin_ + count + kMapPrefetch);
+        for (size_t at = begin_ + kMapPrefetch; at < ahead; at += 64) __builtin_prefetch(block_ + at);
+    }
     begin_ += count;
     got = count;
     return piece;

@@ -1,5 +1,7 @@
-// The stream UpdateStream reads a file through: blocks read on the hashing
-// thread into a buffer the size of a core's cache, pieces lent in place,
+// The stream UpdateStream reads a file through: a large file mapped a
+// window at a time and lent in place (no copy out of the page cache), any
+// other read in blocks on the hashing thread into a buffer the size of a
+// core's cache, pieces lent in place,
 // the holes of a sparse file served as zeros without reading, on a large
 // file the helper thread reading ahead where that was measured to be faster
 // (read_way.h), and every failed read kept for the owner to see.
@@ -28,11 +30,15 @@ public:
     // Opens a regular file as OpenRegularFileForReading does; false when it
     // cannot be opened (LastError() then holds the errno). engine keys the
     // way a large file is read (read_way.h: the algorithm index); -1 reads
-    // on the caller's thread. control, when given, is checked before every
+    // on the caller's thread, never mapped. control, when given, is checked before every
     // block (a stop ends the file with ECANCELED) and counts the bytes read.
     bool Open(const std::string& path, int engine = -1, TReadControl* control = nullptr,
               TOpenedFileGate* gate = nullptr);
     void Close();
+    // Whether files opened from now on may be mapped (kMapFrom): only for
+    // a reader whose reads run under platform::GuardMappedReads, as the
+    // bytes of a mapped file cut short fault when read.
+    void MayMap(bool on) { mayMap_ = on; }
     // The errno of the failed open, or of the first read that failed; 0 while
     // none has. After a failed read the stream delivers nothing more (until
     // the next Open): the bytes before it are not the file, and whoever
@@ -43,6 +49,9 @@ public:
     bool AtEnd() const { return atEnd_ || error_ != 0; }
     // The size the file had when it was opened.
     uint64_t Size() const { return size_; }
+    // Ends the file with err: the caller's reads of a mapped window were
+    // cut off (platform/mapped_reads.h).
+    void Fail(int err);
 
     // Serves the caller's pieces from larger reads of the file, so a file
     // costs a few read() calls instead of one per 8192-byte piece.
@@ -55,6 +64,11 @@ public:
     // buffer that stays in the core's cache, a block is hashed from there
     // (256 KiB measured faster than 1 MiB on the hashing thread).
     static constexpr size_t kReadAhead = 256 * 1024;
+    // Regular files from this size on are mapped, a window at a time, read
+    // ahead and dropped behind by the system; bytes appended after the
+    // open are read.
+    static constexpr uint64_t kMapFrom = uint64_t{8} << 20;
+    static constexpr size_t kMapWindow = size_t{32} << 20;
 
 private:
     // The next block into block_: from the helper, zeros for a hole, or a
@@ -73,6 +87,10 @@ private:
     size_t DataAhead(size_t count);
     // A read that gave no bytes: the end of the data (err 0) or a failure.
     bool Ended(int err);
+    // The next window of the mapping into block_; false when it cannot be
+    // mapped (or the size at the open is all served).
+    bool RefillFromMap();
+    void Unmap();
 
     platform::FileHandle fd_ = platform::kNoFile;
     int error_ = 0;
@@ -102,6 +120,11 @@ private:
     size_t capacity_ = 0;
     size_t begin_ = 0;
     size_t end_ = 0;
+    // Mapped up to size_ while mapping_; map_ is the window block_ is.
+    bool mayMap_ = false;
+    bool mapping_ = false;
+    const uint8_t* map_ = nullptr;
+    size_t mapLength_ = 0;
 };
 
 }  // namespace kelvash

@@ -24,6 +24,7 @@ std::string EInOutError::TextFor(int code)
     case 100: return texts::Translate("digest", "ファイルの末尾以降を読み込みました");
     case 101: return texts::Translate("digest", "ディスクがいっぱいです");
     case 106: return texts::Translate("digest", "入力値が数値ではありません");
+    case kFileShrankCode: return texts::Translate("digest", "読み込み中にファイルが短くなりました");
     default: break;
     }
     const char* inOutError = texts::Translate("digest", "I/O エラー (%1)");
@@ -38,6 +39,7 @@ std::string EInOutError::TextFor(int code)
 int EInOutError::CodeFromErrno(int err)
 {
     if (err == 0) return 0;
+    if (err == kFileShrankError) return kFileShrankCode;
     if (const int code = platform::TableCodeOf(err)) return code;
     return kSystemErrorCodes + err;
 }

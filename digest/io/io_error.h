@@ -10,8 +10,14 @@
 
 namespace kelvash {
 
+// What a read of a mapped file fails with when the file was cut short
+// under it: no errno of any system, told by a code of its own.
+inline constexpr int kFileShrankError = 0x7FFF0001;
+
 class EInOutError : public std::runtime_error {
 public:
+    // The code of kFileShrankError.
+    static constexpr int kFileShrankCode = 1000;
     // Codes from here up carry an errno that no code of the table stands for
     // (kSystemErrorCodes + errno); their text is the system's description.
     static constexpr int kSystemErrorCodes = 0x10000;
@@ -32,8 +38,8 @@ public:
     static std::string TextFor(int code);
     // The code for an errno: the table's where both mean the same (2 no
     // such file, 3 bad path, 4 too many open files, 5 access denied, also
-    // for a folder opened as a file, 101 disk full), else kSystemErrorCodes
-    // + err; 0 only for 0.
+    // for a folder opened as a file, 101 disk full), kFileShrankCode for
+    // kFileShrankError, else kSystemErrorCodes + err; 0 only for 0.
     static int CodeFromErrno(int err);
     // TextFor(CodeFromErrno(err)). ENXIO, which is how a FIFO, socket or
     // device is refused, gets a description that says so.

@@ -304,6 +304,7 @@ TEST_F(ChecksumCli, StandardInputForDigestsAndForTheCheck)
         {{}, "352441C2  -\n"},
         {{"-"}, "352441C2  -\n"},
         {{"-a", "md5", "--lower", "--", "-"}, "900150983cd24fb0d6963f7d28e17f72  -\n"},
+        {{"-a", "md5,sha1", "-"}, StoredDigest("md5", "abc") + "  -\n" + StoredDigest("sha1", "abc") + "  -\n"},
         {{"--format", "tag", "-a", "sha256", "plain", "-"},
          "SHA256 (plain) = " + StoredDigest("sha256", "abc") + "\nSHA256 (-) = " +
              StoredDigest("sha256", "abc") + "\n"},

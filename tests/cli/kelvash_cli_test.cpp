@@ -2,6 +2,7 @@
 // statuses and what goes to standard error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
@@ -69,6 +70,42 @@ TEST_F(KelvashCli, OneLinePerFileInArgumentOrderWithCrc32ByDefault)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "352441C2  abc.txt\n00000000  empty.txt\n352441C2  abc.txt\n");
     EXPECT_EQ(r.err, "");
+}
+
+// Several algorithms: each file's lines together, one per algorithm in the
+// order given (a name given twice counts once); "all" is the table's order.
+TEST_F(KelvashCli, SeveralAlgorithmsGiveEachFileALinePerAlgorithm)
+{
+    const auto sum = [](std::string_view alg, std::string_view bytes, std::string_view name) {
+        return StoredDigest(alg, bytes) + "  " + std::string(name) + "\n";
+    };
+    RunResult r = Run({"-a", "md5,SHA-256,md5", "abc.txt", "empty.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, sum("md5", "abc", "abc.txt") + sum("sha256", "abc", "abc.txt") + sum("md5", "", "empty.txt") +
+                         sum("sha256", "", "empty.txt"));
+
+    r = Run({"-a", "all", "--format=tag", "abc.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::pair<std::string_view, std::string_view> all[] = {
+        {"crc32", "CRC32"},   {"md5", "MD5"},       {"rmd128", "RIPEMD128"}, {"rmd160", "RIPEMD160"}, {"sha1", "SHA1"},
+        {"sha256", "SHA256"}, {"sha384", "SHA384"}, {"sha512", "SHA512"},    {"tiger", "TIGER"}};
+    std::string tags;
+    for (const auto& [alg, tag] : all) tags += std::string(tag) + " (abc.txt) = " + StoredDigest(alg, "abc") + "\n";
+    EXPECT_EQ(r.out, tags);
+
+    // A file that cannot be read is told once, not once per algorithm.
+    r = Run({"-a", "sha1,crc32", "missing.txt", "abc.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, sum("sha1", "abc", "abc.txt") + sum("crc32", "abc", "abc.txt"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-a", "md5,nothing", "abc.txt"}, {"-a", "md5,", "abc.txt"}, {"-c", "-a", "md5,sha1", "abc.txt"},
+             {"-a", "md5,sha1", "--format=csv", "abc.txt"}, {"-a", "all", "--compare", "abc.txt", "abc.txt"}}) {
+        r = Run(args);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 // Paths are printed as the bytes given, spaces and non-UTF-8 names too.

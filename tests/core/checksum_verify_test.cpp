@@ -97,23 +97,30 @@ TEST_F(ChecksumVerify, VerdictsComeInLineOrderAmongTheBadLines)
     EXPECT_TRUE(seen_.fileErrors.empty());
 }
 
-// SHA-1 and SHA-256 lines of one block go to one digest run, in line order.
+// SHA-1 and SHA-256 lines of one block go to one digest run, in line
+// order; a file named with several algorithms is read once for all of
+// them, and its verdicts still come in line order among the others'.
 TEST_F(ChecksumVerify, AlgorithmsMixedInABlockAreOneRun)
 {
-    const std::string list = List("SHA1 (abc.txt) = " + std::string(kSha1Abc) + "\n" + "SHA256 (abc.txt) = " +
-                                  std::string(kSha256Abc) + "\n" + "MD5 (other.txt) = " + std::string(kMd5Abc) + "\n");
-    std::vector<std::vector<AlgorithmId>> runs;
+    const std::string list = List("SHA1 (abc.txt) = " + std::string(kSha1Abc) + "\n" + "MD5 (other.txt) = " +
+                                  std::string(kMd5Abc) + "\n" + "SHA256 (abc.txt) = " + std::string(kSha256Abc) +
+                                  "\n" + "SHA1 (abc.txt) = " + std::string(kSha1Abc) + "\n");
+    std::vector<std::vector<std::vector<AlgorithmId>>> runs;  // per run, per read, its algorithms
     ChecksumVerifyOptions options;
     options.digest = [&](std::span<const InputJob> jobs, const InputJobDone& done) {
         runs.emplace_back();
-        for (const InputJob& job : jobs) runs.back().push_back(job.file.algorithm);
+        for (const InputJob& job : jobs) {
+            runs.back().push_back({job.file.algorithm});
+            runs.back().back().insert(runs.back().back().end(), job.file.more.begin(), job.file.more.end());
+        }
         DigestInputJobs(jobs, done);
     };
     const ChecksumFileCheck check = VerifyChecksumFile(list, options, seen_.Handlers());
-    EXPECT_EQ(runs, (std::vector<std::vector<AlgorithmId>>{{AlgorithmId::Sha1, AlgorithmId::Sha256, AlgorithmId::Md5}}));
-    EXPECT_EQ(seen_.events, (std::vector<std::string>{"ok abc.txt sha1", "ok abc.txt sha256", "failed other.txt md5",
-                                                      "block", "block"}));
-    EXPECT_EQ(check.tally.ok, 2u);
+    using Reads = std::vector<std::vector<AlgorithmId>>;
+    EXPECT_EQ(runs, (std::vector<Reads>{{{AlgorithmId::Sha1, AlgorithmId::Sha256}, {AlgorithmId::Md5}}}));
+    EXPECT_EQ(seen_.events, (std::vector<std::string>{"ok abc.txt sha1", "failed other.txt md5", "ok abc.txt sha256",
+                                                      "ok abc.txt sha1", "block", "block"}));
+    EXPECT_EQ(check.tally.ok, 3u);
 }
 
 // -a takes every untagged line for its algorithm; --ignore-missing sets a

@@ -30,6 +30,7 @@
 
 #include "core/disk_turns.h"
 #include "core/file_list.h"
+#include "core/lane_batch_digest.h"
 #include "core/parallel_digest.h"
 #include "core_test_files.h"
 #include "digest/io/io_error.h"
@@ -183,16 +184,25 @@ TEST(ParallelFill, GivesWhatTheOneFileAtATimeFillGives)
     for (const TreeCase& tree : kTrees) {
         TempTree t;
         const std::vector<std::string> paths = tree.make(t);
-        for (AlgorithmId algorithm : {AlgorithmId::Crc32, AlgorithmId::Md5, AlgorithmId::Sha256, AlgorithmId::Tiger}) {
+        for (AlgorithmId algorithm : {AlgorithmId::Crc32, AlgorithmId::Md5, AlgorithmId::Sha256, AlgorithmId::Sha512,
+                                      AlgorithmId::Tiger}) {
             DigestEngines engines;
             const FillOutcome serial = RunFill(paths, [&](FileTable& table, Recorded& seen) {
                 FillList(table, engines, algorithm, seen.Callbacks());
             });
-            for (unsigned workers : {2u, 3u, 8u}) {
+            // Threads, and whether files are read side by side in lanes
+            // (forced even where they would not pay off).
+            const struct {
+                unsigned workers;
+                bool lanes;
+            } runs[] = {{2, false}, {3, false}, {8, false}, {1, true}, {2, true}, {8, true}};
+            for (const auto& run : runs) {
+                const unsigned workers = run.workers;
                 SCOPED_TRACE(std::string(tree.what) + ", " + std::string(AlgorithmOf(algorithm).cliName) + ", " +
-                             std::to_string(workers) + " threads");
+                             std::to_string(workers) + " threads" + (run.lanes ? ", lanes" : ""));
                 ParallelDigestOptions options;
                 options.workers = workers;
+                if (run.lanes) options.makeBatch = [] { return LaneBatchDigest(nullptr, true); };
                 const FillOutcome parallel = RunFill(paths, [&](FileTable& table, Recorded& seen) {
                     FillListInParallel(table, algorithm, seen.Callbacks(), options);
                 });
@@ -267,9 +277,10 @@ TEST(DigestJobsInOrder, EachJobHasItsOwnAlgorithm)
         expected.push_back(engines.FileDigest(paths[i], algorithm.id).text);
         ASSERT_EQ(expected.back().size(), algorithm.DigestDigits()) << paths[i];
     }
-    for (unsigned workers : {1u, 3u}) {
+    for (unsigned workers : {1u, 3u}) for (bool lanes : {false, true}) {
         ParallelDigestOptions options;
         options.workers = workers;
+        if (lanes) options.makeBatch = [] { return LaneBatchDigest(nullptr, true); };
         std::vector<std::string> got;
         DigestJobsInOrder(
             jobs,
@@ -280,7 +291,7 @@ TEST(DigestJobsInOrder, EachJobHasItsOwnAlgorithm)
                 return true;
             },
             options);
-        EXPECT_EQ(got, expected) << workers << " threads";
+        EXPECT_EQ(got, expected) << workers << " threads" << (lanes ? ", lanes" : "");
     }
 }
 

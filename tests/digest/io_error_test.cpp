@@ -42,6 +42,8 @@ const ErrnoCase kCases[] = {
     {101, "101", 0, nullptr},
     {106, "106", 0, nullptr},
     {ERROR_CRC, "ERROR_CRC", 0, nullptr},
+    // A file cut short while it was mapped: a code of its own.
+    {kFileShrankError, "shrank", EInOutError::kFileShrankCode, "読み込み中にファイルが短くなりました"},
 };
 // An error without a code of its own.
 constexpr int kPlainError = ERROR_SHARING_VIOLATION;
@@ -70,6 +72,8 @@ const ErrnoCase kCases[] = {
     {EFBIG, "EFBIG", 0, nullptr},
     {EROFS, "EROFS", 0, nullptr},
     {EINVAL, "EINVAL", 0, nullptr},
+    // A file cut short while it was mapped: a code of its own.
+    {kFileShrankError, "shrank", EInOutError::kFileShrankCode, "読み込み中にファイルが短くなりました"},
 };
 constexpr int kPlainError = EIO;
 #endif

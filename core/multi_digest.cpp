@@ -1,0 +1,69 @@
+#include "core/multi_digest.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+#include "digest/wipe.h"
+
+namespace kelvash {
+
+namespace {
+
+// One engine in front of several: each piece goes to every one of them.
+class THC_tee final : public THC_hash {
+public:
+    explicit THC_tee(std::vector<THC_hash*> sinks) : sinks_(std::move(sinks)) {}
+
+    void Init() override
+    {
+        for (THC_hash* s : sinks_) s->Init();
+        Initialized = true;
+    }
+    void Update(const void* buffer, uint32_t count) override
+    {
+        for (THC_hash* s : sinks_) s->Update(buffer, count);
+    }
+    void Burn() override
+    {
+        for (THC_hash* s : sinks_) s->Burn();
+        Initialized = false;
+    }
+
+private:
+    std::vector<THC_hash*> sinks_;
+};
+
+}  // namespace
+
+std::vector<DigestResult> MultiDigest(DigestEngines& engines, const std::string& path,
+                                      std::span<const AlgorithmId> ids)
+{
+    std::vector<THC_hash*> sinks;
+    for (AlgorithmId id : ids) {
+        THC_hash* component = &engines.ComponentFor(id);
+        for (THC_hash* s : sinks)
+            if (s == component) throw std::logic_error("an algorithm named twice for one file");
+        sinks.push_back(component);
+    }
+    THC_tee tee(sinks);
+    int openError = 0, readError = 0;
+    // The first algorithm keys how a large file is read (read_way.h).
+    const int key = ids.empty() ? -1 : static_cast<int>(PositionOf(ids.front()));
+    const bool read = engines.FeedFile(tee, path, key, &openError, &readError);
+    std::vector<DigestResult> results;
+    results.reserve(ids.size());
+    std::array<uint8_t, kLongestDigestBytes> digest{};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        std::string text;
+        if (read) {
+            sinks[i]->Final(digest.data());
+            text = HexUpper(std::span<const uint8_t>(digest.data(), static_cast<size_t>(AlgorithmOf(ids[i]).digestBytes)));
+        }
+        results.push_back(StreamDigestResult(ids[i], std::move(text), openError, readError));
+    }
+    SecureWipe(digest.data(), digest.size());
+    return results;
+}
+
+}  // namespace kelvash

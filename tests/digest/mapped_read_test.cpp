@@ -1,0 +1,162 @@
+// Large files are read through a mapping: their digests are those of their
+// bytes, and a file cut short under the reader ends as a failed read of
+// that file, never as a program killed by SIGBUS.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "digest/file_digest.h"
+#include "digest/io/file_stream.h"
+#include "digest/io/io_error.h"
+#include "support/temp_dir.h"
+
+namespace kelvash {
+namespace {
+
+using testing::TempDir;
+
+std::string RandomBytes(size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+std::string WriteFile(const TempDir& dir, const std::string& name, const std::string& bytes)
+{
+    const std::string path = (dir.Path() / name).string();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::string MemoryDigest(AlgorithmId id, const std::string& bytes)
+{
+    const std::unique_ptr<THC_hash> component = AlgorithmOf(id).make();
+    component->Init();
+    component->Update(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    std::array<uint8_t, kLongestDigestBytes> out{};
+    component->Final(out.data());
+    return HexUpper(std::span<const uint8_t>(out.data(), static_cast<size_t>(AlgorithmOf(id).digestBytes)));
+}
+
+// Sizes where the mapping starts, ends in a second window, and ends a byte
+// into a page.
+TEST(MappedRead, LargeFilesGiveTheDigestsOfTheirBytes)
+{
+    TempDir dir;
+    DigestEngines engines;
+    const size_t sizes[] = {TFileStream::kMapFrom, TFileStream::kMapFrom + 1,
+                            TFileStream::kMapWindow + TFileStream::kMapFrom + 4097};
+    for (size_t size : sizes) {
+        const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
+        const std::string path = WriteFile(dir, "large", bytes);
+        for (AlgorithmId id : {AlgorithmId::Md5, AlgorithmId::Sha256, AlgorithmId::Tiger}) {
+            const DigestResult r = engines.FileDigest(path, id);
+            EXPECT_EQ(r.text, MemoryDigest(id, bytes)) << size << " bytes";
+        }
+    }
+}
+
+// Cuts the file short once it is open, before its first byte is read.
+class CuttingGate final : public TOpenedFileGate {
+public:
+    CuttingGate(std::string path, off_t to) : path_(std::move(path)), to_(to) {}
+    bool Opened(platform::FileHandle, uint64_t, uint64_t) override
+    {
+        return ::truncate(path_.c_str(), to_) == 0;
+    }
+
+private:
+    std::string path_;
+    off_t to_;
+};
+
+TEST(MappedRead, AFileCutShortUnderTheReaderFailsAlone)
+{
+    TempDir dir;
+    const std::string path = WriteFile(dir, "cut", RandomBytes(3 * TFileStream::kMapFrom, 1));
+    const std::string bytes = RandomBytes(TFileStream::kMapFrom, 2);
+    const std::string other = WriteFile(dir, "whole", bytes);
+    DigestEngines engines;
+    CuttingGate gate(path, (1 << 20) + 100);
+    engines.SetOpenedFileGate(&gate);
+    const DigestResult r = engines.FileDigest(path, AlgorithmId::Sha256);
+    EXPECT_TRUE(r.readFailed);
+    EXPECT_TRUE(r.text.empty());
+    EXPECT_EQ(r.readError, kFileShrankError);
+    EXPECT_NE(CannotReadText(path, r.readError).find("読み込み中にファイルが短くなりました"), std::string::npos);
+
+    // The engines and the thread go on as before.
+    engines.SetOpenedFileGate(nullptr);
+    EXPECT_EQ(engines.FileDigest(other, AlgorithmId::Sha256).text, MemoryDigest(AlgorithmId::Sha256, bytes));
+}
+
+// Another thread cuts the file while it is being hashed: the digest is the
+// whole file's (the cut came too late) or the read fails; never a crash.
+TEST(MappedRead, AFileCutByAnotherThreadMidDigest)
+{
+    TempDir dir;
+    const std::string bytes = RandomBytes(4 * TFileStream::kMapWindow, 3);
+    const std::string whole = MemoryDigest(AlgorithmId::Sha512, bytes);
+    int cut = 0;
+    for (int attempt = 0; attempt < 5 && cut == 0; ++attempt) {
+        const std::string path = WriteFile(dir, "racing", bytes);
+        TReadControl control;
+        DigestEngines engines;
+        engines.SetReadControl(&control);
+        std::jthread cutter([&] {
+            while (control.bytesRead.load() == 0) std::this_thread::yield();
+            ::truncate(path.c_str(), 12345);
+        });
+        const DigestResult r = engines.FileDigest(path, AlgorithmId::Sha512);
+        cutter.join();
+        if (r.readFailed) {
+            EXPECT_EQ(r.readError, kFileShrankError);
+            ++cut;
+        } else {
+            EXPECT_EQ(r.text, whole);
+        }
+    }
+    EXPECT_GT(cut, 0) << "the cut never came while the file was read";
+}
+
+// A fault outside every reader's window still ends the program, as it
+// would without the guard.
+TEST(MappedReadDeathTest, AFaultElsewhereIsNotSwallowed)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's handler ends the run its own way";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer's handler ends the run its own way";
+#endif
+#endif
+    TempDir dir;
+    const std::string path = WriteFile(dir, "elsewhere", std::string(1 << 20, 'x'));
+    // The guard's handler is in place once a mapped file was read.
+    DigestEngines engines;
+    engines.FileDigest(WriteFile(dir, "large", std::string(TFileStream::kMapFrom, 'y')), AlgorithmId::Md5);
+    EXPECT_EXIT(
+        {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            auto* p = static_cast<volatile const char*>(::mmap(nullptr, 1 << 20, PROT_READ, MAP_SHARED, fd, 0));
+            static_cast<void>(::ftruncate(::open(path.c_str(), O_WRONLY), 0));
+            static_cast<void>(p[1 << 19]);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
+}
+
+}  // namespace
+}  // namespace kelvash
