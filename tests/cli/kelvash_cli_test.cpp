@@ -88,7 +88,9 @@ TEST_F(KelvashCli, SeveralAlgorithmsGiveEachFileALinePerAlgorithm)
     EXPECT_EQ(r.status, 0) << r.err;
     const std::pair<std::string_view, std::string_view> all[] = {
         {"crc32", "CRC32"},   {"md5", "MD5"},       {"rmd128", "RIPEMD128"}, {"rmd160", "RIPEMD160"}, {"sha1", "SHA1"},
-        {"sha256", "SHA256"}, {"sha384", "SHA384"}, {"sha512", "SHA512"},    {"tiger", "TIGER"}};
+        {"sha256", "SHA256"}, {"sha384", "SHA384"}, {"sha512", "SHA512"},    {"tiger", "TIGER"},
+        {"blake3", "BLAKE3"}, {"sha3-256", "SHA3-256"}, {"sha3-512", "SHA3-512"}, {"blake2b", "BLAKE2b"},
+        {"xxh128", "XXH128"}};
     std::string tags;
     for (const auto& [alg, tag] : all) tags += std::string(tag) + " (abc.txt) = " + StoredDigest(alg, "abc") + "\n";
     EXPECT_EQ(r.out, tags);
