@@ -24,6 +24,16 @@ struct CopyCase {
     std::string expected;
 };
 
+// A backslash is escaped as coreutils does, except on Windows, where it
+// separates folders.
+#ifdef _WIN32
+const std::string kSlashUpper = "ABCDEF01  back\\slash\n";
+const std::string kSlashLower = "abcdef01  back\\slash\n";
+#else
+const std::string kSlashUpper = "\\ABCDEF01  back\\\\slash\n";
+const std::string kSlashLower = "\\abcdef01  back\\\\slash\n";
+#endif
+
 TEST(DigestCopyTest, OneRowIsTheDigestAloneSeveralAreSumLines)
 {
     const CopyCase cases[] = {
@@ -32,8 +42,8 @@ TEST(DigestCopyTest, OneRowIsTheDigestAloneSeveralAreSumLines)
         {"one row without a digest", {1}, false, ""},
         {"a number that is no row", {7}, false, ""},
         {"several rows, the one without a digest left out", {0, 1, 2}, false,
-         "352441C2  a.txt\n\\ABCDEF01  back\\\\slash\n"},
-        {"several rows in lower case", {0, 2}, true, "352441c2  a.txt\n\\abcdef01  back\\\\slash\n"},
+         "352441C2  a.txt\n" + kSlashUpper},
+        {"several rows in lower case", {0, 2}, true, "352441c2  a.txt\n" + kSlashLower},
         {"no rows", {}, false, ""},
     };
     const std::vector<FileRow> rows = ThreeRows();
