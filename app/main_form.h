@@ -218,6 +218,12 @@ private:
     void NameControls();
     // AbortBtn, Esc, and the progress shown while digests run.
     void BuildDigestRunner();
+    // The algorithm of the selected item; none when no item is selected.
+    std::optional<AlgorithmId> ChosenAlgorithm() const;
+    // Starts the runner on paths with the chosen algorithm (with none, the
+    // rows get the files' sizes only); false while a run goes on.
+    bool StartDigests(const std::vector<std::string>& paths, gui::TDigestRunner::Apply apply,
+                      std::function<void()> afterBatch = {});
     void DigestsStarted();
     // The run has ended: the controls are the user's again, and the
     // command that started it goes on (afterRun_).

@@ -114,7 +114,9 @@ TEST_F(VerifyTest, ChecksumFilesFromTheWildGiveEveryRowItsVerdict)
         EXPECT_EQ(StatusPane()->toolTip(),
                   QString::fromUtf8(c.status) + (lines.isEmpty() ? QString() : QLatin1Char('\n') + lines.join(QLatin1Char('\n'))));
         EXPECT_EQ(dialogs_.Count("message"), c.box ? 1 : 0);
-        if (c.box && !dialogs_.shown.empty()) EXPECT_EQ(dialogs_.shown.back().text, lines.join(QLatin1Char('\n')));
+        if (c.box && !dialogs_.shown.empty()) {
+            EXPECT_EQ(dialogs_.shown.back().text, lines.join(QLatin1Char('\n')));
+        }
         // Rows read from the checksum file's folder, with the name as bytes.
         for (size_t r = 0; r < form_->Files().StorList.size(); ++r)
             EXPECT_EQ(std::filesystem::path(form_->Files().StorList[r]).parent_path(), dir_);
