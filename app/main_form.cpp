@@ -125,7 +125,8 @@ void TMainForm::NameControls()
         {NextGrid1Model, "NextGrid1Model"}, {NextGrid1, "NextGrid1"}, {OutGp1, "OutGp1"}, {DiffEdit, "DiffEdit"},
         {btn6, "btn6"}, {btn1, "btn1"}, {btn2, "btn2"}, {btn4, "btn4"}, {btn5, "btn5"}, {BitBtn1, "BitBtn1"},
         {StaText1, "StaText1"}, {Prog1, "Prog1"}, {AbortBtn, "AbortBtn"}, {Grf1, "Grf1"}, {Pmenu1, "Pmenu1"},
-        {Topmost1, "Topmost1"}, {Drop2, "Drop2"}, {VerifyBtn, "VerifyBtn"},
+        {Topmost1, "Topmost1"}, {Drop2, "Drop2"}, {VerifyBtn, "VerifyBtn"}, {HashGropItems, "HashGropItems"},
+        {OutGpItems, "OutGpItems"},
     };
     for (const auto& [object, name] : named) object->setObjectName(QLatin1String(name));
 }

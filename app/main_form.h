@@ -82,13 +82,20 @@ public:
     void SetQuitNoConfirm(bool on) override { QuitNoConfirm = on; }
     void SetCompareAllRows(bool all) override { CompareAllRows = all; }
 
+    void ShowCompareScope(bool all) override;
+    // An algorithm reached with the arrow keys is computed after this pause
+    // (a click computes at once), so stepping across the group runs once.
+    static constexpr int kAlgorithmPauseMs = 400;
+    // The last comparison, which the comparison window shows.
+    const ComparisonRecord& LastComparison() const { return Comparison; }
+
+private:
     // The selected item of HashGrop; -1 when none is selected.
     int AlgorithmIndex() const;
     // Selects an item as the code of the window does: a change of item is a
     // change of algorithm (HashGropClick). Past the last item selects the
     // last, below 0 none.
     void SelectAlgorithm(int index);
-    void ShowCompareScope(bool all) override;
 
     // Controls and components, named as the window's design names them.
     QToolBar* ToolBar1 = nullptr;
@@ -139,9 +146,6 @@ public:
     void OpenFolderClick();      // a folder through the folder dialog
     void SelectAllClick();       // every row selected
     void CopyDigestsClick();     // the selected rows' digests to the clipboard
-    // An algorithm reached with the arrow keys is computed after this pause
-    // (a click computes at once), so stepping across the group runs once.
-    static constexpr int kAlgorithmPauseMs = 400;
 
     // Copying, saving and exporting (main_form_outputs.cpp).
     void C1Click();              // the selected row to the clipboard
@@ -179,6 +183,8 @@ public:
     // Esc, AbortBtn and the quit command: a running fill or comparison
     // stops; returns when its threads have ended.
     void StopDigests();
+
+public:
     // A fill or a comparison runs: the commands that change the list wait.
     // A digest run of any window counts too: the program has one runner.
     bool Busy() const;
@@ -187,6 +193,7 @@ public:
     // The context menu of the tool bar: the always-on-top item.
     QMenu* createPopupMenu() override;
 
+private:
     // The settings dialog and the About box (main_form_settings.cpp).
     void Config1Click();
     void About1Click();
@@ -218,6 +225,12 @@ private:
     void NameControls();
     // AbortBtn, Esc, and the progress shown while digests run.
     void BuildDigestRunner();
+    // The algorithm of the selected item; none when no item is selected.
+    std::optional<AlgorithmId> ChosenAlgorithm() const;
+    // Starts the runner on paths with the chosen algorithm (with none, the
+    // rows get the files' sizes only); false while a run goes on.
+    bool StartDigests(const std::vector<std::string>& paths, gui::TDigestRunner::Apply apply,
+                      std::function<void()> afterBatch = {});
     void DigestsStarted();
     // The run has ended: the controls are the user's again, and the
     // command that started it goes on (afterRun_).

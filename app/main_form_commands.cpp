@@ -119,8 +119,8 @@ void TMainForm::StoreWindowSettings()
 {
     IniSet1.SavePlacement(kFormSection, kFormPrefix, qt::PlacementOf(*this));
     IniSet1.WriteBool(kMainSection, "LOSTATS", chk1->isChecked());
-    const Algorithm* algorithm = AlgorithmAt(AlgorithmIndex());
-    IniSet1.WriteInteger(kMainSection, "HASHSTAS", algorithm ? algorithm->SettingsValue() : -1);
+    const std::optional<AlgorithmId> algorithm = ChosenAlgorithm();
+    IniSet1.WriteInteger(kMainSection, "HASHSTAS", algorithm ? AlgorithmOf(*algorithm).SettingsValue() : -1);
     IniSet1.WriteInteger(kMainSection, "CHKOUT", OutGpItems->checkedId());
 }
 

@@ -96,8 +96,8 @@ void TMainForm::FinishComparison(const std::string& target, const QString& name,
     NextGrid1Model->ShowMarks();
     if (result.matchSeen) SetFieldColor(DiffEdit, QPalette::Base, kPaleYellow);
     RecordFirstRow(Comparison, files_, result, target);
-    if (AlgorithmIndex() >= 0)
-        Comparison.AlgorithmCaption = std::string(Algorithms()[static_cast<size_t>(AlgorithmIndex())].caption);
+    if (const std::optional<AlgorithmId> algorithm = ChosenAlgorithm())
+        Comparison.AlgorithmCaption = std::string(AlgorithmOf(*algorithm).caption);
     SetButtonEnabled(btn6, result.OneRowCompared());
     if (CompareAllRows && result.matchSeen) {
         // The row that matched, in sight.
@@ -172,7 +172,7 @@ void TMainForm::Drop2Drop(const std::vector<std::string>& paths)
     afterRun_ = [this, outcome, target, name](gui::TDigestRunner::Ending ending) {
         ComparisonDigested(target, name, *outcome, ending);
     };
-    if (!digests_->Start({target}, AlgorithmIndex(), [outcome](size_t, FileDigestOutcome& o) {
+    if (!StartDigests({target}, [outcome](size_t, FileDigestOutcome& o) {
             *outcome = std::move(o);
             return true;
         })) {
@@ -206,7 +206,7 @@ void TMainForm::DiffEditPaste(const QString& text)
     if (Busy()) return;
     const QByteArray utf8 = text.toUtf8();
     const PastedDigest pasted =
-        ReadPastedDigest(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), AlgorithmIndex());
+        ReadPastedDigest(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), ChosenAlgorithm());
     if (pasted.status != PasteStatus::Ok) {
         // Nothing else changes: the last comparison stays as it was.
         pasteComplaint_ = QString::fromStdString(pasted.message);

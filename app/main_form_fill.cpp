@@ -23,6 +23,18 @@
 
 namespace kelvash::app {
 
+std::optional<AlgorithmId> TMainForm::ChosenAlgorithm() const { return AlgorithmIdAt(AlgorithmIndex()); }
+
+bool TMainForm::StartDigests(const std::vector<std::string>& paths, gui::TDigestRunner::Apply apply,
+                             std::function<void()> afterBatch)
+{
+    const std::optional<AlgorithmId> algorithm = ChosenAlgorithm();
+    // Without an algorithm the jobs' algorithm is never looked at.
+    return digests_->Start(JobsOf(paths, algorithm.value_or(AlgorithmId{})),
+                           algorithm ? BackgroundDigest::Reads::Digests : BackgroundDigest::Reads::FileInfoOnly,
+                           std::move(apply), std::move(afterBatch));
+}
+
 void TMainForm::BuildDigestRunner()
 {
     digests_ = std::make_unique<gui::TDigestRunner>();
@@ -124,8 +136,8 @@ void TMainForm::FillList()
         return;
     }
     afterRun_ = [this, fill](gui::TDigestRunner::Ending ending) { FillEnded(*fill, ending); };
-    digests_->Start(
-        files_.StorList, AlgorithmIndex(),
+    StartDigests(
+        files_.StorList,
         [this, fill](size_t i, FileDigestOutcome& outcome) {
             fill->applied = static_cast<int>(i);  // a box about row i shows the rows before it
             const bool goOn = ApplyFillOutcome(files_, i, outcome, fill->callbacks, fill->error);

@@ -103,12 +103,12 @@ void TMainForm::AlgorithmChosen()
 
 void TMainForm::ShowAlgorithmCaption()
 {
-    const int index = AlgorithmIndex();
-    if (index < 0 || index >= static_cast<int>(Algorithms().size())) {
+    const std::optional<AlgorithmId> algorithm = ChosenAlgorithm();
+    if (!algorithm) {
         NextGrid1Model->SetHashCaption({});
         return;
     }
-    const std::string_view caption = Algorithms()[static_cast<size_t>(index)].caption;
+    const std::string_view caption = AlgorithmOf(*algorithm).caption;
     NextGrid1Model->SetHashCaption(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 

@@ -101,9 +101,8 @@ bool TMainForm::VerifyInstead(const std::vector<std::string>& paths)
     ExpandNames(paths);
     // The row is digested with the checksum file's algorithm: choosing it
     // fills the list as the user's choice would.
-    const int item = static_cast<int>(PositionOf(sibling->entry.algorithm));
-    if (AlgorithmIndex() != item)
-        SelectAlgorithm(item);
+    if (ChosenAlgorithm() != sibling->entry.algorithm)
+        SelectAlgorithm(static_cast<int>(PositionOf(sibling->entry.algorithm)));
     else
         FillList();
     if (!afterRun_) return true;
@@ -118,14 +117,15 @@ bool TMainForm::VerifyInstead(const std::vector<std::string>& paths)
 
 void TMainForm::CheckAgainstSibling(const std::string& checksumFile, const std::string& expected)
 {
-    if (files_.RowCount() != 1 || files_.StorList.size() != 1 || AlgorithmIndex() < 0) return;
+    const std::optional<AlgorithmId> algorithm = ChosenAlgorithm();
+    if (files_.RowCount() != 1 || files_.StorList.size() != 1 || !algorithm) return;
     FileRow& row = files_.Row(0);
     if (row.hash.empty())
         row.verdict = QueryFileInfo(files_.StorList.front()).exists ? EntryVerdict::Unreadable : EntryVerdict::Missing;
     else
         row.verdict = SameDigest(row.hash, expected) ? EntryVerdict::Match : EntryVerdict::Mismatch;
     row.expected = expected;
-    row.expectedAlgorithm = std::string(Algorithms()[static_cast<size_t>(AlgorithmIndex())].caption);
+    row.expectedAlgorithm = std::string(AlgorithmOf(*algorithm).caption);
     NextGrid1Model->Refresh();
     VerificationCounts counts;
     counts.Add(*row.verdict);
@@ -205,7 +205,7 @@ void TMainForm::SaveChecksumClick()
     // The checked rows when any is checked, else the whole list.
     const bool anyChecked = std::any_of(files_.Rows().begin(), files_.Rows().end(),
                                         [](const FileRow& r) { return r.checked; });
-    const int item = AlgorithmIndex();
+    const std::optional<AlgorithmId> algorithm = ChosenAlgorithm();
     std::vector<ChecksumRow> rows;
     for (int r = 0; r < files_.RowCount() && r < static_cast<int>(files_.StorList.size()); ++r) {
         const FileRow& row = files_.Row(r);
@@ -217,8 +217,8 @@ void TMainForm::SaveChecksumClick()
         if (row.verdict && !row.expectedAlgorithm.empty()) {
             for (const Algorithm& a : Algorithms())
                 if (a.caption == row.expectedAlgorithm) out.algorithm = a.id;
-        } else if (item >= 0) {
-            out.algorithm = Algorithms()[static_cast<size_t>(item)].id;
+        } else if (algorithm) {
+            out.algorithm = *algorithm;
         } else {
             out.digest.clear();
         }

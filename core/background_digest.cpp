@@ -10,26 +10,13 @@ namespace kelvash {
 
 BackgroundDigest::BackgroundDigest(std::vector<FileJob> jobs, std::function<void()> notify,
                                    ParallelDigestOptions options)
-    : BackgroundDigest(std::move(jobs), true, std::move(notify), std::move(options))
+    : BackgroundDigest(std::move(jobs), Reads::Digests, std::move(notify), std::move(options))
 {
 }
 
-BackgroundDigest::BackgroundDigest(const std::vector<std::string>& paths, std::optional<AlgorithmId> algorithm,
-                                   std::function<void()> notify, ParallelDigestOptions options)
-    : BackgroundDigest(JobsOf(paths, algorithm.value_or(AlgorithmId{})), algorithm.has_value(), std::move(notify),
-                       std::move(options))
-{
-}
-
-BackgroundDigest::BackgroundDigest(const std::vector<std::string>& paths, int algorithmIndex,
-                                   std::function<void()> notify, ParallelDigestOptions options)
-    : BackgroundDigest(paths, AlgorithmIdAt(algorithmIndex), std::move(notify), std::move(options))
-{
-}
-
-BackgroundDigest::BackgroundDigest(std::vector<FileJob> jobs, bool readFiles, std::function<void()> notify,
+BackgroundDigest::BackgroundDigest(std::vector<FileJob> jobs, Reads reads, std::function<void()> notify,
                                    ParallelDigestOptions options)
-    : jobs_(std::move(jobs)), readFiles_(readFiles), notify_(std::move(notify)), options_(std::move(options))
+    : jobs_(std::move(jobs)), reads_(reads), notify_(std::move(notify)), options_(std::move(options))
 {
     options_.control = &progress_.reading;
     progress_.filesTotal = jobs_.size();
@@ -99,7 +86,7 @@ void BackgroundDigest::RunAll()
     platform::RunNicer(kNicer);  // and so the threads DigestJobsInOrder starts
     try {
         const DeliverDigest hand = [this](size_t i, FileDigestOutcome& outcome) { return Hand(i, outcome); };
-        if (readFiles_)
+        if (reads_ == Reads::Digests)
             DigestJobsInOrder(jobs_, hand, options_);
         else
             FileInfoInOrder(jobs_, hand, options_.fileInfo);

@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +26,11 @@ public:
         FileDigestOutcome outcome;
     };
 
+    // What a run reads of its jobs' files: their digests, or their info
+    // only (the window with no algorithm selected: nothing is read, and the
+    // jobs' algorithms are not looked at).
+    enum class Reads { Digests, FileInfoOnly };
+
     // Starts digesting the jobs, each with its own algorithm. notify is
     // called on the digesting thread when outcomes come to wait where none
     // waited, and once when the run has ended; it must only pass the news
@@ -34,12 +38,8 @@ public:
     // fill (EndsFill, the CRC-32 error: nothing after it is digested), or
     // soon after Stop.
     BackgroundDigest(std::vector<FileJob> jobs, std::function<void()> notify, ParallelDigestOptions options = {});
-    // Paths with one algorithm; without one, each outcome has the file's
-    // info only and nothing is read.
-    BackgroundDigest(const std::vector<std::string>& paths, std::optional<AlgorithmId> algorithm,
-                     std::function<void()> notify, ParallelDigestOptions options = {});
-    // The same for the window's AlgorithmIndex (-1 when no item is selected).
-    BackgroundDigest(const std::vector<std::string>& paths, int algorithmIndex, std::function<void()> notify,
+    // The same, reading what reads says.
+    BackgroundDigest(std::vector<FileJob> jobs, Reads reads, std::function<void()> notify,
                      ParallelDigestOptions options = {});
     // Stops the run and waits for its threads.
     ~BackgroundDigest();
@@ -75,14 +75,12 @@ public:
     static constexpr int kNicer = 5;
 
 private:
-    BackgroundDigest(std::vector<FileJob> jobs, bool readFiles, std::function<void()> notify,
-                     ParallelDigestOptions options);
     void RunAll();
     void CountBytes();
     bool Hand(size_t index, FileDigestOutcome& outcome);
 
     const std::vector<FileJob> jobs_;
-    const bool readFiles_;  // false: the file's info only
+    const Reads reads_;
     const std::function<void()> notify_;
     ParallelDigestOptions options_;
     DigestProgress progress_;

@@ -132,11 +132,6 @@ std::string UnwrapPastedDigest(std::string_view text)
     return AllHex(text) ? std::string(text) : std::string();
 }
 
-PastedDigest ReadPastedDigest(std::string_view text, int algorithmIndex)
-{
-    return ReadPastedDigest(text, AlgorithmIdAt(algorithmIndex));
-}
-
 PastedDigest ReadPastedDigest(std::string_view text, std::optional<AlgorithmId> algorithmId)
 {
     PastedDigest pasted;

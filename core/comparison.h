@@ -97,8 +97,6 @@ struct PastedDigest {
 // Frees text of its wrapping and checks that the digest has the length of
 // the algorithm's digests (none: no algorithm is selected).
 PastedDigest ReadPastedDigest(std::string_view text, std::optional<AlgorithmId> algorithm);
-// The same for the window's AlgorithmIndex (-1 when no item is selected).
-PastedDigest ReadPastedDigest(std::string_view text, int algorithmIndex);
 
 // The wrapping step alone: the hexadecimal digest in text, or "" when
 // text holds none.

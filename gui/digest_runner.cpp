@@ -24,7 +24,7 @@ TDigestRunner::~TDigestRunner()
     digest_->Wait();
 }
 
-bool TDigestRunner::Start(std::vector<std::string> paths, int algorithmIndex, Apply apply,
+bool TDigestRunner::Start(std::vector<FileJob> jobs, BackgroundDigest::Reads reads, Apply apply,
                           std::function<void()> afterBatch)
 {
     if (digest_) return false;
@@ -33,7 +33,7 @@ bool TDigestRunner::Start(std::vector<std::string> paths, int algorithmIndex, Ap
     ending_ = Ending::Done;
     // The digesting thread only queues a call; the outcomes are applied
     // here, on the window thread.
-    digest_ = std::make_unique<BackgroundDigest>(std::move(paths), algorithmIndex, [this] {
+    digest_ = std::make_unique<BackgroundDigest>(std::move(jobs), reads, [this] {
         QMetaObject::invokeMethod(this, &TDigestRunner::Deliver, Qt::QueuedConnection);
     });
     clock_.start();

@@ -35,13 +35,15 @@ public:
         Ended,    // apply returned false
         Stopped,  // Stop: outcomes not applied are dropped
     };
-    // Starts digesting paths with the algorithm; returns at once. The
+    // Starts digesting the jobs, each with its own algorithm (or reading
+    // their files' info only, as reads says); returns at once. The
     // outcomes are applied from the event loop, and Finished comes once the
     // run has ended and its threads with it. One run at a time: false (and
     // nothing started) while one runs.
     // afterBatch (if given) runs after each batch of outcomes applied
     // together: a place to show them at once.
-    bool Start(std::vector<std::string> paths, int algorithmIndex, Apply apply, std::function<void()> afterBatch = {});
+    bool Start(std::vector<FileJob> jobs, BackgroundDigest::Reads reads, Apply apply,
+               std::function<void()> afterBatch = {});
     // A run goes on: the program's one busy state for digests.
     bool Running() const { return static_cast<bool>(digest_); }
     // Files are being read for a run (false once a stop has been waited for).

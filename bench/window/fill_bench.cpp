@@ -2,6 +2,7 @@
 // unanswered while a 4 GiB file is digested (gaps between the ticks of a
 // 10 ms timer), how long a stop takes, and how fast 20,000 small files are
 // listed, on threads against the one-thread fill the window had before.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,25 +66,41 @@ private:
     int ticks_ = 0;
 };
 
-// Starts the fill and returns when it has ended: the digests run on threads
-// and end in the window's events.
+// A control of the window by its name, as a user finds it.
+template <class Widget = QAbstractButton>
+Widget* Control(kelvash::app::TMainForm& form, const char* name)
+{
+    return form.findChild<Widget*>(QLatin1String(name));
+}
+
+// Returns when the fill has ended: the digests run on threads and end in
+// the window's events.
 void WaitForFill(kelvash::app::TMainForm& form)
 {
     while (form.Busy()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
-void FillAndWait(kelvash::app::TMainForm& form)
+// Lists paths with the open command (the dialog answers them) and waits
+// for the fill.
+void OpenAndWait(kelvash::app::TMainForm& form, SilentDialogs& dialogs, const std::vector<std::string>& paths)
 {
-    form.FillList();
+    dialogs.openAnswer = paths;
+    Control(form, "RzToolButton1")->click();
+    WaitForFill(form);
+}
+// Chooses the algorithm's item; a new algorithm fills the list again.
+void ChooseAlgorithm(kelvash::app::TMainForm& form, int algorithm)
+{
+    Control<QButtonGroup>(form, "HashGropItems")->button(algorithm)->click();
     WaitForFill(form);
 }
 
 // The large file: a hole of 4 GiB, read from memory at the speed of the engines.
-void LargeFile(kelvash::app::TMainForm& form, const std::string& path, int algorithm, const char* name)
+void LargeFile(kelvash::app::TMainForm& form, SilentDialogs& dialogs, const std::string& path, int algorithm,
+               const char* name)
 {
-    form.SelectAlgorithm(algorithm);  // a new algorithm fills the list again
-    WaitForFill(form);
-    form.chk1->setChecked(true);
-    form.ExpandNames({path});
+    dialogs.openAnswer = std::vector<std::string>{};
+    Control(form, "RzToolButton1")->click();  // an empty list to choose the algorithm on
+    ChooseAlgorithm(form, algorithm);
     // Stopped after 3 seconds (or at the end); the stop is timed.
     double stopMs = -1;
     Clock::time_point stoppedAt{};
@@ -91,13 +108,13 @@ void LargeFile(kelvash::app::TMainForm& form, const std::string& path, int algor
     stopper.setSingleShot(true);
     QObject::connect(&stopper, &QTimer::timeout, [&] {
         stoppedAt = Clock::now();
-        form.StopDigests();
+        Control(form, "AbortBtn")->click();
         stopMs = Ms(Clock::now() - stoppedAt);
     });
     stopper.start(3000);
     const TickGaps gaps;
     const Clock::time_point start = Clock::now();
-    FillAndWait(form);
+    OpenAndWait(form, dialogs, {path});
     const Clock::time_point end = Clock::now();
     std::printf("%-8s longest tick gap %6.1f ms (%d ticks in %.0f ms)", name, gaps.LongestMs(), gaps.Ticks(),
                 Ms(end - start));
@@ -113,23 +130,28 @@ std::string SizeText(size_t bytes)
     return bytes % 1024 == 0 ? std::to_string(bytes / 1024) + " KiB" : std::to_string(bytes) + " bytes";
 }
 
-// The window's fill before the digests went to threads: the core's
-// one-thread FillList on the window thread, with its progress and width.
-void FillOnWindowThread(kelvash::app::TMainForm& form)
+// The window's open command before the digests went to threads: the
+// names listed, then the core's one-thread FillList on the window thread,
+// with its progress and width.
+void FillOnWindowThread(kelvash::app::TMainForm& form, const std::vector<std::string>& paths)
 {
+    auto* grid = Control<kelvash::app::TNextGrid>(form, "NextGrid1");
     kelvash::FillCallbacks callbacks;
-    callbacks.progress = [&](int percent) { form.Prog1->SetPercent(percent); };
+    callbacks.progress = [&](int percent) { Control<kelvash::gui::TProgressPane>(form, "Prog1")->SetPercent(percent); };
     callbacks.hashWidth = [&](int width) {
-        if (form.NextGrid1->columnWidth(kelvash::clHash) != width) form.NextGrid1->setColumnWidth(kelvash::clHash, width);
+        if (grid->columnWidth(kelvash::clHash) != width) grid->setColumnWidth(kelvash::clHash, width);
     };
+    kelvash::ExpandNames(form.Files(), paths, true);
     kelvash::DigestEngines engines;
-    kelvash::FillList(form.Files(), engines, kelvash::AlgorithmIdAt(form.AlgorithmIndex()), callbacks);
-    form.NextGrid1Model->Reload();
+    const int item = Control<QButtonGroup>(form, "HashGropItems")->checkedId();
+    kelvash::FillList(form.Files(), engines, kelvash::AlgorithmIdAt(item), callbacks);
+    Control<kelvash::app::TFileListModel>(form, "NextGrid1Model")->Reload();
 }
 
 // count files of least to most bytes, in the page cache, filled the way a
 // user fills the list: one thread on the window's against the threads.
-void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int count, size_t least, size_t most)
+void ManySmallFiles(kelvash::app::TMainForm& form, SilentDialogs& dialogs, const fs::path& dir, int count, size_t least,
+                    size_t most)
 {
     fs::create_directories(dir);
     std::mt19937 random(11);
@@ -141,21 +163,18 @@ void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int coun
         std::ofstream(p, std::ios::binary) << data;
         paths.push_back(p.string());
     }
-    form.SelectAlgorithm(5);  // SHA256
-    WaitForFill(form);
-    form.chk1->setChecked(true);
-    form.ExpandNames(paths);
-    FillOnWindowThread(form);  // once for the page cache
+    ChooseAlgorithm(form, 5);  // SHA256
+    FillOnWindowThread(form, paths);  // once for the page cache
     double before = 1e30;
     double now = 1e30;
     double windowBusy = 0;  // of the best threaded fill
     for (int round = 0; round < 3; ++round) {
         Clock::time_point start = Clock::now();
-        FillOnWindowThread(form);
+        FillOnWindowThread(form, paths);
         before = std::min(before, Ms(Clock::now() - start));
         const double busyBefore = ThreadCpuMs();
         start = Clock::now();
-        FillAndWait(form);
+        OpenAndWait(form, dialogs, paths);
         const double took = Ms(Clock::now() - start);
         if (took < now) {
             now = took;
@@ -184,6 +203,7 @@ int main(int argc, char** argv)
         form.resize(800, 600);
         form.show();
         QApplication::processEvents();
+        Control<QCheckBox>(form, "chk1")->setChecked(true);  // each command lists its names anew
 
         const bool onlyMany = argc > 2 && std::string(argv[2]) == "many";
         if (!onlyMany) {
@@ -193,17 +213,17 @@ int main(int argc, char** argv)
         std::printf("a file of 4 GiB (a hole), stopped after 3 s\n");
         // The first pass fills the page cache with the file (a hole reads
         // as pages of zeros made on the way); the others read it from there.
-        LargeFile(form, large, 5, "SHA256");
-        LargeFile(form, large, 0, "CRC-32");
-        LargeFile(form, large, 7, "SHA512");
-        LargeFile(form, large, 5, "SHA256");
+        LargeFile(form, dialogs, large, 5, "SHA256");
+        LargeFile(form, dialogs, large, 0, "CRC-32");
+        LargeFile(form, dialogs, large, 7, "SHA512");
+        LargeFile(form, dialogs, large, 5, "SHA256");
         std::printf("\n");
         }
         const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
         // Tiny files cost system calls more than hashing; the others (the
         // command-line bench's small files) mostly hashing.
-        ManySmallFiles(form, dir / "tiny", files, 500, 4 * 1024);
-        ManySmallFiles(form, dir / "small", files, 1024, 64 * 1024);
+        ManySmallFiles(form, dialogs, dir / "tiny", files, 500, 4 * 1024);
+        ManySmallFiles(form, dialogs, dir / "small", files, 1024, 64 * 1024);
     }
     fs::remove_all(dir);
     return 0;

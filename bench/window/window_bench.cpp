@@ -26,7 +26,7 @@ double Ms(Clock::time_point from) { return std::chrono::duration<double, std::mi
 // Paints the list now, as a screen update would.
 void Paint(kelvash::app::TMainForm& form)
 {
-    form.NextGrid1->viewport()->repaint();
+    form.findChild<kelvash::app::TNextGrid*>(QStringLiteral("NextGrid1"))->viewport()->repaint();
     QApplication::processEvents();
 }
 
@@ -82,11 +82,12 @@ void Run(int rows, const std::string& settings)
 
     Fill(form.Files(), rows);
     auto start = Clock::now();
-    form.NextGrid1Model->Reload();
+    form.findChild<kelvash::app::TFileListModel*>(QStringLiteral("NextGrid1Model"))->Reload();
     Paint(form);
     std::printf("%d rows\n\nshow the rows: %.1f ms\n", rows, Ms(start));
 
-    QScrollBar* bar = form.NextGrid1->verticalScrollBar();
+    auto* grid = form.findChild<kelvash::app::TNextGrid*>(QStringLiteral("NextGrid1"));
+    QScrollBar* bar = grid->verticalScrollBar();
     constexpr int kPages = 200;
     start = Clock::now();
     for (int i = 0; i < kPages; ++i) {
@@ -97,7 +98,7 @@ void Run(int rows, const std::string& settings)
 
     std::printf("sort by a header click, painted (ms)\ncolumn    1st click    2nd click\n");
     const char* names[] = {"CH", "Ic", "name", "Hash", "size"};
-    QHeaderView* header = form.NextGrid1->horizontalHeader();
+    QHeaderView* header = grid->horizontalHeader();
     for (int column : {0, 1, 2, 3, 4}) {
         double times[2];
         for (double& t : times) {

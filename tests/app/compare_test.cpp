@@ -30,7 +30,7 @@ protected:
         Show();
         return form;
     }
-    void DropOnField(const std::vector<std::string>& paths) { DropFiles(paths, form_->DiffEdit); }
+    void DropOnField(const std::vector<std::string>& paths) { DropFiles(paths, Find<QLineEdit>("DiffEdit")); }
 
     std::vector<int> Icons() const
     {
@@ -48,9 +48,9 @@ protected:
         }
         return out;
     }
-    QString Field() const { return form_->DiffEdit->text(); }
-    QColor FieldColor(QPalette::ColorRole role) const { return form_->DiffEdit->palette().color(role); }
-    QColor LightColor() const { return form_->DiffEdit->palette().color(QPalette::Midlight); }
+    QString Field() const { return Find<QLineEdit>("DiffEdit")->text(); }
+    QColor FieldColor(QPalette::ColorRole role) const { return Find<QLineEdit>("DiffEdit")->palette().color(role); }
+    QColor LightColor() const { return Find<QLineEdit>("DiffEdit")->palette().color(QPalette::Midlight); }
     QString Status() const { return StatusPane()->Text(); }
 };
 
@@ -68,11 +68,11 @@ TEST_F(CompareTest, AllRowsOneMatchAmongSeveral)
     EXPECT_EQ(Field(), QStringLiteral("copy.binは一致しました。"));
     EXPECT_EQ(FieldColor(QPalette::Text), kBlue);
     EXPECT_EQ(FieldColor(QPalette::Base), kPaleYellow);
-    EXPECT_FALSE(form.btn6->isEnabled());  // three rows in scope
-    EXPECT_EQ(form.Comparison.SourcePath, a);
-    EXPECT_EQ(form.Comparison.SourceDigest, "352441C2");
-    EXPECT_EQ(form.Comparison.TargetDigest, "CBF43926");
-    EXPECT_EQ(form.Comparison.TargetPath, dropped);
+    EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());  // three rows in scope
+    EXPECT_EQ(form.LastComparison().SourcePath, a);
+    EXPECT_EQ(form.LastComparison().SourceDigest, "352441C2");
+    EXPECT_EQ(form.LastComparison().TargetDigest, "CBF43926");
+    EXPECT_EQ(form.LastComparison().TargetPath, dropped);
     EXPECT_TRUE(form.Files().StorList == (std::vector<std::string>{a, b, c}));
 
     // A file equal to none: every row crossed, the field back on its light colour.
@@ -94,9 +94,9 @@ TEST_F(CompareTest, CheckedRowsOnlyAndNoneChecked)
     EXPECT_EQ(Icons(), (std::vector<int>{24, 24}));
     EXPECT_EQ(PaleNames(), (std::vector<bool>{false, false}));
     EXPECT_EQ(Field(), QStringLiteral("比較は行われませんでした。"));
-    EXPECT_FALSE(form.btn6->isEnabled());
-    EXPECT_EQ(form.Comparison.SourcePath, "");
-    EXPECT_EQ(form.Comparison.TargetPath, a);
+    EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
+    EXPECT_EQ(form.LastComparison().SourcePath, "");
+    EXPECT_EQ(form.LastComparison().TargetPath, a);
 
     // One checked row: the only one compared, so btn6 opens its comparison.
     GridModel()->ToggleCheck(1);
@@ -104,8 +104,8 @@ TEST_F(CompareTest, CheckedRowsOnlyAndNoneChecked)
     EXPECT_EQ(Icons(), (std::vector<int>{24, 16}));
     EXPECT_EQ(PaleNames(), (std::vector<bool>{false, true}));
     EXPECT_EQ(Field(), QStringLiteral("a.txtは一致しました。"));
-    EXPECT_TRUE(form.btn6->isEnabled());
-    EXPECT_EQ(form.Comparison.SourcePath, b);
+    EXPECT_TRUE(Find<QToolButton>("btn6")->isEnabled());
+    EXPECT_EQ(form.LastComparison().SourcePath, b);
 }
 
 TEST_F(CompareTest, TwoRowsTheSecondEqualDescribesTheFirst)
@@ -116,10 +116,10 @@ TEST_F(CompareTest, TwoRowsTheSecondEqualDescribesTheFirst)
     DropOnField({b});
     EXPECT_EQ(Icons(), (std::vector<int>{25, 16}));
     EXPECT_EQ(Field(), QStringLiteral("b.txtは一致しました。"));
-    EXPECT_FALSE(form.btn6->isEnabled());
-    EXPECT_EQ(form.Comparison.SourcePath, a);
-    EXPECT_EQ(form.Comparison.SourceDigest, "352441C2");
-    EXPECT_EQ(form.Comparison.TargetDigest, "CBF43926");
+    EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
+    EXPECT_EQ(form.LastComparison().SourcePath, a);
+    EXPECT_EQ(form.LastComparison().SourceDigest, "352441C2");
+    EXPECT_EQ(form.LastComparison().TargetDigest, "CBF43926");
 }
 
 TEST_F(CompareTest, FolderAndMissingPathAreNotCompared)
@@ -128,14 +128,14 @@ TEST_F(CompareTest, FolderAndMissingPathAreNotCompared)
     Write("folder/inside.txt", "abc");
     app::TMainForm& form = OpenWith({a});
     DropOnField({a});
-    ASSERT_TRUE(form.btn6->isEnabled());
+    ASSERT_TRUE(Find<QToolButton>("btn6")->isEnabled());
 
     DropOnField({Path("folder")});
     EXPECT_EQ(Field(), QString());
     EXPECT_EQ(Status(), QStringLiteral("フォルダは受け付けられません"));
-    EXPECT_FALSE(form.btn6->isEnabled());
-    EXPECT_EQ(form.Comparison.TargetPath, Path("folder"));
-    EXPECT_EQ(form.Comparison.SourcePath, "");
+    EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
+    EXPECT_EQ(form.LastComparison().TargetPath, Path("folder"));
+    EXPECT_EQ(form.LastComparison().SourcePath, "");
     EXPECT_EQ(Icons(), (std::vector<int>{16}));  // marks of the last comparison stay
 
     const std::string gone = Path("gone.txt");
@@ -144,8 +144,8 @@ TEST_F(CompareTest, FolderAndMissingPathAreNotCompared)
     EXPECT_EQ(Field(), QString::fromStdString(gone));
     EXPECT_EQ(FieldColor(QPalette::Text), QColor(0, 0, 0));
     EXPECT_EQ(Status(), QStringLiteral("before"));
-    EXPECT_EQ(form.Comparison.TargetPath, gone);
-    EXPECT_EQ(form.Comparison.TargetDigest, "");
+    EXPECT_EQ(form.LastComparison().TargetPath, gone);
+    EXPECT_EQ(form.LastComparison().TargetDigest, "");
     EXPECT_EQ(dialogs_.shown.size(), 0u);
 }
 
@@ -164,21 +164,21 @@ TEST_F(CompareTest, SeveralFilesDroppedOneChosenOrNone)
     EXPECT_EQ(dialogs_.choosersShown[0].second, (std::vector<std::string>{x, y, z}));
     EXPECT_EQ(Status(), QString::fromStdString(y));
     EXPECT_EQ(Field(), QStringLiteral("y.txtは一致しました。"));
-    EXPECT_EQ(form.Comparison.TargetPath, y);
-    EXPECT_TRUE(form.btn6->isEnabled());
+    EXPECT_EQ(form.LastComparison().TargetPath, y);
+    EXPECT_TRUE(Find<QToolButton>("btn6")->isEnabled());
 
     dialogs_.chooseAnswers.push_back(std::nullopt);  // cancelled, or OK with none selected
     DropOnField({x, y});
     EXPECT_EQ(Status(), QString());
     EXPECT_EQ(Field(), QString());
-    EXPECT_FALSE(form.btn6->isEnabled());
-    EXPECT_EQ(form.Comparison.TargetPath, "");
+    EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
+    EXPECT_EQ(form.LastComparison().TargetPath, "");
 }
 
 TEST_F(CompareTest, EmptyListBlinksWhileTheMessageShows)
 {
     const std::string a = Write("a.txt", "abc");
-    app::TMainForm& form = Open();
+    Open();
     Show();
     bool blinking = false;
     QColor shown;
@@ -194,14 +194,14 @@ TEST_F(CompareTest, EmptyListBlinksWhileTheMessageShows)
     EXPECT_FALSE(StatusPane()->Blinking());
     EXPECT_EQ(Status(), QStringLiteral("比較元ファイルが読み込まれていません"));
     EXPECT_NE(StatusPane()->ShownColor(), QColor(Qt::red));
-    EXPECT_FALSE(form.btn6->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
 }
 
 TEST_F(CompareTest, ADropNamingNoLocalFileTurnsTheStatusOrange)
 {
     const std::string a = Write("a.txt", "abc");
-    app::TMainForm& form = OpenWith({a});
-    DropUrls({QUrl("https://example.org/a.txt")}, form.DiffEdit);
+    OpenWith({a});
+    DropUrls({QUrl("https://example.org/a.txt")}, Find<QLineEdit>("DiffEdit"));
     EXPECT_TRUE(dropAccepted_);
     EXPECT_EQ(Status(), QStringLiteral("ファイルが未選択です。"));
     EXPECT_EQ(StatusPane()->TextColor(), QColor(255, 103, 30));
@@ -217,8 +217,7 @@ TEST_F(CompareTest, AFileThatCannotBeOpenedDiffersFromEveryRow)
     const std::string fifo = Path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     app::TMainForm& form = OpenWith({a, b});
-    form.SelectAlgorithm(1);  // MD-5
-    Settle();
+    ChooseAlgorithm(1);  // MD-5
     ASSERT_EQ(form.Files().Row(0).hash.size(), 32u);
 
     DropOnField({fifo});
@@ -226,7 +225,7 @@ TEST_F(CompareTest, AFileThatCannotBeOpenedDiffersFromEveryRow)
     EXPECT_EQ(dialogs_.shown[0].text, QString::fromStdString(fifo + " を開けません"));
     EXPECT_EQ(Icons(), (std::vector<int>{25, 25}));
     EXPECT_EQ(Field(), QStringLiteral("pipeは一致しません。"));
-    EXPECT_EQ(form.Comparison.TargetDigest, "");
+    EXPECT_EQ(form.LastComparison().TargetDigest, "");
 }
 
 TEST_F(CompareTest, Crc32ReadErrorEndsTheComparisonWithTheNameInBlue)
@@ -239,9 +238,9 @@ TEST_F(CompareTest, Crc32ReadErrorEndsTheComparisonWithTheNameInBlue)
     EXPECT_EQ(dialogs_.Count("error"), 1);
     EXPECT_EQ(Field(), QStringLiteral("pipe"));
     EXPECT_EQ(FieldColor(QPalette::Text), kBlue);
-    EXPECT_EQ(form.Comparison.TargetPath, fifo);
-    EXPECT_EQ(form.Comparison.SourcePath, "");
-    EXPECT_FALSE(form.btn6->isEnabled());
+    EXPECT_EQ(form.LastComparison().TargetPath, fifo);
+    EXPECT_EQ(form.LastComparison().SourcePath, "");
+    EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
     EXPECT_EQ(Icons(), (std::vector<int>{10}));
 
     // The next comparison runs: nothing was left half-way.
@@ -255,12 +254,12 @@ TEST_F(CompareTest, ComparisonWindowAfterTheListWasCleared)
     const std::string dropped = Write("copy.txt", "abcd");
     app::TMainForm& form = OpenWith({a});
     DropOnField({dropped});
-    ASSERT_TRUE(form.btn6->isEnabled());
+    ASSERT_TRUE(Find<QToolButton>("btn6")->isEnabled());
 
-    form.BitBtn1Click();
+    Press("BitBtn1");
     EXPECT_EQ(Field(), QString());
     EXPECT_EQ(FieldColor(QPalette::Base), LightColor());
-    EXPECT_TRUE(form.btn6->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn6")->isEnabled());
 
     Write("a.txt", "abcdefgh");  // changed on disk since it was listed
     bool shown = false;
@@ -272,12 +271,12 @@ TEST_F(CompareTest, ComparisonWindowAfterTheListWasCleared)
         EXPECT_EQ(view->Edit1->text(), QString::fromStdString(a));
         EXPECT_EQ(view->Memo1->toPlainText(), QStringLiteral("352441C2"));
         EXPECT_EQ(view->Edit2->text(), QString::fromStdString(dropped));
-        EXPECT_EQ(view->Memo2->toPlainText(), QString::fromStdString(form.Comparison.TargetDigest));
+        EXPECT_EQ(view->Memo2->toPlainText(), QString::fromStdString(form.LastComparison().TargetDigest));
         EXPECT_EQ(view->Edit3->text(), QStringLiteral("8"));  // its size now
         EXPECT_EQ(view->Edit4->text(), QStringLiteral("4"));
         EXPECT_FALSE(view->Edit5->text().isEmpty());
     });
-    form.btn6->click();
+    Find<QToolButton>("btn6")->click();
     EXPECT_TRUE(shown);
 }
 
@@ -286,27 +285,26 @@ TEST_F(CompareTest, PastedLowerCaseDigestWithPrefixMatches)
     const std::string a = Write("a.txt", "abc");
     const std::string b = Write("b.txt", "other");
     app::TMainForm& form = OpenWith({a, b});
-    form.SelectAlgorithm(5);  // SHA256
-    Settle();
+    ChooseAlgorithm(5);  // SHA256
     ASSERT_EQ(QString::fromStdString(form.Files().Row(0).hash), QString::fromLatin1(kSha256Abc).toUpper());
 
-    form.DiffEdit->setFocus();
+    Find<QLineEdit>("DiffEdit")->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("  sha256:") + QString::fromLatin1(kSha256Abc) + "\n");
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-    QApplication::sendEvent(form.DiffEdit, &paste);
+    QApplication::sendEvent(Find<QLineEdit>("DiffEdit"), &paste);
     EXPECT_EQ(Icons(), (std::vector<int>{16, 25}));
     EXPECT_EQ(PaleNames(), (std::vector<bool>{true, false}));
     EXPECT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
     EXPECT_EQ(FieldColor(QPalette::Base), kPaleYellow);
-    EXPECT_TRUE(form.Comparison.TargetPasted);
-    EXPECT_EQ(form.Comparison.TargetPath, "");
-    EXPECT_EQ(form.Comparison.TargetDigest, kSha256Abc);
-    EXPECT_EQ(form.Comparison.SourcePath, a);
+    EXPECT_TRUE(form.LastComparison().TargetPasted);
+    EXPECT_EQ(form.LastComparison().TargetPath, "");
+    EXPECT_EQ(form.LastComparison().TargetDigest, kSha256Abc);
+    EXPECT_EQ(form.LastComparison().SourcePath, a);
 
     // Text dropped on the field is compared the same way.
     QMimeData text;
     text.setText(QStringLiteral("SHA256 (b.txt) = 0000000000000000000000000000000000000000000000000000000000000000"));
-    DropData(text, form.DiffEdit);
+    DropData(text, Find<QLineEdit>("DiffEdit"));
     EXPECT_TRUE(dropAccepted_);
     EXPECT_EQ(Icons(), (std::vector<int>{25, 25}));
     EXPECT_EQ(Field(), QStringLiteral("貼り付けた値は一致しません。"));
@@ -314,8 +312,8 @@ TEST_F(CompareTest, PastedLowerCaseDigestWithPrefixMatches)
     // The comparison window shows the pasted value, and no file for it.
     form.CompareAllRows = false;
     GridModel()->ToggleCheck(0);
-    form.DiffEditPaste(QString::fromLatin1(kSha256Abc) + "  a.txt");
-    ASSERT_TRUE(form.btn6->isEnabled());
+    PasteOnField(QString::fromLatin1(kSha256Abc) + "  a.txt");
+    ASSERT_TRUE(Find<QToolButton>("btn6")->isEnabled());
     bool shown = false;
     WhenModalShows([&](QWidget* modal) {
         auto* view = qobject_cast<views::TDiffView*>(modal);
@@ -326,7 +324,7 @@ TEST_F(CompareTest, PastedLowerCaseDigestWithPrefixMatches)
         EXPECT_EQ(view->Edit4->text(), QString());
         EXPECT_EQ(view->Edit6->text(), QString());
     });
-    form.btn6->click();
+    Find<QToolButton>("btn6")->click();
     EXPECT_TRUE(shown);
 }
 
@@ -334,23 +332,22 @@ TEST_F(CompareTest, PastedTextOfTheWrongLengthChangesNothing)
 {
     const std::string a = Write("a.txt", "abc");
     app::TMainForm& form = OpenWith({a});
-    form.SelectAlgorithm(5);  // SHA256
-    Settle();
-    form.DiffEditPaste(QString::fromLatin1(kSha256Abc));
+    ChooseAlgorithm(5);  // SHA256
+    PasteOnField(QString::fromLatin1(kSha256Abc));
     ASSERT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
-    const ComparisonRecord before = form.Comparison;
+    const ComparisonRecord before = form.LastComparison();
 
     // Eight digits fit CRC-32: the pane names it.
-    form.DiffEditPaste(QStringLiteral("cbf43926"));
+    PasteOnField(QStringLiteral("cbf43926"));
     EXPECT_EQ(Status(), QStringLiteral("CRC-32 のハッシュ値のようです (SHA256 は 64 桁です)"));
-    form.DiffEditPaste(QStringLiteral("cbf4392"));
+    PasteOnField(QStringLiteral("cbf4392"));
     EXPECT_EQ(Status(), QStringLiteral("SHA256 のハッシュ値は 64 桁です。貼り付けた値は 7 桁です"));
     EXPECT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
     EXPECT_EQ(Icons(), (std::vector<int>{16}));
-    EXPECT_TRUE(form.btn6->isEnabled());
-    EXPECT_EQ(form.Comparison.TargetDigest, before.TargetDigest);
+    EXPECT_TRUE(Find<QToolButton>("btn6")->isEnabled());
+    EXPECT_EQ(form.LastComparison().TargetDigest, before.TargetDigest);
 
-    form.DiffEditPaste(QStringLiteral("not a digest"));
+    PasteOnField(QStringLiteral("not a digest"));
     EXPECT_EQ(Status(), QStringLiteral("貼り付けた文字列はハッシュ値ではありません"));
     EXPECT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
     EXPECT_EQ(dialogs_.shown.size(), 0u);
@@ -369,24 +366,23 @@ TEST_F(CompareTest, AComparisonTakesAwayTheComplaintOfAnEarlierPaste)
     };
     const std::vector<Case> cases = {
         {"a matching paste", false,
-         [](app::TMainForm& f, const std::string&) { f.DiffEditPaste(QString::fromLatin1(kSha256Abc)); },
+         [this](app::TMainForm&, const std::string&) { PasteOnField(QString::fromLatin1(kSha256Abc)); },
          "貼り付けた値は一致しました。"},
         {"a paste that differs", false,
-         [](app::TMainForm& f, const std::string&) { f.DiffEditPaste(QString(64, QLatin1Char('0'))); },
+         [this](app::TMainForm&, const std::string&) { PasteOnField(QString(64, QLatin1Char('0'))); },
          "貼り付けた値は一致しません。"},
         {"a dropped file", false, [this](app::TMainForm&, const std::string& file) { DropOnField({file}); },
          "a.txtは一致しました。"},
         {"a matching paste after a row click", true,
-         [](app::TMainForm& f, const std::string&) { f.DiffEditPaste(QString::fromLatin1(kSha256Abc)); },
+         [this](app::TMainForm&, const std::string&) { PasteOnField(QString::fromLatin1(kSha256Abc)); },
          "貼り付けた値は一致しました。"},
     };
     const std::string a = Write("a.txt", "abc");
     app::TMainForm& form = OpenWith({a});
-    form.SelectAlgorithm(5);  // SHA256
-    Settle();
+    ChooseAlgorithm(5);  // SHA256
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form.DiffEditPaste(QStringLiteral("not a digest"));
+        PasteOnField(QStringLiteral("not a digest"));
         ASSERT_EQ(Status(), QStringLiteral("貼り付けた文字列はハッシュ値ではありません"));
         if (c.clickRowBefore) ClickCell(0, clName);
         const QString before = Status();
@@ -406,22 +402,21 @@ TEST_F(CompareTest, ADroppedFileKeepsTheExactCaseRule)
     form.Files().Row(0).hash = "352441c2";  // as if the list held another spelling
     DropOnField({a});
     EXPECT_EQ(Field(), QStringLiteral("a.txtは一致しません。"));
-    form.DiffEditPaste(QStringLiteral("352441C2"));
+    PasteOnField(QStringLiteral("352441C2"));
     EXPECT_EQ(Field(), QStringLiteral("貼り付けた値は一致しました。"));
 }
 
 TEST_F(CompareTest, MarksGoWithARebuildTheVerdictStays)
 {
     const std::string a = Write("a.txt", "abc");
-    app::TMainForm& form = OpenWith({a});
+    OpenWith({a});
     DropOnField({a});
     ASSERT_EQ(Icons(), (std::vector<int>{16}));
-    form.SelectAlgorithm(4);
-    Settle();
+    ChooseAlgorithm(4);
     EXPECT_EQ(Icons(), (std::vector<int>{10}));
     EXPECT_EQ(PaleNames(), (std::vector<bool>{false}));
     EXPECT_EQ(Field(), QStringLiteral("a.txtは一致しました。"));
-    EXPECT_TRUE(form.btn6->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn6")->isEnabled());
 }
 
 }  // namespace

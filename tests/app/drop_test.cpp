@@ -25,7 +25,7 @@ TEST_F(DropTest, NewListCheckedReplacesUncheckedAppendsAndRecomputes)
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{b}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"CBF43926"}));
 
-    form.chk1->setChecked(false);
+    Find<QCheckBox>("chk1")->setChecked(false);
     GridModel()->ToggleCheck(0);
     Write("b.txt", "abc");  // changed since it was listed: computed again
     DropFiles({a, a});
@@ -33,7 +33,7 @@ TEST_F(DropTest, NewListCheckedReplacesUncheckedAppendsAndRecomputes)
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"352441C2", "352441C2", "352441C2"}));
     EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(GridModel()->rowCount(), 3);
-    EXPECT_EQ(form.Prog1->Percent(), 100);
+    EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 100);
 }
 
 TEST_F(DropTest, FolderListsItsVisibleFilesOwnEntriesFirst)
@@ -82,7 +82,7 @@ TEST_F(DropTest, OnlyLocalFilesAreTakenAndOnlyByTheList)
     EXPECT_FALSE(form.acceptDrops());
     // The comparison field takes files to compare them, never to list them.
     const std::string b = Write("b.txt", "123456789");
-    DropFiles({b}, form.DiffEdit);
+    DropFiles({b}, Find<QLineEdit>("DiffEdit"));
     EXPECT_TRUE(dropAccepted_);
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a}));
 }
@@ -92,24 +92,24 @@ TEST_F(DropTest, DropResetsTheComparisonFieldOpenDialogDoesNot)
     const std::string a = Write("a.txt", "abc");
     app::TMainForm& form = Open();
     Show();
-    const QColor light = form.DiffEdit->palette().color(QPalette::Midlight);
+    const QColor light = Find<QLineEdit>("DiffEdit")->palette().color(QPalette::Midlight);
 
     dialogs_.openAnswers.push_back(std::vector<std::string>{a, a});
-    form.L2Click();
+    Press("RzToolButton1");
     Settle();
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, a}));
-    EXPECT_EQ(form.DiffEdit->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
+    EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
 
     // Cancelled: nothing changes.
-    form.Prog1->SetPercent(42);
-    form.L2Click();
+    Find<gui::TProgressPane>("Prog1")->SetPercent(42);
+    Press("RzToolButton1");
     Settle();
     EXPECT_EQ(form.Files().StorList.size(), 2u);
-    EXPECT_EQ(form.Prog1->Percent(), 42);
+    EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 42);
 
     DropFiles({a});
-    EXPECT_EQ(form.DiffEdit->text(), QString());
-    EXPECT_EQ(form.DiffEdit->palette().color(QPalette::Base), light);
+    EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QString());
+    EXPECT_EQ(Find<QLineEdit>("DiffEdit")->palette().color(QPalette::Base), light);
 }
 
 }  // namespace

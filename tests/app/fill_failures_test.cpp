@@ -42,7 +42,7 @@ TEST_F(FillFailureTest, AFileThatCannotBeOpenedIsNamedAndTheFillWaitsThenGoesOn)
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72", "",
                                                         "900150983CD24FB0D6963F7D28E17F72"}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "0", "3"}));
-    EXPECT_EQ(form.Prog1->Percent(), 100);
+    EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 100);
     EXPECT_EQ(dialogs_.Count("error"), 0);
 }
 
@@ -54,7 +54,7 @@ TEST_F(FillFailureTest, AFileWhoseReadFailsIsNamedWithTheReasonAndTheFillGoesOn)
 {
     const std::string mem = "/proc/self/mem";
     const std::string c = Write("c.txt", "abc");
-    app::TMainForm& form = Open();
+    Open();
     Show();
     ChooseAlgorithm(1);  // MD-5
     DropFiles({mem, c});
@@ -81,7 +81,7 @@ TEST_F(FillFailureTest, FoldersThatCannotBeReadAreCountedAndNamed)
     Write("tree/sub/locked/y.txt", "y");
     for (const char* rel : {"tree/locked", "tree/sub/locked"}) ASSERT_EQ(::chmod(Path(rel).c_str(), 0), 0);
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-    app::TMainForm& form = Open();
+    Open();
     Show();
     {
         const testing::WithoutPrivileges nobody;
@@ -144,7 +144,7 @@ TEST_F(FillFailureTest, ACrc32ErrorEndsTheFillAtItsRow)
     std::filesystem::remove(gone);
 
     ChooseAlgorithm(0);  // CRC-32
-    EXPECT_EQ(form.AlgorithmIndex(), 0);
+    EXPECT_EQ(CheckedAlgorithm(), 0);
     ASSERT_EQ(dialogs_.Count("error"), 1);
     EXPECT_EQ(dialogs_.shown[0].text, QStringLiteral("ファイルが見つかりません."));
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "gone.log", ""}));
@@ -154,7 +154,7 @@ TEST_F(FillFailureTest, ACrc32ErrorEndsTheFillAtItsRow)
     EXPECT_EQ(form.Files().Row(2).icon, 0);
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, gone, c}));
     EXPECT_EQ(GridModel()->rowCount(), 3);
-    EXPECT_EQ(form.Prog1->Percent(), 67);
+    EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 67);
 
     // The program goes on: the next command works.
     Write("gone.log", "abc");

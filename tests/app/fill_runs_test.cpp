@@ -94,9 +94,9 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
                            if (signal[0].value<QModelIndex>().row() == 0) firstRowShownWhileRunning = true;
                        }
                        busyWhileRunning = form.Busy();
-                       abortEnabled = form.AbortBtn->isEnabled();
-                       algorithmsEnabled = form.HashGrop->isEnabled();
-                       form.AbortBtn->click();
+                       abortEnabled = Find<QToolButton>("AbortBtn")->isEnabled();
+                       algorithmsEnabled = Find<QGroupBox>("HashGrop")->isEnabled();
+                       Find<QToolButton>("AbortBtn")->click();
                    });
     DropFiles({a, big, c});
 
@@ -113,13 +113,13 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, big, c}));
     EXPECT_EQ(GridModel()->rowCount(), 3);
     EXPECT_FALSE(form.Busy());
-    EXPECT_FALSE(form.AbortBtn->isEnabled());
-    EXPECT_TRUE(form.HashGrop->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("AbortBtn")->isEnabled());
+    EXPECT_TRUE(Find<QGroupBox>("HashGrop")->isEnabled());
     EXPECT_TRUE(dialogs_.shown.empty());
 
     // The list is the user's again: a new fill runs to the end, and the
     // stop message goes with it: the pane shows its text from before.
-    form.chk1->setChecked(true);
+    Find<QCheckBox>("chk1")->setChecked(true);
     DropFiles({c});
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72"}));
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
@@ -143,7 +143,7 @@ TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
         {"a row clicked", [this](app::TMainForm&) { ClickCell(0, clName); }, QString::fromStdString(a)},
         {"the comparison scope", [](app::TMainForm& f) { f.ShowCompareScope(true); },
          QStringLiteral("全データが比較対象です")},
-        {"always on top", [](app::TMainForm& f) { f.btn3Click(); }, QStringLiteral(" 最前面に表示します。")},
+        {"always on top", [this](app::TMainForm&) { Press("btn3"); }, QStringLiteral(" 最前面に表示します。")},
     };
     app::TMainForm& form = Open();
     Show();
@@ -187,7 +187,7 @@ TEST_F(FillRunTest, ThePlaceInTheListStaysThroughTheFill)
                          ClickCell(150, clName);
                          Grid()->scrollTo(GridModel()->index(150, clName));
                          scrolledTo = Grid()->verticalScrollBar()->value();
-                         form.AbortBtn->click();
+                         Find<QToolButton>("AbortBtn")->click();
                      });
     DropFiles(paths);
     ASSERT_TRUE(scroll.ran);
@@ -233,10 +233,8 @@ TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
 
         Write("tree/f130a_gone.txt", "soon gone");
         dialogs_.shown.clear();
-        form.ExpandNames({Path("tree")});
-        std::filesystem::remove(gone);
-        form.Run([&] { form.FillList(); });
-        Settle();
+        WhenRowsListed([&] { std::filesystem::remove(gone); });
+        DropFiles({Path("tree")});
 
         ASSERT_EQ(form.Files().StorList, expected.StorList);
         ASSERT_EQ(form.Files().RowCount(), expected.RowCount());
@@ -284,10 +282,10 @@ TEST_F(FillRunTest, BoxesComeInTheListsOrderAndTheFillGoesOnAfterEach)
         rowsAtBox.emplace_back(row, ordered);
     };
     // The files exist when listed and are gone before their digests.
-    form.ExpandNames(paths);
-    for (int g : gone) std::filesystem::remove(paths[static_cast<size_t>(g)]);
-    form.FillList();
-    Settle();
+    WhenRowsListed([&] {
+        for (int g : gone) std::filesystem::remove(paths[static_cast<size_t>(g)]);
+    });
+    DropFiles(paths);
 
     ASSERT_EQ(rowsAtBox.size(), gone.size());
     for (size_t k = 0; k < gone.size(); ++k) {
@@ -298,7 +296,7 @@ TEST_F(FillRunTest, BoxesComeInTheListsOrderAndTheFillGoesOnAfterEach)
         const bool missing = std::find(gone.begin(), gone.end(), r) != gone.end();
         EXPECT_EQ(form.Files().Row(r).hash, missing ? "" : "900150983CD24FB0D6963F7D28E17F72") << r;
     }
-    EXPECT_EQ(form.Prog1->Percent(), 100);
+    EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 100);
 }
 
 // The quit command during a fill stops it first: when the question comes
@@ -316,7 +314,7 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
 
     dialogs_.answerYes = false;
     WhenReady quit([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
-                   [&] { form.qExitClick(); });
+                   [&] { Press("qExit"); });
     DropFiles({a, big});
     ASSERT_TRUE(quit.ran);
     ASSERT_EQ(dialogs_.Count("question"), 1);
@@ -328,7 +326,7 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
     readingAtQuestion = true;
     dialogs_.answerYes = true;
     WhenReady quitAgain([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
-                        [&] { form.qExitClick(); });
+                        [&] { Press("qExit"); });
     ChooseAlgorithm(1);
     ASSERT_TRUE(quitAgain.ran);
     EXPECT_EQ(dialogs_.Count("question"), 2);
@@ -378,15 +376,15 @@ TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
                      [&] {
                          DropFiles({other});
                          listDropTaken = dropAccepted_;
-                         form.L2Click();
-                         form.BitBtn1Click();
-                         form.RzToolButton2Click();
-                         form.btn4Click();
-                         form.NextGrid1DblClick();
+                         ChooseMenuItem(QStringLiteral("ファイルの読込み (&L)"));
+                         ChooseMenuItem(QStringLiteral("リストを消去 (&E)"));
+                         ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));
+                         Press("btn4");
+                         DoubleClickCell(0, clName);
                          Grid()->horizontalHeader()->sectionClicked(clName);
-                         DropFiles({other}, form.DiffEdit);
+                         DropFiles({other}, Find<QLineEdit>("DiffEdit"));
                          fieldDropTaken = dropAccepted_;
-                         form.StopDigests();
+                         Press("AbortBtn");
                      });
     DropFiles({a, big});
     ASSERT_TRUE(meddle.ran);
@@ -397,8 +395,8 @@ TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin"}));
     EXPECT_EQ(Checks(), (std::vector<bool>{false, false}));
     EXPECT_EQ(dialogs_.openAnswers.size(), 1u);  // the open dialog never came
-    EXPECT_TRUE(form.btn4->isEnabled());
-    EXPECT_TRUE(form.Comparison.TargetPath.empty());
+    EXPECT_TRUE(Find<QToolButton>("btn4")->isEnabled());
+    EXPECT_TRUE(form.LastComparison().TargetPath.empty());
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
@@ -426,13 +424,13 @@ TEST_F(FillRunTest, AComparisonCanBeStopped)
         SCOPED_TRACE(way.what);
         WhenReady stop([&] { return form.Digests().Running() && form.Digests().Figures().bytesDone > 0; },
                        [&] { way.stop(); });
-        DropFiles({big}, form.DiffEdit);
+        DropFiles({big}, Find<QLineEdit>("DiffEdit"));
         ASSERT_TRUE(stop.ran);
-        EXPECT_EQ(form.DiffEdit->text(), QStringLiteral("big.bin"));
+        EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QStringLiteral("big.bin"));
         EXPECT_EQ(StatusPane()->Text(), QStringLiteral("比較を中止しました"));
-        EXPECT_EQ(form.Comparison.TargetPath, big);
-        EXPECT_TRUE(form.Comparison.TargetDigest.empty());
-        EXPECT_FALSE(form.btn6->isEnabled());
+        EXPECT_EQ(form.LastComparison().TargetPath, big);
+        EXPECT_TRUE(form.LastComparison().TargetDigest.empty());
+        EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
         EXPECT_EQ(form.Files().Row(0).icon, 10);  // no mark
         EXPECT_FALSE(form.Busy());
     }

@@ -47,7 +47,7 @@ TEST_F(HtmlInBrowserTest, RowsJapaneseNamesAndHostileNamesArriveAsText)
     ASSERT_EQ(form.Files().RowCount(), 4);
     const std::string html = Path("list.html");
     dialogs_.saveAnswers.push_back(html);
-    form.HTMLS1Click();
+    ChooseMenuItem(QStringLiteral("リストをHTML形式で保存 (&S)"));
     ASSERT_TRUE(dialogs_.shown.empty());
 
     std::filesystem::create_directories(Path("profile"));

@@ -26,7 +26,7 @@ TEST_P(WindowLanguage, EveryTextIsInTheLanguage)
     for (const QAction* a : form.menuBar()->actions()) menus << a->text();
     EXPECT_EQ(menus, English() ? QStringList({"&File", "&Rows", "&More", "&Quit"})
                                : QStringList({"ファイル (&F)", "処理 (&R)", "その他 (&A)", "終了 (&X)"}));
-    EXPECT_EQ(form.btn1->toolTip(), English() ? QStringLiteral("Copy selection") : QStringLiteral("現在の選択をクリップボードへ"));
+    EXPECT_EQ(Find<QToolButton>("btn1")->toolTip(), English() ? QStringLiteral("Copy selection") : QStringLiteral("現在の選択をクリップボードへ"));
     EXPECT_EQ(GridModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
               English() ? QStringLiteral("File name") : QStringLiteral("ファイル名"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kelvash v2"));
@@ -34,14 +34,14 @@ TEST_P(WindowLanguage, EveryTextIsInTheLanguage)
 
 TEST_P(WindowLanguage, StatusTextsAndBoxesFollow)
 {
-    app::TMainForm& form = Open();
+    Open();
     EXPECT_EQ(StatusPane()->Text(),
               English() ? QStringLiteral("Checked rows are compared") : QStringLiteral("チェック データが比較対象です"));
-    form.btn3Click();
+    Press("btn3");
     EXPECT_EQ(StatusPane()->Text(), English() ? QStringLiteral(" Always on top.") : QStringLiteral(" 最前面に表示します。"));
-    form.btn3Click();
+    Press("btn3");
     dialogs_.answerYes = false;
-    form.qExit->click();
+    Find<QToolButton>("qExit")->click();
     ASSERT_FALSE(dialogs_.shown.empty());
     EXPECT_EQ(dialogs_.shown.back().text,
               English() ? QStringLiteral("Quit Kelvash?") : QStringLiteral("アプリケーションを終了していいですか?"));

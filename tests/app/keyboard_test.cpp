@@ -97,22 +97,22 @@ TEST_F(KeyboardTest, CtrlCCopiesOneDigestAloneAndSeveralAsSumLines)
 
 TEST_F(KeyboardTest, MenuKeyAndShiftF10OpenThePopUpAtTheSelectedRow)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     Key(Grid(), Qt::Key_Down);
     const QPoint rowCentre = Grid()->viewport()->mapToGlobal(CellCenter(1, clName));
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)},
                                          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         QTest::keyClick(Grid(), key, modifiers);
         QApplication::processEvents();
-        EXPECT_TRUE(form.Pmenu1->isVisible()) << key;
-        EXPECT_NEAR(form.Pmenu1->pos().y(), rowCentre.y(), Grid()->rowHeight(1)) << key;
-        form.Pmenu1->close();
+        EXPECT_TRUE(Find<app::TBarMenu>("Pmenu1")->isVisible()) << key;
+        EXPECT_NEAR(Find<app::TBarMenu>("Pmenu1")->pos().y(), rowCentre.y(), Grid()->rowHeight(1)) << key;
+        Find<app::TBarMenu>("Pmenu1")->close();
         QApplication::processEvents();
     }
     // F10 alone is not the pop-up's key.
     QTest::keyClick(Grid(), Qt::Key_F10);
     QApplication::processEvents();
-    EXPECT_FALSE(form.Pmenu1->isVisible());
+    EXPECT_FALSE(Find<app::TBarMenu>("Pmenu1")->isVisible());
 }
 
 TEST_F(KeyboardTest, EnterOpensTheDetailWindowOfTheSelectedRow)
@@ -133,7 +133,7 @@ TEST_F(KeyboardTest, TheMenusShowTheirShortcutsAndEveryItemHasAMnemonic)
 {
     app::TMainForm& form = Open();
     std::map<QString, QString> shortcuts;
-    std::vector<QMenu*> menus{form.Pmenu1};
+    std::vector<QMenu*> menus{Find<app::TBarMenu>("Pmenu1")};
     for (QAction* top : form.menuBar()->actions()) {
         EXPECT_TRUE(top->text().contains(QLatin1Char('&'))) << top->text().toStdString();
         if (top->menu()) menus.push_back(top->menu());
@@ -142,7 +142,7 @@ TEST_F(KeyboardTest, TheMenusShowTheirShortcutsAndEveryItemHasAMnemonic)
         for (QAction* a : menu->actions()) {
             if (a->isSeparator()) continue;
             EXPECT_TRUE(a->text().contains(QLatin1Char('&'))) << a->text().toStdString();
-            if (menu != form.Pmenu1) shortcuts[a->text()] = a->shortcut().toString(QKeySequence::PortableText);
+            if (menu != Find<app::TBarMenu>("Pmenu1")) shortcuts[a->text()] = a->shortcut().toString(QKeySequence::PortableText);
         }
     const std::pair<const char*, const char*> expected[] = {
         {"ファイルの読込み (&L)", "Ctrl+O"}, {"フォルダーの読込み (&O)", "Ctrl+Shift+O"},
@@ -159,14 +159,14 @@ TEST_F(KeyboardTest, OpenAFolderListsItsFiles)
     Write("tree/one.txt", "1");
     Write("tree/sub/two.txt", "2");
     dialogs_.folderAnswers.push_back(Path("tree"));
-    form.OpenFolderClick();
+    ChooseMenuItem(QStringLiteral("フォルダーの読込み (&O)"));
     Settle();
     std::vector<std::string> names = Column(clName);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"one.txt", "two.txt"}));
 
     // Cancelled: the list stays.
-    form.OpenFolderClick();
+    ChooseMenuItem(QStringLiteral("フォルダーの読込み (&O)"));
     Settle();
     EXPECT_EQ(form.Files().RowCount(), 2);
 }
@@ -175,12 +175,12 @@ TEST_F(KeyboardTest, ArrowKeysThroughTheAlgorithmsRunOnceAfterThePause)
 {
     app::TMainForm& form = OpenWithThreeFiles();
     QSignalSpy started(&form.Digests(), &gui::TDigestRunner::Started);
-    const QList<QAbstractButton*> items = form.HashGropItems->buttons();
+    const QList<QAbstractButton*> items = Find<QButtonGroup>("HashGropItems")->buttons();
     items[0]->setFocus();
     QTest::keyClick(items[0], Qt::Key_Down);
     QTest::keyClick(items[1], Qt::Key_Down);
     QApplication::processEvents();
-    EXPECT_EQ(form.AlgorithmIndex(), 2);
+    EXPECT_EQ(CheckedAlgorithm(), 2);
     EXPECT_EQ(started.count(), 0) << "a step of the keys ran at once";
     QElapsedTimer clock;
     clock.start();
@@ -199,13 +199,13 @@ TEST_F(KeyboardTest, AnotherAlgorithmDuringAFillStopsItAndFillsAgain)
 {
     const std::string big = Write("big.bin", std::string(64 << 20, 'x'));
     app::TMainForm& form = Open();
-    form.Drop1Drop({big});
+    DropFiles({big}, nullptr, false);
     ASSERT_TRUE(form.Busy());
-    ASSERT_TRUE(form.HashGrop->isEnabled());
-    form.HashGropItems->button(1)->click();  // MD-5
+    ASSERT_TRUE(Find<QGroupBox>("HashGrop")->isEnabled());
+    Find<QButtonGroup>("HashGropItems")->button(1)->click();  // MD-5
     Settle();
     EXPECT_EQ(Column(clHash)[0].size(), 32u);
-    EXPECT_EQ(form.AlgorithmIndex(), 1);
+    EXPECT_EQ(CheckedAlgorithm(), 1);
 }
 
 TEST_F(KeyboardTest, PictureButtonsTheListAndTheComparisonFieldHaveAccessibleNames)

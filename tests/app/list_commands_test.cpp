@@ -58,7 +58,7 @@ TEST_F(ListCommandsTest, HeaderClicksSortRowsAndPathsTogether)
 
 TEST_F(ListCommandsTest, AMovedColumnKeepsItsIndex)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     Grid()->horizontalHeader()->moveSection(Grid()->horizontalHeader()->visualIndex(clHash), 0);
     ChooseAlgorithm(7);
     EXPECT_EQ(Grid()->columnWidth(clHash), 750);
@@ -74,7 +74,7 @@ TEST_F(ListCommandsTest, AlgorithmSwitchRecomputesEveryRowAndClearsChecks)
     Write("a.bin", "abc");  // read again by the switch
 
     ChooseAlgorithm(7);  // SHA512
-    EXPECT_EQ(form.AlgorithmIndex(), 7);
+    EXPECT_EQ(CheckedAlgorithm(), 7);
     for (const std::string& hash : Column(clHash)) EXPECT_EQ(hash.size(), 128u);
     EXPECT_EQ(Column(clHash)[1].substr(0, 16), "DDAF35A193617ABA");
     EXPECT_EQ(Grid()->columnWidth(clHash), 750);
@@ -88,24 +88,24 @@ TEST_F(ListCommandsTest, AlgorithmSwitchRecomputesEveryRowAndClearsChecks)
 
 TEST_F(ListCommandsTest, AlgorithmSwitchWithAnEmptyListChangesNothingVisible)
 {
-    app::TMainForm& form = Open();
+    Open();
     Show();
     ChooseAlgorithm(7);
     EXPECT_EQ(Grid()->columnWidth(clHash), 99);
     EXPECT_EQ(GridModel()->rowCount(), 0);
-    EXPECT_EQ(form.Prog1->Percent(), 0);
+    EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 0);
 }
 
 TEST_F(ListCommandsTest, CellClickShowsTheShortPathAndEnablesTheRowButtons)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     ClickCell(1, clHash);
     EXPECT_EQ(StatusPane()->Text(), QString::fromStdString(mid_));
     EXPECT_EQ(Grid()->SelectedRow(), 1);
-    EXPECT_TRUE(form.RzToolButton2->isEnabled());
-    EXPECT_TRUE(form.btn1->isEnabled());
-    EXPECT_TRUE(form.btn2->isEnabled());
-    EXPECT_TRUE(form.RzToolButton3->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("RzToolButton2")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn1")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn2")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("RzToolButton3")->isEnabled());
 
     std::filesystem::remove(small_);
     ClickCell(2, clName);
@@ -115,7 +115,7 @@ TEST_F(ListCommandsTest, CellClickShowsTheShortPathAndEnablesTheRowButtons)
 TEST_F(ListCommandsTest, ALongPathKeepsItsStartAndItsFileNameInTheStatusPane)
 {
     const std::string deep = Write(std::string(12, 'd') + "/" + std::string(60, 'e') + "/file-that-matters.bin", "x");
-    app::TMainForm& form = Open({deep});
+    Open({deep});
     Show();
     ClickCell(0, clName);
     EXPECT_EQ(StatusPane()->Text(), QString::fromStdString(deep));
@@ -138,16 +138,16 @@ TEST_F(ListCommandsTest, ALongPathKeepsItsStartAndItsFileNameInTheStatusPane)
 
 TEST_F(ListCommandsTest, ClickInACheckCellTogglesItDoubleClickTogglesTheSelectedRow)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     ClickCell(1, ColChk1);
     EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false}));
-    EXPECT_TRUE(form.RzToolButton2->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("RzToolButton2")->isEnabled());
 
     DoubleClickCell(2, clName);
     EXPECT_EQ(Checks(), (std::vector<bool>{false, true, true}));
     DoubleClickCell(2, clName);
     EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false}));
-    EXPECT_FALSE(form.btn5->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn5")->isEnabled());
 }
 
 TEST_F(ListCommandsTest, DeleteRemovesTheSelectedRowAndKeepsTheOthersAsTheyWere)
@@ -160,7 +160,7 @@ TEST_F(ListCommandsTest, DeleteRemovesTheSelectedRowAndKeepsTheOthersAsTheyWere)
     StatusPane()->SetText(QStringLiteral("kept"));
     Write("z.bin", "changed");  // not read again
 
-    form.RzToolButton2->click();
+    Find<QToolButton>("RzToolButton2")->click();
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, small_}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{before[0], before[2]}));
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true}));
@@ -170,17 +170,17 @@ TEST_F(ListCommandsTest, DeleteRemovesTheSelectedRowAndKeepsTheOthersAsTheyWere)
 TEST_F(ListCommandsTest, DeleteWithoutAClickTakesTheFirstRowAndIgnoresARowPastTheEnd)
 {
     app::TMainForm& form = OpenWithThreeFiles();
-    form.RzToolButton2Click();
+    ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{mid_, small_}));
 
     ClickCell(1, clName);
-    form.BitBtn1Click();
-    form.RzToolButton2Click();  // empty list
+    Press("BitBtn1");
+    ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));  // empty list
     DropFiles({big_});
-    form.RzToolButton2Click();  // row 1 is past the only row
+    ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));  // row 1 is past the only row
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_}));
     ClickCell(0, clName);
-    form.RzToolButton2Click();
+    ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));
     EXPECT_TRUE(form.Files().StorList.empty());
 }
 
@@ -191,46 +191,46 @@ TEST_F(ListCommandsTest, ClearEmptiesTheListAndLeavesTheRest)
     ClickCell(0, clName);
     const QString status = StatusPane()->Text();
 
-    form.BitBtn1->click();
+    Find<QPushButton>("BitBtn1")->click();
     EXPECT_TRUE(form.Files().StorList.empty());
     EXPECT_TRUE(form.Files().sList.empty());
     EXPECT_EQ(GridModel()->rowCount(), 0);
-    EXPECT_EQ(form.DiffEdit->text(), QString());
-    EXPECT_EQ(form.Prog1->Percent(), 100);
+    EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QString());
+    EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 100);
     EXPECT_EQ(Grid()->columnWidth(clHash), 450);
     EXPECT_EQ(StatusPane()->Text(), status);
-    EXPECT_TRUE(form.RzToolButton2->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("RzToolButton2")->isEnabled());
 }
 
 TEST_F(ListCommandsTest, CheckAllAndUncheckAllAlternateTheirButtons)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
-    form.btn5->click();  // disabled: nothing happens
-    EXPECT_FALSE(form.btn5->isEnabled());
+    OpenWithThreeFiles();
+    Find<QToolButton>("btn5")->click();  // disabled: nothing happens
+    EXPECT_FALSE(Find<QToolButton>("btn5")->isEnabled());
 
-    form.btn4->click();
+    Find<QToolButton>("btn4")->click();
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(form.btn4->isEnabled());
-    EXPECT_TRUE(form.btn5->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn4")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn5")->isEnabled());
 
     // Adding files clears the checks and leaves the buttons.
-    form.chk1->setChecked(false);
+    Find<QCheckBox>("chk1")->setChecked(false);
     DropFiles({big_});
     EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false, false}));
-    EXPECT_FALSE(form.btn4->isEnabled());
-    EXPECT_TRUE(form.btn5->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn4")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn5")->isEnabled());
 
     ClickCell(0, ColChk1);
-    form.btn5->click();
+    Find<QToolButton>("btn5")->click();
     EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false, false}));
-    EXPECT_TRUE(form.btn4->isEnabled());
-    EXPECT_FALSE(form.btn5->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn4")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn5")->isEnabled());
 
     // With an empty list only the buttons change.
-    form.BitBtn1->click();
-    form.btn4->click();
-    EXPECT_FALSE(form.btn4->isEnabled());
-    EXPECT_TRUE(form.btn5->isEnabled());
+    Find<QPushButton>("BitBtn1")->click();
+    Find<QToolButton>("btn4")->click();
+    EXPECT_FALSE(Find<QToolButton>("btn4")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn5")->isEnabled());
 }
 
 }  // namespace

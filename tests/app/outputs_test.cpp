@@ -70,14 +70,14 @@ const char kReadmeTable[] =
 
 TEST_F(OutputsTest, SelectionToTheClipboardFromTheButtonAndBothMenus)
 {
-    app::TMainForm& form = OpenWithTwoFiles();
+    OpenWithTwoFiles();
     ClickCell(0, clName);
-    ASSERT_TRUE(form.btn1->isEnabled());
-    form.btn1->click();
+    ASSERT_TRUE(Find<QToolButton>("btn1")->isEnabled());
+    Find<QToolButton>("btn1")->click();
     EXPECT_EQ(ClipboardText(), QString::fromUtf8(kReadmeTable));
 
     ClickCell(1, clSize);
-    Trigger(Item(form.Pmenu1, "選択をクリップボードへ (&C)"));
+    Trigger(Item(Find<app::TBarMenu>("Pmenu1"), "選択をクリップボードへ (&C)"));
     const std::string japanese = "File       Hash     Size\r\n"
                                  "---------- -------- -\r\n" +
                                  kJapanese + " 00000000 0\r\n---------------------\r\n";
@@ -91,13 +91,13 @@ TEST_F(OutputsTest, SelectionToTheClipboardFromTheButtonAndBothMenus)
 
 TEST_F(OutputsTest, AnEmptyListOnlyEmptiesTheClipboard)
 {
-    app::TMainForm& form = Open();
+    Open();
     Show();
     const std::function<void()> commands[] = {
-        [&] { form.C1Click(); },
+        [&] { Trigger(MainMenuItem("処理 (&R)", "選択をクリップボードへ (&C)")); },
         [&] { SelectionToFile(); },
         [&] { CheckedRows(); },
-        [&] { Trigger(Item(form.Pmenu1, "チェックした項目を出力する (&O)")); },
+        [&] { Trigger(Item(Find<app::TBarMenu>("Pmenu1"), "チェックした項目を出力する (&O)")); },
     };
     for (const auto& command : commands) {
         SetClipboard("old");
@@ -110,31 +110,31 @@ TEST_F(OutputsTest, AnEmptyListOnlyEmptiesTheClipboard)
 
 TEST_F(OutputsTest, ASelectedRowPastTheEndOutputsNothing)
 {
-    app::TMainForm& form = OpenWithTwoFiles();
+    OpenWithTwoFiles();
     ClickCell(1, clName);
-    form.RzToolButton2Click();  // the grid keeps its selected row, now past the end
+    ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));  // the grid keeps its selected row, now past the end
     ASSERT_EQ(Grid()->SelectedRow(), 1);
     SetClipboard("old");
-    form.btn1->click();
+    Find<QToolButton>("btn1")->click();
     EXPECT_EQ(ClipboardText(), QString());
-    form.btn2->click();
+    Find<QToolButton>("btn2")->click();
     EXPECT_TRUE(dialogs_.saveOpenedWith.empty());
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(OutputsTest, SelectionToAFileLeavesTheClipboardEmptyAndTheDialogKeepsTheName)
 {
-    app::TMainForm& form = OpenWithTwoFiles();
+    OpenWithTwoFiles();
     ClickCell(0, clHash);
     SetClipboard("old");
     SaveTo("selection.txt");
-    form.btn2->click();
+    Find<QToolButton>("btn2")->click();
     EXPECT_EQ(ReadFile(Path("selection.txt")), kReadmeTable);
     EXPECT_EQ(ClipboardText(), QString());
 
     // Cancelled: nothing written, the clipboard emptied all the same.
     SetClipboard("old");
-    Trigger(Item(form.Pmenu1, "選択をファイルへ保存(&S)"));
+    Trigger(Item(Find<app::TBarMenu>("Pmenu1"), "選択をファイルへ保存(&S)"));
     EXPECT_EQ(ClipboardText(), QString());
 
     // The list exports share the dialog and leave the clipboard alone.
@@ -154,19 +154,19 @@ TEST_F(OutputsTest, SelectionToAFileLeavesTheClipboardEmptyAndTheDialogKeepsTheN
 
 TEST_F(OutputsTest, CheckedRowsGoWhereOutGp1Says)
 {
-    app::TMainForm& form = OpenWithTwoFiles();
+    OpenWithTwoFiles();
     GridModel()->ToggleCheck(1);
     const std::string table = "File       Hash     Size    \r\n"
                               "----------- --------- ---------\r\n" +
                               kJapanese + " 00000000        0\r\n------------------------------\r\n";
-    form.OutGpItems->button(0)->click();
+    Find<QButtonGroup>("OutGpItems")->button(0)->click();
     CheckedRows();
     EXPECT_EQ(ClipboardText(), QString::fromStdString(table));
     EXPECT_TRUE(dialogs_.saveOpenedWith.empty());
 
-    form.OutGpItems->button(1)->click();
+    Find<QButtonGroup>("OutGpItems")->button(1)->click();
     SaveTo("checked.txt");
-    Trigger(Item(form.Pmenu1, "チェックした項目を出力する (&O)"));
+    Trigger(Item(Find<app::TBarMenu>("Pmenu1"), "チェックした項目を出力する (&O)"));
     EXPECT_EQ(ReadFile(Path("checked.txt")), table);
     EXPECT_EQ(ClipboardText(), QString());
 }
@@ -174,8 +174,8 @@ TEST_F(OutputsTest, CheckedRowsGoWhereOutGp1Says)
 TEST_F(OutputsTest, NoOutputTargetOutputsNothing)
 {
     WriteSettings("[MAINCONFIG]\nCHKOUT=-1\n");
-    app::TMainForm& form = OpenWithTwoFiles();
-    ASSERT_EQ(form.OutGpItems->checkedId(), -1);
+    OpenWithTwoFiles();
+    ASSERT_EQ(Find<QButtonGroup>("OutGpItems")->checkedId(), -1);
     GridModel()->ToggleCheck(0);
     SetClipboard("old");
     CheckedRows();
@@ -278,12 +278,12 @@ TEST_F(OutputsTest, AMissingFolderOrAFileTheUserMayNotWriteIsNotWritten)
 // line with the control's picture, and the tables write it as shown.
 TEST_F(OutputsTest, ANameWithALineBreakIsOneLineInTheListAndInTheTable)
 {
-    app::TMainForm& form = Open({Write("two\nlines\t.txt", "abc")});
+    Open({Write("two\nlines\t.txt", "abc")});
     Show();
     const std::string shown = "two\xE2\x90\x8Alines\xE2\x90\x89.txt";
     EXPECT_EQ(GridModel()->index(0, clName).data().toString(), QString::fromStdString(shown));
     ClickCell(0, clName);
-    form.btn1->click();
+    Find<QToolButton>("btn1")->click();
     // The name takes 14 columns, one for each picture.
     EXPECT_EQ(ClipboardText(), QString::fromStdString("File" + std::string(11, ' ') + "Hash     Size\r\n" +
                                                       std::string(14, '-') + " -------- -\r\n" + shown +
@@ -292,7 +292,7 @@ TEST_F(OutputsTest, ANameWithALineBreakIsOneLineInTheListAndInTheTable)
 
 TEST_F(OutputsTest, HtmlColumnsFollowTheScreenTextColumnsTheIndex)
 {
-    app::TMainForm& form = OpenWithTwoFiles();
+    OpenWithTwoFiles();
     QHeaderView* header = Grid()->horizontalHeader();
     header->moveSection(header->visualIndex(clHash), 0);
     header->resizeSection(clName, 150);

@@ -22,11 +22,11 @@ TEST_F(QuitTest, YesClosesAndTheFileGetsPlacementAndOptions)
     Show();
     form.move(120, 80);
     form.resize(520, 470);
-    form.chk1->setChecked(false);
-    form.OutGpItems->button(1)->setChecked(true);
+    Find<QCheckBox>("chk1")->setChecked(false);
+    Find<QButtonGroup>("OutGpItems")->button(1)->setChecked(true);
     const QRect outer = form.frameGeometry();
     dialogs_.answerYes = true;
-    form.qExitClick();
+    Press("qExit");
 
     ASSERT_EQ(dialogs_.Count("question"), 1);
     EXPECT_EQ(dialogs_.shown[0].title, QStringLiteral("終了処理"));
@@ -58,12 +58,12 @@ TEST_F(QuitTest, TheNewerAlgorithmsKeepTheirSettingsValues)
         const Algorithm& algorithm = AlgorithmOf(id);
         SCOPED_TRACE(std::string(algorithm.caption));
         WriteSettings("[MAINCONFIG]\r\nHASHSTAS=" + std::to_string(algorithm.SettingsValue()) + "\r\n");
-        app::TMainForm& form = Open();
+        Open();
         Show();
-        ASSERT_NE(form.HashGropItems->checkedButton(), nullptr);
-        EXPECT_EQ(form.HashGropItems->checkedButton()->text().toStdString(), algorithm.caption);
+        ASSERT_NE(Find<QButtonGroup>("HashGropItems")->checkedButton(), nullptr);
+        EXPECT_EQ(Find<QButtonGroup>("HashGropItems")->checkedButton()->text().toStdString(), algorithm.caption);
         dialogs_.answerYes = true;
-        form.qExitClick();
+        Press("qExit");
         Destroy();
         ExpectStored(settings_, {{"MAINCONFIG", "HASHSTAS", algorithm.SettingsValue()}});
     }
@@ -74,12 +74,12 @@ TEST_F(QuitTest, NoKeepsTheWindowAndTheValuesOfThatMoment)
     app::TMainForm& form = Open();
     Show();
     dialogs_.answerYes = false;
-    form.qExitClick();
+    Press("qExit");
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(std::filesystem::exists(settings_));
 
     // Changed after the answer, and the program ends without another quit.
-    form.chk1->setChecked(false);
+    Find<QCheckBox>("chk1")->setChecked(false);
     Destroy();
     const TIniSettings file(settings_);
     EXPECT_EQ(file.ReadInteger("MAINCONFIG", "LOSTATS", -1), 1);
@@ -91,7 +91,7 @@ TEST_F(QuitTest, QuitNoConfirmClosesWithoutAQuestion)
     WriteSettings("[SUBCONFIG]\r\nQUITCHK=1\r\n");
     app::TMainForm& form = Open();
     Show();
-    form.qExitClick();
+    Press("qExit");
     EXPECT_EQ(dialogs_.Count("question"), 0);
     EXPECT_FALSE(form.isVisible());
 
@@ -100,7 +100,7 @@ TEST_F(QuitTest, QuitNoConfirmClosesWithoutAQuestion)
     Show();
     again.QuitNoConfirm = false;
     dialogs_.answerYes = false;
-    again.qExitClick();
+    Press("qExit");
     EXPECT_EQ(dialogs_.Count("question"), 1);
     EXPECT_TRUE(again.isVisible());
 }
@@ -115,7 +115,7 @@ TEST_F(QuitTest, EveryCloseRequestRunsTheQuitCommand)
     EXPECT_EQ(dialogs_.Count("question"), 1);
 
     dialogs_.answerYes = true;
-    form.chk1->setChecked(false);
+    Find<QCheckBox>("chk1")->setChecked(false);
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(dialogs_.Count("question"), 2);
@@ -199,7 +199,7 @@ TEST_F(QuitTest, EveryFailedWriteAtTheEndIsShownOverTheWindow)
             if (way.byCloseRequest)
                 EXPECT_TRUE(form.close());
             else
-                form.qExitClick();
+                Press("qExit");
             EXPECT_FALSE(form.isVisible());
             EXPECT_EQ(dialogs_.Count("question"), way.quitNoConfirm ? 0 : 1);
             Destroy();
@@ -221,10 +221,9 @@ TEST_F(QuitTest, ATerminationSignalWritesTheFileAndReportsOnStandardErrorWithout
     app::TMainForm& form = Open();
     Show();
     form.move(120, 80);
-    form.chk1->setChecked(false);
-    form.OutGpItems->button(1)->setChecked(true);
-    form.SelectAlgorithm(5);
-    Settle();
+    Find<QCheckBox>("chk1")->setChecked(false);
+    Find<QButtonGroup>("OutGpItems")->button(1)->setChecked(true);
+    ChooseAlgorithm(5);
     form_->EndOnSignal();
     ExpectStored(settings_, {{"FORMCONST", "MAINFORM.left", 120},
                              {"FORMCONST", "MAINFORM.top", 80},

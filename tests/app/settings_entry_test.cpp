@@ -43,11 +43,11 @@ protected:
 
 TEST_F(MainWindowEntryTest, ToolButtonsAndMenuItemsOpenTheWindows)
 {
-    app::TMainForm& form = Open();
-    ASSERT_TRUE(form.Config1->isEnabled());
-    ASSERT_TRUE(form.About1->isEnabled());
-    EXPECT_EQ(ModalTitleOf([&] { form.Config1->click(); }), QStringLiteral("設定"));
-    EXPECT_EQ(ModalTitleOf([&] { form.About1->click(); }), QStringLiteral("バージョン情報"));
+    Open();
+    ASSERT_TRUE(Find<QToolButton>("Config1")->isEnabled());
+    ASSERT_TRUE(Find<QToolButton>("About1")->isEnabled());
+    EXPECT_EQ(ModalTitleOf([&] { Find<QToolButton>("Config1")->click(); }), QStringLiteral("設定"));
+    EXPECT_EQ(ModalTitleOf([&] { Find<QToolButton>("About1")->click(); }), QStringLiteral("バージョン情報"));
     QAction* settingsItem = MenuAction(QStringLiteral("設定 (&S)"));
     QAction* versionItem = MenuAction(QStringLiteral("バージョン情報 (&V)"));
     ASSERT_TRUE(settingsItem && versionItem);

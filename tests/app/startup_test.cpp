@@ -31,21 +31,21 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndCreatesTheFileAtTheEnd)
     // tool bar's captions.
     const QSize frame = form.frameGeometry().size() - form.size();
     const int rows = static_cast<int>(Algorithms().size()) - 9;
-    const int rowHeight = form.HashGropItems->button(0)->sizeHint().height();
-    const int widened = form.HashGrop->parentWidget()->width() - 84;
+    const int rowHeight = Find<QButtonGroup>("HashGropItems")->button(0)->sizeHint().height();
+    const int widened = Find<QGroupBox>("HashGrop")->parentWidget()->width() - 84;
     EXPECT_GE(widened, 0);
-    const int width = std::max(435 + widened, form.ToolBar1->sizeHint().width());
+    const int width = std::max(435 + widened, Find<QToolBar>("ToolBar1")->sizeHint().width());
     EXPECT_EQ(form.frameGeometry(), QRect(310, 207, width, 343 + rows * rowHeight));
     // The smallest outer size, frame included.
     EXPECT_EQ(form.minimumSize() + frame, QSize(435 + widened, 325 + rows * rowHeight));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kelvash v2"));
-    EXPECT_TRUE(form.chk1->isChecked());
-    EXPECT_EQ(form.AlgorithmIndex(), 0);
-    EXPECT_EQ(form.OutGpItems->checkedId(), 0);
+    EXPECT_TRUE(Find<QCheckBox>("chk1")->isChecked());
+    EXPECT_EQ(CheckedAlgorithm(), 0);
+    EXPECT_EQ(Find<QButtonGroup>("OutGpItems")->checkedId(), 0);
     EXPECT_FALSE(form.QuitNoConfirm);
     EXPECT_FALSE(form.CompareAllRows);
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
-    EXPECT_EQ(form.Grf1->Picture(), 17);
+    EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), 17);
     EXPECT_EQ(Grid()->columnWidth(clHash), 99);
     EXPECT_FALSE(std::filesystem::exists(settings_));
     Destroy();
@@ -60,20 +60,20 @@ TEST_F(StartupTest, EveryAlgorithmShowsWholeAtTheSmallestSize)
     Show();
     form.resize(form.minimumSize());
     QCoreApplication::processEvents();
-    const QList<QAbstractButton*> radios = form.HashGropItems->buttons();
+    const QList<QAbstractButton*> radios = Find<QButtonGroup>("HashGropItems")->buttons();
     ASSERT_EQ(radios.size(), static_cast<qsizetype>(Algorithms().size()));
     int below = 0;
     for (QAbstractButton* radio : radios) {
         SCOPED_TRACE(radio->text().toStdString());
         const QRect r = radio->geometry();
-        EXPECT_TRUE(form.HashGrop->contentsRect().contains(r));
+        EXPECT_TRUE(Find<QGroupBox>("HashGrop")->contentsRect().contains(r));
         EXPECT_GE(r.width(), radio->sizeHint().width());
         EXPECT_GE(r.height(), radio->sizeHint().height());
         EXPECT_GE(r.top(), below);
         below = r.bottom() + 1;
     }
-    EXPECT_GE(form.btn3->geometry().top(), below);
-    EXPECT_TRUE(form.HashGrop->contentsRect().contains(form.btn3->geometry()));
+    EXPECT_GE(Find<QPushButton>("btn3")->geometry().top(), below);
+    EXPECT_TRUE(Find<QGroupBox>("HashGrop")->contentsRect().contains(Find<QPushButton>("btn3")->geometry()));
 }
 
 TEST_F(StartupTest, PlacementFromTheFileSetsTheOuterRectangle)
@@ -104,7 +104,7 @@ TEST_F(StartupTest, StoredAlgorithmRecomputesTheCommandLineFiles)
     const std::string empty = Write("empty.dat", "");
     WriteSettings("[MAINCONFIG]\r\nHASHSTAS=5\r\n");
     app::TMainForm& form = Open({abc, empty});
-    EXPECT_EQ(form.AlgorithmIndex(), 5);
+    EXPECT_EQ(CheckedAlgorithm(), 5);
     EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{abc, empty}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{kAbcSha256, kEmptySha256}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "0"}));
@@ -115,10 +115,10 @@ TEST_F(StartupTest, StoredAlgorithmRecomputesTheCommandLineFiles)
 TEST_F(StartupTest, CommandLineFilesUseCrc32WithoutStoredAlgorithm)
 {
     const std::string digits = Write("d.txt", "123456789");
-    app::TMainForm& form = Open({digits, Path("missing.txt")});
+    Open({digits, Path("missing.txt")});
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"CBF43926"}));
     EXPECT_EQ(Grid()->columnWidth(clHash), 70);
-    EXPECT_EQ(form.DiffEdit->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
+    EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
 }
 
 TEST_F(StartupTest, StoredOptionsAndTheirLimits)
@@ -145,12 +145,12 @@ TEST_F(StartupTest, StoredOptionsAndTheirLimits)
     for (const Case& c : cases) {
         WriteSettings(c.file);
         app::TMainForm& form = Open();
-        EXPECT_EQ(form.AlgorithmIndex(), c.algorithm) << c.file;
-        EXPECT_EQ(form.OutGpItems->checkedId(), c.output) << c.file;
-        EXPECT_EQ(form.chk1->isChecked(), c.newList) << c.file;
+        EXPECT_EQ(CheckedAlgorithm(), c.algorithm) << c.file;
+        EXPECT_EQ(Find<QButtonGroup>("OutGpItems")->checkedId(), c.output) << c.file;
+        EXPECT_EQ(Find<QCheckBox>("chk1")->isChecked(), c.newList) << c.file;
         EXPECT_EQ(form.QuitNoConfirm, c.quitNoConfirm) << c.file;
         EXPECT_EQ(form.CompareAllRows, c.compareAll) << c.file;
-        EXPECT_EQ(form.Grf1->Picture(), c.compareAll ? 16 : 17) << c.file;
+        EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), c.compareAll ? 16 : 17) << c.file;
         EXPECT_EQ(StatusPane()->Text(), c.compareAll ? QStringLiteral("全データが比較対象です")
                                                       : QStringLiteral("チェック データが比較対象です"));
         Destroy();
@@ -169,16 +169,16 @@ TEST_F(StartupTest, NoAlgorithmSelectedListsFilesWithoutDigests)
 
 TEST_F(StartupTest, RowButtonsStartDisabled)
 {
-    app::TMainForm& form = Open({Write("a.txt", "a")});
-    EXPECT_FALSE(form.RzToolButton2->isEnabled());
-    EXPECT_FALSE(form.RzToolButton3->isEnabled());
-    EXPECT_FALSE(form.btn1->isEnabled());
-    EXPECT_FALSE(form.btn2->isEnabled());
-    EXPECT_FALSE(form.btn5->isEnabled());
-    EXPECT_FALSE(form.btn6->isEnabled());
-    EXPECT_TRUE(form.btn4->isEnabled());
-    EXPECT_TRUE(form.RzToolButton1->isEnabled());
-    EXPECT_TRUE(form.qExit->isEnabled());
+    Open({Write("a.txt", "a")});
+    EXPECT_FALSE(Find<QToolButton>("RzToolButton2")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("RzToolButton3")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn1")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn2")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn5")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("btn4")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("RzToolButton1")->isEnabled());
+    EXPECT_TRUE(Find<QToolButton>("qExit")->isEnabled());
 }
 
 }  // namespace

@@ -114,7 +114,9 @@ TEST_F(VerifyTest, ChecksumFilesFromTheWildGiveEveryRowItsVerdict)
         EXPECT_EQ(StatusPane()->toolTip(),
                   QString::fromUtf8(c.status) + (lines.isEmpty() ? QString() : QLatin1Char('\n') + lines.join(QLatin1Char('\n'))));
         EXPECT_EQ(dialogs_.Count("message"), c.box ? 1 : 0);
-        if (c.box && !dialogs_.shown.empty()) EXPECT_EQ(dialogs_.shown.back().text, lines.join(QLatin1Char('\n')));
+        if (c.box && !dialogs_.shown.empty()) {
+            EXPECT_EQ(dialogs_.shown.back().text, lines.join(QLatin1Char('\n')));
+        }
         // Rows read from the checksum file's folder, with the name as bytes.
         for (size_t r = 0; r < form_->Files().StorList.size(); ++r)
             EXPECT_EQ(std::filesystem::path(form_->Files().StorList[r]).parent_path(), dir_);
@@ -157,7 +159,7 @@ TEST_F(VerifyTest, ChecksumFileOnTheComparisonFieldAsksOnce)
         Open({a, b});
         form_->CompareAllRows = true;
         dialogs_.answerYes = verify;
-        DropFiles({list}, form_->DiffEdit);
+        DropFiles({list}, Find<QLineEdit>("DiffEdit"));
         EXPECT_EQ(dialogs_.Count("question"), 1);
         if (verify) {
             // The list now holds the files it names, each with its verdict.
@@ -166,8 +168,8 @@ TEST_F(VerifyTest, ChecksumFileOnTheComparisonFieldAsksOnce)
         } else {
             // The Part's comparison: the checksum file's own digest matches no row.
             EXPECT_EQ(Verdicts(), (std::vector<std::optional<V>>{std::nullopt, std::nullopt}));
-            EXPECT_EQ(form_->Comparison.TargetPath, list);
-            EXPECT_EQ(form_->DiffEdit->text(), QStringLiteral("a.txt.sha256は一致しません。"));
+            EXPECT_EQ(form_->LastComparison().TargetPath, list);
+            EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QStringLiteral("a.txt.sha256は一致しません。"));
         }
     }
 }
@@ -233,7 +235,7 @@ TEST_F(VerifyTest, SavedChecksumFileIsReadBackByCoreutils)
         const std::string out = Path(c.file);
         Write(c.file, "old");
         dialogs_.saveAnswers.push_back(out);
-        form_->SaveChecksumClick();
+        ChooseMenuItem(QStringLiteral("チェックサムファイルとして保存... (&K)"));
         // Saving over a file asks first, as the other outputs do.
         EXPECT_EQ(dialogs_.Count("question"), 1);
         const std::string text = ReadFile(out);
@@ -277,13 +279,13 @@ TEST_F(VerifyTest, ComparisonScopeShowsTheMatchOrSaysNoRowIsChecked)
     Open({a, b});
     Show();
     form_->CompareAllRows = true;
-    DropFiles({c}, form_->DiffEdit);
+    DropFiles({c}, Find<QLineEdit>("DiffEdit"));
     EXPECT_EQ(Grid()->SelectedRow(), 1);
 
     form_->CompareAllRows = false;
-    DropFiles({c}, form_->DiffEdit);
+    DropFiles({c}, Find<QLineEdit>("DiffEdit"));
     EXPECT_TRUE(StatusPane()->Text().contains(QString::fromUtf8("チェックした行がない"))) << StatusPane()->Text().toStdString();
-    EXPECT_EQ(form_->DiffEdit->text(), QStringLiteral("比較は行われませんでした。"));
+    EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QStringLiteral("比較は行われませんでした。"));
 }
 
 TEST(VerifyCommandLine, CheckTakesItsFileOutOfTheNames)

@@ -20,7 +20,7 @@ TEST_F(WindowControlsTest, AlwaysOnTopTogglesWithItsStatusTexts)
 {
     app::TMainForm& form = Open();
     Show();
-    form.btn3->click();
+    Find<QPushButton>("btn3")->click();
     EXPECT_TRUE(qt::IsTopmost(form));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral(" 最前面に表示します。"));
@@ -30,7 +30,7 @@ TEST_F(WindowControlsTest, AlwaysOnTopTogglesWithItsStatusTexts)
         EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("最前面に表示"));
         EXPECT_TRUE(menu->actions()[0]->isChecked());
     }
-    form.btn3->click();
+    Find<QPushButton>("btn3")->click();
     EXPECT_FALSE(qt::IsTopmost(form));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral(" 最前面表示を解除しました。"));
@@ -45,24 +45,24 @@ TEST_F(WindowControlsTest, AlwaysOnTopTogglesWithItsStatusTexts)
 
 TEST_F(WindowControlsTest, HotSpotCollapsesAndRestoresTheLeftPane)
 {
-    app::TMainForm& form = Open();
+    Open();
     Show();
     const int gridWidth = Grid()->width();
-    QWidget* bar = form.RzSplitter1->Bar();
+    QWidget* bar = Find<app::TLockedSplitter>("RzSplitter1")->Bar();
     EXPECT_EQ(bar->width(), 7);
 
     Click(bar, QPoint(3, 2));  // the bar outside its hot spot: nothing
-    EXPECT_FALSE(form.RzSplitter1->Collapsed());
+    EXPECT_FALSE(Find<app::TLockedSplitter>("RzSplitter1")->Collapsed());
 
-    Click(bar, form.RzSplitter1->HotSpot().center());
+    Click(bar, Find<app::TLockedSplitter>("RzSplitter1")->HotSpot().center());
     QApplication::processEvents();
-    EXPECT_TRUE(form.RzSplitter1->Collapsed());
-    EXPECT_FALSE(form.HashGrop->isVisible());
+    EXPECT_TRUE(Find<app::TLockedSplitter>("RzSplitter1")->Collapsed());
+    EXPECT_FALSE(Find<QGroupBox>("HashGrop")->isVisible());
     EXPECT_GT(Grid()->width(), gridWidth);
 
-    Click(bar, form.RzSplitter1->HotSpot().center());
+    Click(bar, Find<app::TLockedSplitter>("RzSplitter1")->HotSpot().center());
     QApplication::processEvents();
-    EXPECT_TRUE(form.HashGrop->isVisible());
+    EXPECT_TRUE(Find<QGroupBox>("HashGrop")->isVisible());
     EXPECT_EQ(Grid()->width(), gridWidth);
 }
 

@@ -7,7 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -30,7 +40,10 @@
 #include <vector>
 #include <unistd.h>
 
+#include "app/bar_menu.h"
+#include "app/compare_drop.h"
 #include "app/file_list_model.h"
+#include "app/locked_splitter.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
 #include "gui/status_panes.h"
@@ -269,6 +282,34 @@ protected:
         Settle();
     }
     void ChooseAlgorithm(int item) { ChooseItem("HashGrop", item); }
+    // The item of a radio group that is checked; -1 when none is.
+    int CheckedItem(const char* buttonGroup) const { return Find<QButtonGroup>(buttonGroup)->checkedId(); }
+    int CheckedAlgorithm() const { return CheckedItem("HashGropItems"); }
+
+    // Clicks a button as the user does, and returns at once: whatever it
+    // started may still run (the test waits for it with Settle). A
+    // disabled button does nothing, as for the user.
+    void Press(const char* name) { Find<QAbstractButton>(name)->click(); }
+
+    // Chooses the item of the main menu captioned text (as translated,
+    // with its mnemonic), and returns at once.
+    void ChooseMenuItem(const QString& text)
+    {
+        QAction* found = nullptr;
+        for (QAction* action : form_->menuBar()->findChildren<QAction*>())
+            if (action->text() == text) found = action;
+        ASSERT_NE(found, nullptr) << text.toStdString();
+        found->trigger();
+    }
+
+    // Pastes text on the comparison field (Ctrl+V) as the user does: the
+    // comparison is made at once.
+    void PasteOnField(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(Find<QLineEdit>("DiffEdit"), &press);
+    }
 
     // Ends the program's window: its settings file is written.
     void Destroy() { form_.reset(); }
@@ -295,7 +336,9 @@ protected:
         data.setUrls(urls);
         DropData(data, target ? target : Grid()->viewport());
     }
-    void DropData(const QMimeData& data, QWidget* target)
+    // Without wait, returns once the drop has been handed on: what it
+    // starts may still run.
+    void DropData(const QMimeData& data, QWidget* target, bool wait = true)
     {
         const QPoint at = target->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -304,14 +347,33 @@ protected:
         if (!dropAccepted_) return;
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
-        Settle();
+        if (wait)
+            Settle();
+        else
+            QApplication::processEvents();
     }
-    void DropFiles(const std::vector<std::string>& paths, QWidget* target = nullptr)
+    void DropFiles(const std::vector<std::string>& paths, QWidget* target = nullptr, bool wait = true)
     {
         QList<QUrl> urls;
         for (const std::string& p : paths)
             urls << QUrl::fromEncoded("file://" + QByteArray::fromStdString(p).toPercentEncoding("/"));
-        DropUrls(urls, target);
+        QMimeData data;
+        data.setUrls(urls);
+        DropData(data, target ? target : Grid()->viewport(), wait);
+    }
+
+    // Runs step once, when a fill shows its rows (empty, before any digest
+    // is made): between listing the names and reading the files, where a
+    // file may vanish.
+    void WhenRowsListed(std::function<void()> step)
+    {
+        app::TFileListModel* model = GridModel();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(model, &QAbstractItemModel::modelReset, model, [model, connection, step] {
+            if (model->rowCount() == 0) return;
+            QObject::disconnect(*connection);
+            step();
+        });
     }
 
     // The texts of a column, row by row.

@@ -76,7 +76,7 @@ TEST(BackgroundDigest, OutcomesComeInOrderAsTheOneThreadFillGivesThem)
     FillList(expected, engines, AlgorithmId::Sha256, {});
 
     Taker taker;
-    BackgroundDigest run(expected.StorList, AlgorithmId::Sha256, taker.Notify());
+    BackgroundDigest run(JobsOf(expected.StorList, AlgorithmId::Sha256), taker.Notify());
     const std::vector<BackgroundDigest::Delivered> got = taker.TakeAll(run);
     ASSERT_EQ(got.size(), expected.StorList.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -113,22 +113,21 @@ TEST(BackgroundDigest, JobsOfSeveralAlgorithmsAreOneRun)
     }
 }
 
-// The window's item index chooses the algorithm; with none selected (-1, or
-// an index past the table) nothing is read and the outcomes have the
-// files' sizes only.
-TEST(BackgroundDigest, TheWindowsIndexChoosesTheAlgorithmOrNone)
+// A run of the files' info only (the window with no algorithm selected)
+// reads nothing: the outcomes have the files' sizes only.
+TEST(BackgroundDigest, AFileInfoRunReadsNothing)
 {
     const TempTree t;
     const std::vector<std::string> paths = {t.Write("a", "abc"), t.Write("b", "abc")};
-    const std::pair<int, std::string_view> cases[] = {
-        {static_cast<int>(PositionOf(AlgorithmId::Sha1)), "A9993E364706816ABA3E25717850C26C9CD0D89D"},
-        {-1, ""},
-        {100, ""},
+    using Reads = BackgroundDigest::Reads;
+    const std::pair<Reads, std::string_view> cases[] = {
+        {Reads::Digests, "A9993E364706816ABA3E25717850C26C9CD0D89D"},
+        {Reads::FileInfoOnly, ""},
     };
-    for (const auto& [index, digest] : cases) {
-        SCOPED_TRACE(index);
+    for (const auto& [reads, digest] : cases) {
+        SCOPED_TRACE(static_cast<int>(reads));
         Taker taker;
-        BackgroundDigest run(paths, index, taker.Notify());
+        BackgroundDigest run(JobsOf(paths, AlgorithmId::Sha1), reads, taker.Notify());
         const std::vector<BackgroundDigest::Delivered> got = taker.TakeAll(run);
         ASSERT_EQ(got.size(), paths.size());
         for (const BackgroundDigest::Delivered& d : got) {
@@ -152,7 +151,7 @@ TEST(BackgroundDigest, AStopEndsTheRunWithoutTheFileBeingRead)
     const std::string after = t.Write("after", "abc");
 
     Taker taker;
-    BackgroundDigest run({small, large, after}, AlgorithmId::Sha512, taker.Notify());
+    BackgroundDigest run(JobsOf({small, large, after}, AlgorithmId::Sha512), taker.Notify());
     uint64_t total = 0;
     const auto got = taker.TakeAll(run, [&](size_t taken) {
         if (taken < 1 || run.StopAsked()) return;
@@ -178,7 +177,7 @@ TEST(BackgroundDigest, ACrc32ErrorEndsTheRunAtItsFile)
     for (int i = 0; i < 40; ++i) paths.push_back(t.Write("f" + std::to_string(i), "abc"));
     paths[12] = t.Path("missing");
     Taker taker;
-    BackgroundDigest run(paths, AlgorithmId::Crc32, taker.Notify());
+    BackgroundDigest run(JobsOf(paths, AlgorithmId::Crc32), taker.Notify());
     const auto got = taker.TakeAll(run);
     ASSERT_EQ(got.size(), 13u);
     EXPECT_TRUE(got.back().outcome.error);

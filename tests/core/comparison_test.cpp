@@ -159,9 +159,6 @@ TEST(PastedDigest, LengthMustFitTheChosenAlgorithm)
     p = ReadPastedDigest("cbf43926", std::nullopt);
     EXPECT_EQ(p.status, PasteStatus::NoAlgorithm);
     EXPECT_FALSE(p.message.empty());
-    // The window's item index: none selected, or the one of CRC-32.
-    EXPECT_EQ(ReadPastedDigest("cbf43926", -1).status, PasteStatus::NoAlgorithm);
-    EXPECT_EQ(ReadPastedDigest("cbf43926", static_cast<int>(PositionOf(crc32))).status, PasteStatus::Ok);
 
     p = ReadPastedDigest("hello", crc32);
     EXPECT_EQ(p.status, PasteStatus::NotADigest);

@@ -124,8 +124,8 @@ TEST_F(InEnglish, DigestAndCoreTextsAreEnglish)
     matched.matchSeen = true;
     EXPECT_EQ(VerdictText(matched, "a.bin"), "a.bin matches.");
     EXPECT_EQ(VerdictText(ComparisonResult{}, "a.bin"), "Nothing was compared.");
-    EXPECT_EQ(ReadPastedDigest("ABCD", 5).message, "A SHA256 hash has 64 digits; the pasted one has 4");
-    EXPECT_EQ(ReadPastedDigest("cbf43926", 5).message, "This looks like a CRC-32 digest (a SHA256 hash has 64 digits)");
+    EXPECT_EQ(ReadPastedDigest("ABCD", AlgorithmId::Sha256).message, "A SHA256 hash has 64 digits; the pasted one has 4");
+    EXPECT_EQ(ReadPastedDigest("cbf43926", AlgorithmId::Sha256).message, "This looks like a CRC-32 digest (a SHA256 hash has 64 digits)");
 }
 
 TEST_F(InEnglish, HtmlCaptionsFollowTheLanguageFormatWordsStay)

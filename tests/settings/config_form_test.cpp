@@ -254,7 +254,7 @@ TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
     d.ComperChk->click();
     EXPECT_TRUE(form.CompareAllRows);
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("全データが比較対象です"));
-    EXPECT_EQ(form.Grf1->Picture(), 16);
+    EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), 16);
     d.QuitChk1->click();
     EXPECT_TRUE(form.QuitNoConfirm);
     EXPECT_TRUE(d.btn4->isEnabled());
@@ -271,7 +271,7 @@ TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
     d.ComperChk->click();
     EXPECT_FALSE(form.CompareAllRows);
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
-    EXPECT_EQ(form.Grf1->Picture(), 17);
+    EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), 17);
 
     // The next opening reads the stored options and still shows Send To.
     settings::TConfigForm& again = OpenDialog();

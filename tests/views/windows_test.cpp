@@ -61,7 +61,7 @@ TEST_F(DetailWindowTest, ShowsTheSelectedRowAndItsTypeNow)
     Show();
 
     // Before any click the grid's selected row is the first.
-    ShownDetail d = DetailFrom([&] { form.RzToolButton3Click(); });
+    ShownDetail d = DetailFrom([&] { ChooseMenuItem(QStringLiteral("詳細を表示する (&V)")); });
     ASSERT_TRUE(d.shown);
     EXPECT_EQ(d.path, QString::fromStdString(a));
     EXPECT_EQ(d.size, QStringLiteral("3"));
@@ -73,7 +73,7 @@ TEST_F(DetailWindowTest, ShowsTheSelectedRowAndItsTypeNow)
     // Deleted after listing: the list's path, size and digest, no type.
     ClickCell(1, clName);
     std::filesystem::remove(b);
-    d = DetailFrom([&] { form.RzToolButton3->click(); });
+    d = DetailFrom([&] { Find<QToolButton>("RzToolButton3")->click(); });
     ASSERT_TRUE(d.shown);
     EXPECT_EQ(d.path, QString::fromStdString(b));
     EXPECT_EQ(d.size, QStringLiteral("9"));
@@ -83,22 +83,19 @@ TEST_F(DetailWindowTest, ShowsTheSelectedRowAndItsTypeNow)
 
 TEST_F(DetailWindowTest, NothingOpensWithoutARow)
 {
-    app::TMainForm& form = Open();
+    Open();
     Show();
-    EXPECT_FALSE(DetailFrom([&] { form.RzToolButton3Click(); }).shown);
+    const auto showDetail = [this] { ChooseMenuItem(QStringLiteral("詳細を表示する (&V)")); };
+    EXPECT_FALSE(DetailFrom(showDetail).shown);
 
     const std::string a = Write("a.txt", "abc");
     const std::string b = Write("b.txt", "abc");
-    form.ExpandNames({a, b});
-    form.FillList();
-    Settle();
+    DropFiles({a, b});
     ClickCell(1, clName);
-    form.BitBtn1Click();
-    form.ExpandNames({a});
-    form.FillList();
-    Settle();
+    ChooseMenuItem(QStringLiteral("リストを消去 (&E)"));
+    DropFiles({a});
     // The selected row (1) is past the list now.
-    EXPECT_FALSE(DetailFrom([&] { form.RzToolButton3Click(); }).shown);
+    EXPECT_FALSE(DetailFrom(showDetail).shown);
 }
 
 TEST(DetailWindow, LayoutFieldsAndCollapsingBoxes)

@@ -6,7 +6,9 @@
 // cannot show.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -120,7 +122,7 @@ protected:
 
     void Quit()
     {
-        form_->qExitClick();
+        form_->findChild<QAbstractButton*>(QStringLiteral("qExit"))->click();
         form_.reset();
     }
 
@@ -197,10 +199,12 @@ TEST_F(PlacementUnderWindowManager, AlwaysOnTopKeepsThePlacement)
         for (const bool fromMenu : {false, true}) {
             for (const bool on : {true, false}) {
                 SCOPED_TRACE(std::string(fromMenu ? "menu item" : "button") + (on ? ", on" : ", off"));
+                // The menu item is the tool bar's context menu's, as the
+                // user finds it.
                 if (fromMenu)
-                    form.Topmost1Click();
+                    std::unique_ptr<QMenu>(form.createPopupMenu())->actions().at(0)->trigger();
                 else
-                    form.btn3Click();
+                    form.findChild<QAbstractButton*>(QStringLiteral("btn3"))->click();
                 EXPECT_TRUE(WaitFor([&] { return HasWindowManagerState(form, "_NET_WM_STATE_ABOVE") == on; }));
                 EXPECT_TRUE(form.isVisible());
                 EXPECT_EQ(Frame(form), AsQRect(kStored))
