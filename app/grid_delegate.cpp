@@ -13,11 +13,7 @@ namespace kelvash::app {
 
 namespace {
 
-// Text stands 2 pixels from the cell's edges, so that the digest columns'
-// fixed widths hold their texts.
-constexpr int kTextMargin = 2;
-
-QRect TextRect(const QRect& cell) { return cell.adjusted(kTextMargin, 0, -kTextMargin, 0); }
+QRect TextRect(const QRect& cell) { return cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0); }
 
 // The font a cell's text is drawn in: digests in a fixed-pitch font, made
 // smaller (down to 10 pixels) when that lets the whole digest fit.
