@@ -56,6 +56,12 @@ int TColumnWidths::UserWidth(int column) const
     return user_[static_cast<size_t>(column)];
 }
 
+int TColumnWidths::AutomaticWidth(int column) const
+{
+    if (column < 0 || column >= kColumnCount) return 0;
+    return automatic_[static_cast<size_t>(column)];
+}
+
 void TColumnWidths::SetAutomaticWidth(int column, int width)
 {
     if (column < 0 || column >= kColumnCount) return;

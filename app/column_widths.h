@@ -30,6 +30,8 @@ public:
     void SetAutomaticWidth(int column, int width);
     // The width the user set for a column; 0 when the program chooses it.
     int UserWidth(int column) const;
+    // The width the program chooses for a column, shown or not.
+    int AutomaticWidth(int column) const;
     // The size and name columns fitted to the rows and the grid now.
     void Fit();
 

@@ -142,7 +142,7 @@ void TMainForm::VerifiedRowsCame()
 {
     const std::vector<VerifiedEntry> entries = Verify1->TakeEntries();
     if (entries.empty()) return;
-    int width = NextGrid1->columnWidth(clHash);
+    int width = NextGrid1->Widths().AutomaticWidth(clHash);
     for (const VerifiedEntry& e : entries) {
         files_.StorList.push_back(e.path);
         files_.AppendRows(1);

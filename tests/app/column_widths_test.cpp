@@ -190,6 +190,7 @@ TEST_F(ColumnWidthsTest, AWidthTheUserDragsWinsUntilTheEdgeIsDoubleClicked)
     const int hash = Width(clHash);
     grid_->Widths().SetAutomaticWidth(clHash, 750);
     EXPECT_EQ(Width(clHash), hash);
+    EXPECT_EQ(grid_->Widths().AutomaticWidth(clHash), 750);
     DoubleClickEdge(clHash);
     EXPECT_EQ(Width(clHash), 750);
     EXPECT_EQ(grid_->Widths().UserWidth(clHash), 0);
