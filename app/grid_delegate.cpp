@@ -7,17 +7,14 @@
 #include <QToolTip>
 
 #include "core/file_rows.h"
+#include "gui/readable_colors.h"
 #include "platform/qt/fonts.h"
 
 namespace kelvash::app {
 
 namespace {
 
-// Text stands 2 pixels from the cell's edges, so that the digest columns'
-// fixed widths hold their texts.
-constexpr int kTextMargin = 2;
-
-QRect TextRect(const QRect& cell) { return cell.adjusted(kTextMargin, 0, -kTextMargin, 0); }
+QRect TextRect(const QRect& cell) { return cell.adjusted(kCellTextMargin, 0, -kCellTextMargin, 0); }
 
 // The font a cell's text is drawn in: digests in a fixed-pitch font, made
 // smaller (down to 10 pixels) when that lets the whole digest fit.
@@ -61,7 +58,13 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Normal
                                                                                    : QPalette::Inactive;
-        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        QColor pen = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        // A cell filled with a colour of meaning (a match's pale yellow, a
+        // verdict's tint) keeps its text readable on a dark palette too.
+        const QVariant fill = index.data(Qt::BackgroundRole);
+        if (!selected && fill.canConvert<QColor>())
+            pen = gui::TextOn(gui::Over(fill.value<QColor>(), option.palette.color(group, QPalette::Base)), pen);
+        painter->setPen(pen);
         painter->drawText(r, opt.displayAlignment, QFontMetrics(font).elidedText(text, Qt::ElideRight, r.width()));
         painter->restore();
     } else if (index.column() == ColChk1) {

@@ -7,6 +7,10 @@
 
 namespace kelvash::app {
 
+// Text stands this far from a cell's left and right edges, so that the
+// digest columns' fixed widths hold their texts.
+inline constexpr int kCellTextMargin = 2;
+
 class TGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

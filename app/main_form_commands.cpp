@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "app/column_widths.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
@@ -74,6 +75,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     WindowPlacement placement = qt::PlacementOf(*this);
     IniSet1.LoadPlacement(kFormSection, kFormPrefix, placement);
     qt::ApplyPlacement(*this, placement);
+    NextGrid1->Widths().Restore(IniSet1, kMainSection);
 
     chk1->setChecked(IniSet1.ReadBool(kMainSection, "LOSTATS", chk1->isChecked()));
     Run([this] { SelectAlgorithm(AlgorithmIndexOfSetting(IniSet1.ReadInteger(kMainSection, "HASHSTAS", 0))); });
@@ -122,6 +124,7 @@ void TMainForm::StoreWindowSettings()
     const std::optional<AlgorithmId> algorithm = ChosenAlgorithm();
     IniSet1.WriteInteger(kMainSection, "HASHSTAS", algorithm ? AlgorithmOf(*algorithm).SettingsValue() : -1);
     IniSet1.WriteInteger(kMainSection, "CHKOUT", OutGpItems->checkedId());
+    NextGrid1->Widths().Store(IniSet1, kMainSection);
 }
 
 bool TMainForm::QuitCommand()

@@ -15,6 +15,7 @@
 #include "core/parallel_digest.h"
 #include "gui/digest_runner.h"
 #include "gui/display_string.h"
+#include "gui/readable_colors.h"
 #include "gui/status_panes.h"
 #include "platform/qt/user_dialogs.h"
 #include "views/diff_view.h"
@@ -29,10 +30,18 @@ const QColor kFieldBlue(0, 109, 219);    // once the file is accepted
 const QColor kPaleYellow(255, 255, 113); // once a row matched
 const QColor kStatusOrange(255, 103, 30);
 
+// The text colour the field was last given, before it was made readable.
+constexpr char kMeantTextColor[] = "meantTextColor";
+
+// The field's text keeps the colour of its meaning where that reads on the
+// field's background, a readable shade of it where not (a dark palette).
 void SetFieldColor(QLineEdit* field, QPalette::ColorRole role, const QColor& color)
 {
     QPalette palette = field->palette();
     palette.setColor(role, color);
+    if (role == QPalette::Text) field->setProperty(kMeantTextColor, color);
+    const QColor meant = field->property(kMeantTextColor).value<QColor>();
+    if (meant.isValid()) palette.setColor(QPalette::Text, gui::ReadableOn(meant, palette.color(QPalette::Base)));
     field->setPalette(palette);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/compare_drop.h"
+#include "app/column_widths.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
@@ -115,9 +116,7 @@ void TMainForm::FillList()
         f.shown = f.applied;
     };
     f.callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
-    f.callbacks.hashWidth = [this](int width) {
-        if (NextGrid1->columnWidth(clHash) != width) NextGrid1->setColumnWidth(clHash, width);
-    };
+    f.callbacks.hashWidth = [this](int width) { NextGrid1->Widths().SetAutomaticWidth(clHash, width); };
     f.callbacks.cannotOpen = [this, showApplied](const std::string& path, int) {
         showApplied();
         dialogs_->Message(this, gui::DisplayString(CannotOpenText(path)));

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/compare_drop.h"
+#include "app/column_widths.h"
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
@@ -141,7 +142,7 @@ void TMainForm::VerifiedRowsCame()
 {
     const std::vector<VerifiedEntry> entries = Verify1->TakeEntries();
     if (entries.empty()) return;
-    int width = NextGrid1->columnWidth(clHash);
+    int width = NextGrid1->Widths().AutomaticWidth(clHash);
     for (const VerifiedEntry& e : entries) {
         files_.StorList.push_back(e.path);
         files_.AppendRows(1);
@@ -154,7 +155,7 @@ void TMainForm::VerifiedRowsCame()
         row.expectedAlgorithm = CaptionOf(e.algorithm);
         width = std::max(width, HashColumnWidth(e.algorithm));
     }
-    if (NextGrid1->columnWidth(clHash) != width) NextGrid1->setColumnWidth(clHash, width);
+    NextGrid1->Widths().SetAutomaticWidth(clHash, width);
     NextGrid1Model->RowsAppended();
 }
 

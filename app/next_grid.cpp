@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "app/column_widths.h"
 #include "app/file_list_model.h"
 #include "app/grid_delegate.h"
 #include "core/file_rows.h"
@@ -84,6 +85,7 @@ TNextGrid::TNextGrid(TFileListModel* model, QWidget* parent) : QTableView(parent
     columns->setMinimumSectionSize(16);
     columns->setSortIndicatorShown(false);
     for (const ListColumn& column : ListColumns()) setColumnWidth(column.index, column.width);
+    widths_ = new TColumnWidths(this);
     // A header click sorts; it does not select a column.
     disconnect(columns, &QHeaderView::sectionPressed, this, nullptr);
     disconnect(columns, &QHeaderView::sectionEntered, this, nullptr);

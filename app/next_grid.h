@@ -10,6 +10,7 @@
 
 namespace kelvash::app {
 
+class TColumnWidths;
 class TFileListModel;
 
 class TNextGrid : public QTableView {
@@ -18,6 +19,8 @@ public:
     explicit TNextGrid(TFileListModel* model, QWidget* parent = nullptr);
 
     TFileListModel* FileModel() const { return model_; }
+    // The columns' widths: fitted, filling, or as the user set them.
+    TColumnWidths& Widths() const { return *widths_; }
 
     // The grid's selected row: 0 at first, changed only by the user (mouse
     // or keys), kept through rebuilds, so it can point past the last row.
@@ -57,6 +60,7 @@ private:
     void TakeCurrentAsSelected();
 
     TFileListModel* model_;
+    TColumnWidths* widths_ = nullptr;
     int selectedRow_ = 0;
     QPersistentModelIndex pressed_;
 };

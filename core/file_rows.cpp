@@ -73,11 +73,28 @@ uint64_t VerdictRank(const FileRow& r)
     return 0;
 }
 
+// A size text as the number it shows; past the largest 64-bit number, or
+// not digits at all (never written so), it sorts after every number.
+uint64_t SizeValue(const std::string& text)
+{
+    uint64_t value = 0;
+    for (const char ch : text) {
+        if (ch < '0' || ch > '9') return UINT64_MAX;
+        const auto digit = static_cast<uint64_t>(ch - '0');
+        if (value > (UINT64_MAX - digit) / 10) return UINT64_MAX;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 uint64_t LeadOf(const FileRow& r, int c)
 {
     if (c == ColChk1) return r.checked ? 1 : 0;
     if (c == ColImage1)
         return VerdictRank(r) << 32 | static_cast<uint64_t>(static_cast<int64_t>(r.icon) - INT32_MIN);
+    // Sizes as numbers: 3 before 12 before 1048576. Equal numbers fall back
+    // to their texts, so a row not yet given its size (empty) comes before 0.
+    if (c == clSize) return SizeValue(r.size);
     const std::string& text = *TextOf(r, c);
     uint64_t lead = 0;
     for (size_t i = 0; i < 8; ++i) {

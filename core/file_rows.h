@@ -57,8 +57,8 @@ public:
 
     // A click on the header of column c: it becomes the sorted column in its
     // own direction, or reverses when it already is. Check marks sort
-    // unchecked first, icons as numbers, texts byte by byte (sizes too:
-    // "1000" before "20"). Rows and StorList move together.
+    // unchecked first, icons and sizes as numbers (20 before 1000), names
+    // and digests byte by byte. Rows and StorList move together.
     void SortByColumnClick(int column);
     int SortedColumn() const { return sortedColumn_; }
     bool Ascending(int column) const { return ascending_.at(static_cast<size_t>(column)); }

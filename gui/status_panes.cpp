@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "gui/image_lists.h"
+#include "gui/readable_colors.h"
 
 namespace kelvash::gui {
 
@@ -26,7 +27,10 @@ void MakePane(QFrame* pane)
 TStatusText::TStatusText(QWidget* parent) : QFrame(parent)
 {
     MakePane(this);
-    setFixedWidth(254);
+    // At least as wide as it was drawn; the rest of the bar's free width is
+    // the text's too, so a run's progress is shown whole.
+    setMinimumWidth(254);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     timer_.setInterval(500);
     connect(&timer_, &QTimer::timeout, this, [this] {
         red_ = !red_;
@@ -84,6 +88,14 @@ void TStatusText::SetTextColor(const QColor& color)
 QColor TStatusText::TextColor() const
 {
     return color_.isValid() ? color_ : palette().color(QPalette::WindowText);
+}
+
+QColor TStatusText::ShownColor() const
+{
+    // A warning's colour as designed where it reads on the pane, else a
+    // shade of it that does (a dark palette).
+    const QColor meant = red_ ? QColor(Qt::red) : TextColor();
+    return ReadableOn(meant, palette().color(QPalette::Window));
 }
 
 void TStatusText::SetBlinking(bool on)
@@ -163,8 +175,19 @@ void TProgressPane::paintEvent(QPaintEvent* event)
         const int end = std::min(x1, inner.left() + filled);
         if (end > x0) p.fillRect(QRect(QPoint(x0, inner.top()), QPoint(end - 1, inner.bottom())), gradient);
     }
+    // The percentage over the bar in a colour that reads on the bar's
+    // middle, beside it in the palette's.
+    const QString text = QStringLiteral("%1%").arg(percent_);
+    const QRect bar(inner.topLeft(), QSize(filled, inner.height()));
+    const QColor middle = QColor::fromRgbF(0.0f, 0.75f, 0.25f);  // the gradient halfway
+    p.save();
+    p.setClipRect(bar);
+    p.setPen(TextOn(middle, palette().color(QPalette::WindowText)));
+    p.drawText(contentsRect(), Qt::AlignCenter, text);
+    p.setClipRegion(QRegion(contentsRect()).subtracted(bar));
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(contentsRect(), Qt::AlignCenter, QStringLiteral("%1%").arg(percent_));
+    p.drawText(contentsRect(), Qt::AlignCenter, text);
+    p.restore();
 }
 
 TGlyphPane::TGlyphPane(QWidget* parent) : QFrame(parent)

@@ -49,8 +49,9 @@ public:
     // second.
     void SetBlinking(bool on);
     bool Blinking() const { return timer_.isActive(); }
-    // The colour the text is drawn in now.
-    QColor ShownColor() const { return red_ ? QColor(Qt::red) : TextColor(); }
+    // The colour the text is drawn in now: red or the text's colour, made
+    // readable on the pane's background.
+    QColor ShownColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/verify_list.h"
+#include "gui/readable_colors.h"
 #include "gui/verdict_marks.h"
 #include "platform/qt/fonts.h"
 
@@ -83,7 +84,7 @@ void TVerdictLine::Show(const std::string& source, const std::string& target, co
     if (!algorithm.empty()) word += QStringLiteral("  (") + QString::fromStdString(algorithm) + QLatin1Char(')');
     Word->setText(word);
     QPalette palette = Word->palette();
-    palette.setColor(QPalette::WindowText, gui::VerdictColor(verdict));
+    palette.setColor(QPalette::WindowText, gui::ReadableOn(gui::VerdictColor(verdict), palette.color(QPalette::Window)));
     Word->setPalette(palette);
     SourceLine->setText(MarkedDigest(source, target));
     TargetLine->setText(MarkedDigest(target, source));

@@ -41,10 +41,10 @@ TEST_F(ListCommandsTest, HeaderClicksSortRowsAndPathsTogether)
 {
     app::TMainForm& form = OpenWithThreeFiles();
     ClickHeader(clSize);  // the sorted column at start: reverses to descending
-    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"5", "20", "1000"}));
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{small_, mid_, big_}));
-    ClickHeader(clSize);
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"1000", "20", "5"}));
+    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, mid_, small_}));
+    ClickHeader(clSize);
+    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"5", "20", "1000"}));
 
     ClickHeader(clName);
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.bin", "m.bin", "z.bin"}));
@@ -63,7 +63,7 @@ TEST_F(ListCommandsTest, AMovedColumnKeepsItsIndex)
     ChooseAlgorithm(7);
     EXPECT_EQ(Grid()->columnWidth(clHash), 750);
     ClickHeader(clSize);
-    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"5", "20", "1000"}));
+    EXPECT_EQ(Column(clSize), (std::vector<std::string>{"1000", "20", "5"}));
 }
 
 TEST_F(ListCommandsTest, AlgorithmSwitchRecomputesEveryRowAndClearsChecks)

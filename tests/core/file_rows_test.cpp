@@ -56,14 +56,14 @@ TEST(FileTableSort, ClicksAndDirections)
         int column;
         V keys;
     } clicks[] = {
-        {clSize, {"3", "20", "20", "1000", "0"}},        // sorted column at start: first click descends
-        {clSize, {"0", "1000", "20", "20", "3"}},        // text order: 1000 before 20
+        {clSize, {"1000", "20", "20", "3", "0"}},        // sorted column at start: first click descends
+        {clSize, {"0", "3", "20", "20", "1000"}},        // as numbers: 20 before 1000
         {ColImage1, {"22", "14", "10", "6", "5"}},       // icon column starts descending
         {ColImage1, {"5", "6", "10", "14", "22"}},
         {ColChk1, {"-", "-", "-", "x", "x"}},            // unchecked first
         {ColChk1, {"x", "x", "-", "-", "-"}},
         {clName, {"C.txt", "a.jpg", "b.txt", "d.zip", "\xE3\x81\x82.html"}},  // bytes, not letters
-        {clSize, {"0", "1000", "20", "20", "3"}},        // back to size: its own direction, ascending
+        {clSize, {"0", "3", "20", "20", "1000"}},        // back to size: its own direction, ascending
         {clHash, {"", "9F", "AA", "BB", "CC"}},
         {clHash, {"CC", "BB", "AA", "9F", ""}},
         {clName, {"C.txt", "a.jpg", "b.txt", "d.zip", "\xE3\x81\x82.html"}},
@@ -78,6 +78,49 @@ TEST(FileTableSort, ClicksAndDirections)
         EXPECT_EQ(t.SortedColumn(), c.column);
         ExpectPathsFollowRows(t);
         ++step;
+    }
+}
+
+// Sizes as the list shows them (decimal digits) sort by their value, up to
+// the largest 64-bit size; a row a fill has not reached yet (no size) comes
+// before an empty file.
+TEST(FileTableSort, SizesSortAsNumbers)
+{
+    using V = std::vector<std::string>;
+    const struct {
+        const char* what;
+        V sizes;
+        V ascending;
+    } cases[] = {
+        {"text order would put 12 after 1048576",
+         {"1", "1048576", "12", "2147483648", "3"},
+         {"1", "3", "12", "1048576", "2147483648"}},
+        {"past 32 bits and at the 64-bit end",
+         {"18446744073709551615", "5000000000", "4294967296", "4294967295", "18446744073709551614"},
+         {"4294967295", "4294967296", "5000000000", "18446744073709551614", "18446744073709551615"}},
+        {"no size yet, empty file, equal sizes",
+         {"7", "0", "", "7", "10"},
+         {"", "0", "7", "7", "10"}},
+        {"same leading bytes, different lengths",
+         {"123456789", "12345678", "1234567890", "123456780", "99999999"},
+         {"12345678", "99999999", "123456780", "123456789", "1234567890"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileTable t;
+        t.AppendRows(static_cast<int>(c.sizes.size()));
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            t.Row(static_cast<int>(i)).size = c.sizes[i];
+            t.Row(static_cast<int>(i)).name = "row" + std::to_string(i);
+            t.StorList.push_back("/p/row" + std::to_string(i));
+        }
+        t.SortByColumnClick(clSize);  // the sorted column at start: descending
+        V descending(c.ascending.rbegin(), c.ascending.rend());
+        EXPECT_EQ(Keys(t, clSize), descending);
+        ExpectPathsFollowRows(t);
+        t.SortByColumnClick(clSize);
+        EXPECT_EQ(Keys(t, clSize), c.ascending);
+        ExpectPathsFollowRows(t);
     }
 }
 

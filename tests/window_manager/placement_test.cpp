@@ -22,38 +22,10 @@
 #include "support/temp_dir.h"
 #include "tests/app/window_fixture.h"
 #include "window_manager/window_manager_state.h"
+#include "window_manager/xcb_app.h"
 
 namespace kelvash::test {
 namespace {
-
-QApplication* XcbApp()
-{
-    static int argc = 1;
-    static char name[] = "window_manager_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return app;
-}
-
-// Lets the window manager work until done() has held for half a second, or
-// the time is up.
-bool WaitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer clock, held;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!done()) {
-            held.invalidate();
-        } else if (!held.isValid()) {
-            held.start();
-        } else if (held.elapsed() > 500) {
-            return true;
-        }
-        QThread::msleep(5);
-    }
-    return false;
-}
 
 // The frame as the window manager has it now (the widget learns late).
 QRect Frame(const QWidget& w) { return w.geometry().marginsAdded(w.windowHandle()->frameMargins()); }
