@@ -41,8 +41,7 @@ public:
 
     // Bytes a block holds: the unit of work handed to the workers.
     static constexpr size_t kBlockBytes = size_t{1} << 19;
-    // The engines split among the workers (after the first blocks, by the
-    // time each has taken so far); for the tests.
+    // Worker threads started: none until a block was full; for the tests.
     size_t Workers() const { return workers_.size(); }
 
 private:
