@@ -5,7 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "core/engine_fan_out.h"
 #include "digest/io/io_error.h"
+#include "digest/io/usable_cpus.h"
 #include "digest/wipe.h"
 #include "platform/file_handle.h"
 #include "platform/system_error.h"
@@ -58,21 +60,23 @@ DigestOutcome DigestDescriptor(DigestEngines& engines, platform::FileHandle inpu
     DigestOutcome out;
     std::vector<THC_hash*> components{&engines.ComponentFor(algorithm)};
     for (AlgorithmId id : more) components.push_back(&engines.ComponentFor(id));
-    for (THC_hash* c : components) c->Init();
+    EngineFanOut fan(components, UsableCpus());
+    fan.Init();
     std::vector<uint8_t> buffer(size_t{1} << 16);
     for (;;) {
         const int64_t n = platform::ReadFile(input, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0) {
             out.errorCode = FailureCodeFromErrno(platform::LastFileError());
-            for (THC_hash* c : components) c->Burn();
+            fan.Burn();
             SecureWipe(buffer.data(), buffer.size());
             return out;
         }
-        for (THC_hash* c : components) c->Update(buffer.data(), static_cast<uint32_t>(n));
+        fan.Update(buffer.data(), static_cast<uint32_t>(n));
         if (bytesRead) *bytesRead += static_cast<uint64_t>(n);
     }
     SecureWipe(buffer.data(), buffer.size());
+    fan.Flush();
     std::array<uint8_t, kLongestDigestBytes> digest{};
     for (size_t i = 0; i < components.size(); ++i) {
         components[i]->Final(digest.data());

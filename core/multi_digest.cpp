@@ -4,37 +4,11 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/engine_fan_out.h"
+#include "digest/io/usable_cpus.h"
 #include "digest/wipe.h"
 
 namespace kelvash {
-
-namespace {
-
-// One engine in front of several: each piece goes to every one of them.
-class THC_tee final : public THC_hash {
-public:
-    explicit THC_tee(std::vector<THC_hash*> sinks) : sinks_(std::move(sinks)) {}
-
-    void Init() override
-    {
-        for (THC_hash* s : sinks_) s->Init();
-        Initialized = true;
-    }
-    void Update(const void* buffer, uint32_t count) override
-    {
-        for (THC_hash* s : sinks_) s->Update(buffer, count);
-    }
-    void Burn() override
-    {
-        for (THC_hash* s : sinks_) s->Burn();
-        Initialized = false;
-    }
-
-private:
-    std::vector<THC_hash*> sinks_;
-};
-
-}  // namespace
 
 std::vector<DigestResult> MultiDigest(DigestEngines& engines, const std::string& path,
                                       std::span<const AlgorithmId> ids)
@@ -46,11 +20,13 @@ std::vector<DigestResult> MultiDigest(DigestEngines& engines, const std::string&
             if (s == component) throw std::logic_error("an algorithm named twice for one file");
         sinks.push_back(component);
     }
-    THC_tee tee(sinks);
+    // The engines run side by side on the CPUs this thread may use.
+    EngineFanOut tee(sinks, UsableCpus());
     int openError = 0, readError = 0;
     // The first algorithm keys how a large file is read (read_way.h).
     const int key = ids.empty() ? -1 : static_cast<int>(PositionOf(ids.front()));
     const bool read = engines.FeedFile(tee, path, key, &openError, &readError);
+    if (read) tee.Flush();
     std::vector<DigestResult> results;
     results.reserve(ids.size());
     std::array<uint8_t, kLongestDigestBytes> digest{};

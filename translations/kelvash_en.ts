@@ -1159,6 +1159,45 @@ Close anyway?</translation>
     </message>
 </context>
 <context>
+    <name>kelvash::views::TAllDigestsPart</name>
+    <message>
+        <source>すべてのハッシュ値</source>
+        <translation>All digests</translation>
+    </message>
+    <message>
+        <source>計算</source>
+        <translation>Compute</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>%1 をコピー</source>
+        <translation>Copy %1</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>中止しました</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>読み込み中… %1 / %2</source>
+        <translation>Reading… %1 / %2</translation>
+    </message>
+    <message>
+        <source>読み込み中… %1</source>
+        <translation>Reading… %1</translation>
+    </message>
+</context>
+<context>
     <name>kelvash::views::TVerdictLine</name>
     <message>
         <source>比較元のハッシュ値</source>

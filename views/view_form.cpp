@@ -15,6 +15,7 @@
 #include "gui/image_lists.h"
 #include "platform/qt/file_type.h"
 #include "platform/qt/fonts.h"
+#include "views/all_digests_part.h"
 #include "views/collapsible_box.h"
 
 namespace kelvash::views {
@@ -52,6 +53,10 @@ TViewForm::TViewForm(const DetailSource& row, QWidget* parent) : QDialog(parent)
 {
     BuildWindow();
     FormCreate(row);
+    // Its own box under the digest: it reads the file, the rest shows the row.
+    AllDigests = new TAllDigestsPart(row.path, this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, AllDigests);
+    connect(this, &QDialog::finished, AllDigests, &TAllDigestsPart::Stop);
 }
 
 void TViewForm::BuildWindow()

@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace kelvash::views {
 
+class TAllDigestsPart;
 class TCollapsibleBox;
 
 // What the window shows of one row.
@@ -39,6 +40,7 @@ public:
     QLineEdit* FTypeEdit = nullptr;        // type name, empty when the file is gone
     QPlainTextEdit* Memo1 = nullptr;       // digest
     QLabel* ExpectLabel = nullptr;         // the verdict and the digest expected; hidden when not verified
+    TAllDigestsPart* AllDigests = nullptr; // every algorithm's digest of the file, on request
     QToolButton* btn2 = nullptr;           // clipboard picture; no command
     QPushButton* btn1 = nullptr;           // 閉じる
 

@@ -1,5 +1,6 @@
-// FileCrc32: the whole file through the register, read in blocks into the
-// reading thread's buffer; the holes of a sparse file through the register
+// FileCrc32: the whole file through the register, a large one mapped a
+// window at a time and hashed from the page cache's own pages, any other
+// read in blocks into the reading thread's buffer; the holes of a sparse file through the register
 // without reading them; a large file, where the process may use two CPUs,
 // in two halves at once, the second on a thread of its own as far as the
 // page cache holds it, the registers combined at the end.
@@ -15,9 +16,12 @@
 #include "digest/crc32.h"
 #include "digest/io/crc32_file.h"
 #include "digest/io/file_holes.h"
+#include "digest/io/file_stream.h"
 #include "digest/io/io_error.h"
 #include "digest/io/open_file.h"
 #include "digest/io/usable_cpus.h"
+#include "platform/file_map.h"
+#include "platform/mapped_reads.h"
 
 namespace kelvash {
 
@@ -127,6 +131,74 @@ Run CrcFrom(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint8_t* b
     return run;
 }
 
+// The bytes from offset up to limit, no further than size (the size at the
+// open), through mapped windows as the hash components' stream reads them
+// (TFileStream::kMapWindow at a time, read ahead and dropped behind by the
+// system): the register runs over the page cache's own pages, no copy. It
+// stops where a window cannot be mapped; a file cut short under it faults
+// in the window, which ends the run with kFileShrankError.
+Run MappedCrcFrom(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint64_t size, TReadControl* control,
+                  uint32_t start)
+{
+    Run run;
+    run.crc = start;
+    if (offset >= size) return run;
+    const uint64_t end = offset + std::min(limit, size - offset);
+    // Kept in memory, not registers: read again after a fault jumps out.
+    const uint8_t* volatile window = nullptr;
+    volatile size_t windowLength = 0;
+    const bool whole = platform::GuardMappedReads([&] {
+        while (offset + run.length < end) {
+            if (StopAsked(control)) {
+                run.error = platform::CancelledError();
+                return;
+            }
+            const uint64_t at = offset + run.length;
+            const size_t length = static_cast<size_t>(std::min<uint64_t>(TFileStream::kMapWindow, end - at));
+            const uint8_t* bytes = platform::MapFileRange(fd, at, length);
+            if (!bytes) return;
+            window = bytes;
+            windowLength = length;
+            platform::AdviseMappedSequential(bytes, length);
+            platform::SetMappedWindow(bytes, length);
+            CountRead(control, length);
+            run.crc = Crc32Update(run.crc, bytes, length);
+            run.length += length;
+            platform::SetMappedWindow(nullptr, 0);
+            platform::UnmapFileRange(bytes, length);
+            window = nullptr;
+        }
+    });
+    if (!whole) {
+        platform::SetMappedWindow(nullptr, 0);
+        platform::UnmapFileRange(window, windowLength);
+        run.error = kFileShrankError;
+    }
+    return run;
+}
+
+// Whether a file of size bytes is mapped: as large as the components'
+// stream maps, and no other mapped window on this thread (its faults are
+// told apart by it).
+bool MapsFile(uint64_t size) { return size >= TFileStream::kMapFrom && !platform::HasMappedWindow(); }
+
+// The bytes from offset up to limit through a register that starts at
+// start: mapped as far as the size at the open where the file is mapped,
+// then (past it, or where the mapping was refused) read with pread.
+Run CrcInOrder(platform::FileHandle fd, uint64_t offset, uint64_t limit, uint64_t size, uint8_t* buffer,
+               TReadControl* control, uint32_t start = 0xFFFFFFFFu)
+{
+    Run mapped;
+    mapped.crc = start;
+    if (MapsFile(size)) {
+        mapped = MappedCrcFrom(fd, offset, limit, size, control, start);
+        if (mapped.error != 0 || mapped.length == limit) return mapped;
+    }
+    Run rest = CrcFrom(fd, offset + mapped.length, limit - mapped.length, buffer, control, mapped.crc);
+    rest.length += mapped.length;
+    return rest;
+}
+
 // The second half as far as the page cache holds it (RWF_NOWAIT): a disk is
 // never read at two places at once, the first read that would wait ends
 // the stretch, and whoever reads on from there meets any error itself (a
@@ -169,7 +241,7 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, TReadControl* contro
     } catch (const std::system_error&) {
         return false;
     }
-    const Run first = CrcFrom(fd, 0, half, buffer.get(), control);
+    const Run first = CrcInOrder(fd, 0, half, size, buffer.get(), control);
     worker.join();
     if (first.error != 0) ThrowError(first.error);
     // Shorter than when it was measured: the file ends inside the first
@@ -182,7 +254,8 @@ bool SplitFileCrc32(platform::FileHandle fd, uint64_t size, TReadControl* contro
     if (!secondReachedEnd) {
         // What the cache did not hold, read on from where the second half
         // stopped, in order, through the joined register.
-        const Run rest = CrcFrom(fd, half + second.length, UINT64_MAX, buffer.get(), control, ~result);
+        const Run rest =
+            CrcInOrder(fd, half + second.length, UINT64_MAX - (half + second.length), size, buffer.get(), control, ~result);
         if (rest.error != 0) ThrowError(rest.error);
         result = ~rest.crc;
     }
@@ -246,7 +319,7 @@ uint32_t FileCrc32(const std::string& path, TReadControl* control, TOpenedFileGa
         SplitFileCrc32(file.get(), size, control, split))
         return split;
     const CrcBuffer buffer;
-    const Run whole = CrcFrom(file.get(), 0, UINT64_MAX, buffer.get(), control);
+    const Run whole = CrcInOrder(file.get(), 0, UINT64_MAX, size, buffer.get(), control);
     if (whole.error != 0) ThrowError(whole.error);
     return ~whole.crc;
 }

@@ -9,6 +9,12 @@
 #include "core/parallel_digest.h"
 #include "core_test_files.h"
 #include "digest/io/file_stream.h"
+#include "digest/io/io_error.h"
+#include "digest/io/read_control.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace kelvash {
 namespace {
@@ -73,6 +79,40 @@ TEST(MultiDigest, AFileThatCannotBeOpenedFailsForAll)
     EXPECT_THROW(MultiDigest(engines, t.Path("gone"), std::vector<AlgorithmId>{AlgorithmId::Md5, AlgorithmId::Md5}),
                  std::logic_error);
 }
+
+#ifndef _WIN32
+// Cuts the file short once it is open, before its first byte is read.
+class CuttingGate final : public TOpenedFileGate {
+public:
+    CuttingGate(std::string path, off_t to) : path_(std::move(path)), to_(to) {}
+    bool Opened(platform::FileHandle, uint64_t, uint64_t) override { return ::truncate(path_.c_str(), to_) == 0; }
+
+private:
+    std::string path_;
+    off_t to_;
+};
+
+// A mapped file cut short while every engine reads it, some of them on
+// other threads: a failed read for all, and the next file is right.
+TEST(MultiDigest, AFileCutShortUnderTheEnginesFailsForAll)
+{
+    TempTree t;
+    const std::string path = t.Write("cut", std::string(3 * TFileStream::kMapFrom, 'c'));
+    const std::string whole = t.Write("whole", std::string(TFileStream::kMapFrom + 77, 'w'));
+    const std::vector<AlgorithmId> ids = AllIds();
+    DigestEngines engines, alone;
+    CuttingGate gate(path, (3 << 20) + 100);
+    engines.SetOpenedFileGate(&gate);
+    for (const DigestResult& r : MultiDigest(engines, path, ids)) {
+        EXPECT_TRUE(r.readFailed);
+        EXPECT_EQ(r.readError, kFileShrankError);
+        EXPECT_TRUE(r.text.empty());
+    }
+    engines.SetOpenedFileGate(nullptr);
+    const std::vector<DigestResult> got = MultiDigest(engines, whole, ids);
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(got[i].text, alone.FileDigest(whole, ids[i]).text);
+}
+#endif
 
 // Jobs with further algorithms in a parallel run, also among jobs read in
 // lanes: each outcome carries the further digests in their order.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "digest/file_digest.h"
+#include "digest/io/crc32_file.h"
 #include "digest/io/file_stream.h"
 #include "digest/io/io_error.h"
 #include "support/temp_dir.h"
@@ -61,7 +62,7 @@ TEST(MappedRead, LargeFilesGiveTheDigestsOfTheirBytes)
     for (size_t size : sizes) {
         const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
         const std::string path = WriteFile(dir, "large", bytes);
-        for (AlgorithmId id : {AlgorithmId::Md5, AlgorithmId::Sha256, AlgorithmId::Tiger}) {
+        for (AlgorithmId id : {AlgorithmId::Crc32, AlgorithmId::Md5, AlgorithmId::Sha256, AlgorithmId::Tiger}) {
             const DigestResult r = engines.FileDigest(path, id);
             EXPECT_EQ(r.text, MemoryDigest(id, bytes)) << size << " bytes";
         }
@@ -100,6 +101,28 @@ TEST(MappedRead, AFileCutShortUnderTheReaderFailsAlone)
     // The engines and the thread go on as before.
     engines.SetOpenedFileGate(nullptr);
     EXPECT_EQ(engines.FileDigest(other, AlgorithmId::Sha256).text, MemoryDigest(AlgorithmId::Sha256, bytes));
+}
+
+// The CRC-32 reader maps large files too, on one thread (under the size
+// it splits from) or in two halves: a file cut short under it raises the
+// shrank error, and the next file is right.
+TEST(MappedRead, AFileCutShortUnderTheCrc32ReaderFails)
+{
+    TempDir dir;
+    const std::string bytes = RandomBytes(TFileStream::kMapFrom + 3, 5);
+    const std::string other = WriteFile(dir, "whole", bytes);
+    for (uint64_t size : {TFileStream::kMapFrom + 4096, kCrcSplitFrom + TFileStream::kMapFrom}) {
+        SCOPED_TRACE(size);
+        const std::string path = WriteFile(dir, "cut", RandomBytes(size, 6));
+        CuttingGate gate(path, (1 << 20) + 100);
+        try {
+            FileCrc32(path, nullptr, &gate);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.ErrorCode(), EInOutError::kFileShrankCode);
+        }
+        EXPECT_EQ(Crc32Text(FileCrc32(other)), MemoryDigest(AlgorithmId::Crc32, bytes));
+    }
 }
 
 // Another thread cuts the file while it is being hashed: the digest is the

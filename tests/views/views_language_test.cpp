@@ -1,8 +1,13 @@
 // The comparison and detail windows in English: no Japanese text left,
 // no caption cut.
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QToolButton>
+
 #include "app/window_fixture.h"
 #include "platform/qt/interface_language.h"
 #include "support/interface_texts.h"
+#include "views/all_digests_part.h"
 #include "views/diff_view.h"
 #include "views/view_form.h"
 
@@ -39,6 +44,14 @@ TEST_F(ViewsInEnglish, DetailWindow)
 {
     views::TViewForm view({"/no/such/file.bin", "42", "ABCD"});
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Details"));
+    EXPECT_EQ(view.AllDigests->Header()->text(), QStringLiteral("All digests"));
+    view.AllDigests->SetExpanded(true);
+    // The read's error too (the file is gone).
+    view.findChild<QPushButton*>(QStringLiteral("AllDigestsStart"))->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (view.AllDigests->Running() && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(view.findChild<QLabel*>(QStringLiteral("AllDigestsStatus"))->text().isEmpty());
     for (const QString& t : VisibleTexts(view)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
     view.show();
     QApplication::processEvents();
