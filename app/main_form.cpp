@@ -40,6 +40,8 @@ constexpr int kLeftPaneWidth = 84;
 // adds a row to the group, and a longer caption widens the pane.
 constexpr int kFirstAlgorithmCount = 9;
 constexpr int kBottomStripHeight = 59;
+// Room for "100%" over a bar still long enough to read.
+constexpr int kProgressPaneWidth = 80;
 
 QToolButton* FlatButton(QWidget* parent, int picture, const char* hint)
 {
@@ -257,8 +259,11 @@ void TMainForm::BuildStatusBar()
     Prog1 = new gui::TProgressPane(bar);
     Grf1 = new gui::TGlyphPane(bar);
     Grf1->SetPicture(17);
-    bar->addWidget(StaText1);
-    bar->addWidget(Prog1, 1);
+    // The text takes the free width, so a run's progress is read whole;
+    // the bar keeps a width of its own.
+    Prog1->setFixedWidth(kProgressPaneWidth);
+    bar->addWidget(StaText1, 1);
+    bar->addWidget(Prog1);
     AbortBtn = new QToolButton(bar);
     AbortBtn->setText(tr("中止"));
     AbortBtn->setToolTip(tr("計算を中止します。(Esc)"));

@@ -25,6 +25,9 @@ struct DetailSource {
     std::string verdict;
     std::string expected;
     std::string expectedAlgorithm;
+    // Why the row has no digest (the file could not be opened or read);
+    // empty when it has one.
+    std::string failure;
 };
 
 class TViewForm : public QDialog {
@@ -39,6 +42,7 @@ public:
     QLineEdit* FTypeEdit = nullptr;        // type name, empty when the file is gone
     QPlainTextEdit* Memo1 = nullptr;       // digest
     QLabel* ExpectLabel = nullptr;         // the verdict and the digest expected; hidden when not verified
+    QLabel* FailureLabel = nullptr;        // why there is no digest; hidden when there is one
     QToolButton* btn2 = nullptr;           // clipboard picture; no command
     QPushButton* btn1 = nullptr;           // 閉じる
 
