@@ -148,20 +148,22 @@ void TMainForm::FillEnded(FillRun& fill, gui::TDigestRunner::Ending ending)
 {
     struct EndFill {
         TMainForm* form;
-        QString summary;  // what the fill did, unless a warning tells more
         ~EndFill()
         {
             form->NextGrid1Model->Refresh();
             form->filling_ = false;
-            const bool warned = form->unreadableToShow_ && !form->unreadable_.empty();
             if (form->unreadableToShow_) form->ShowUnreadableFolders();
             form->unreadableToShow_ = false;
-            if (!summary.isEmpty() && !warned) form->StaText1->ShowRunText(summary);
         }
-    } endFill{this, {}};
+    } endFill{this};
     if (ending != gui::TDigestRunner::Ending::Stopped && !fill.error && fill.count > 0) {
         Prog1->SetPercent(100);
-        endFill.summary = FillSummary(fill.count, files_, fill.clock.elapsed());
+        // The pane tells what the fill did, unless folders could not be
+        // read: that warning tells more. Both before the box.
+        const bool warned = unreadableToShow_ && !unreadable_.empty();
+        if (unreadableToShow_) ShowUnreadableFolders();
+        unreadableToShow_ = false;
+        if (!warned) StaText1->ShowRunText(FillSummary(fill.count, files_, fill.clock.elapsed()));
         // The rows with their marks are shown before the box.
         NextGrid1Model->Refresh();
         const std::vector<FailedFile> failed = FailedFilesOf(files_, fill.count);

@@ -40,9 +40,11 @@ TEST_F(FillFailureTest, FilesThatCannotBeReadAreMarkedAndNamedInOneBoxAtTheEnd)
     const std::string ioError = "読み込めません: I/O エラー (" + SystemErrorText(EIO) + ")";
     std::vector<std::string> digestsAtBox;
     bool busyAtBox = false;
+    QString paneAtBox;
     dialogs_.whileMessageShows = [&] {
         digestsAtBox = Column(clHash);
         busyAtBox = form.Busy();
+        paneAtBox = StatusPane()->Text();
     };
     // The file is there when listed and gone before its digest.
     form.ExpandNames({a, gone, fifo, mem, c});
@@ -59,6 +61,8 @@ TEST_F(FillFailureTest, FilesThatCannotBeReadAreMarkedAndNamedInOneBoxAtTheEnd)
     const std::vector<std::string> digests{abc, "", "", "", abc};
     EXPECT_EQ(digestsAtBox, digests);
     EXPECT_TRUE(busyAtBox);
+    // What the fill did is told already: five rows, six bytes.
+    EXPECT_TRUE(paneAtBox.startsWith(QStringLiteral("5 ファイル、6 B、"))) << qPrintable(paneAtBox);
     EXPECT_EQ(Column(clHash), digests);
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "gone.txt", "fifo", "mem", "c.txt"}));
     EXPECT_EQ(form.Prog1->Percent(), 100);
