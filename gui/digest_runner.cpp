@@ -118,12 +118,10 @@ ProgressFigures TDigestRunner::Figures() const
     return FiguresOf(digest_->Progress(), static_cast<double>(clock_.nsecsElapsed()) / 1e9);
 }
 
-QString ProgressText(const ProgressFigures& f) { return ProgressTexts(f).front(); }
-
 QStringList ProgressTexts(const ProgressFigures& f)
 {
-    // Short: the pane is narrow in the window's first size. Whole texts, so
-    // a translation can order them.
+    // Whole texts, so a translation can order them; each shorter form
+    // leaves out what matters least to someone waiting.
     const QString files = QString::number(f.filesDone) + QLatin1Char('/') + QString::number(f.filesTotal);
     const QString speed = QString::number(f.bytesPerSecond / 1e6, 'f', 0);
     if (!f.bytesTotal || f.secondsLeft < 0)
