@@ -25,6 +25,9 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= table_.RowCount()) return {};
     const FileRow& row = table_.Row(index.row());
     if (role == Qt::ToolTipRole && row.verdict) return gui::VerdictToolTip(row);
+    if (!row.failure.empty()) {
+        if (QVariant failed = FailureData(index, role); failed.isValid()) return failed;
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -54,6 +57,30 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
         case clSize: return int(Qt::AlignRight | Qt::AlignVCenter);
         default: return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
+    default: return {};
+    }
+}
+
+QVariant TFileListModel::FailureData(const QModelIndex& index, int role) const
+{
+    // A file that could not be opened or read: the reason in its digest
+    // cell, under the mark and tint of an unreadable file, and with its
+    // path in every cell's tooltip.
+    const FileRow& row = table_.Row(index.row());
+    const QString reason = QString::fromStdString(row.failure);
+    switch (role) {
+    case kFailureRole: return index.column() == clHash ? QVariant(reason) : QVariant();
+    case Qt::ToolTipRole: {
+        const size_t r = static_cast<size_t>(index.row());
+        if (r >= table_.StorList.size()) return reason;
+        return gui::DisplayString(table_.StorList[r]) + QLatin1Char('\n') + reason;
+    }
+    case Qt::DecorationRole:
+        if (index.column() == clHash) return gui::VerdictIcon(EntryVerdict::Unreadable);
+        return {};
+    case Qt::BackgroundRole:
+        if (index.column() == clHash) return gui::VerdictTint(EntryVerdict::Unreadable);
+        return {};
     default: return {};
     }
 }

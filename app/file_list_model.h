@@ -52,7 +52,15 @@ public:
     // The digest column's caption names the algorithm; empty: "Hash".
     void SetHashCaption(const QString& caption);
 
+    // The digest cell of a file that could not be opened or read: why
+    // (FileRow::failure), drawn where the digest would be; its display
+    // text stays the empty digest.
+    static constexpr int kFailureRole = Qt::UserRole + 1;
+
 private:
+    // What a row with a failure shows beyond its texts; invalid: as any row.
+    QVariant FailureData(const QModelIndex& index, int role) const;
+
     FileTable& table_;
     int shown_ = 0;  // the rows the views know of
     bool locked_ = false;

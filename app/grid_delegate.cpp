@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "app/file_list_model.h"
 #include "core/file_rows.h"
 #include "gui/readable_colors.h"
 #include "platform/qt/fonts.h"
@@ -36,8 +37,10 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     initStyleOption(&opt, index);
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    // The cell's background and selection without its content.
-    const QString text = opt.text;
+    // The cell's background and selection without its content. A digest
+    // cell without a digest for a reason shows the reason instead.
+    const QString failure = index.data(TFileListModel::kFailureRole).toString();
+    const QString text = opt.text.isEmpty() && !failure.isEmpty() ? failure : opt.text;
     opt.text.clear();
     opt.icon = QIcon();
     opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
@@ -51,7 +54,7 @@ void TGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             mark.paint(painter, QStyle::alignedRect(option.direction, Qt::AlignLeft | Qt::AlignVCenter, QSize(14, 14), r));
             r.setLeft(r.left() + 17);
         }
-        const QFont font = CellFont(opt, index.column(), text);
+        const QFont font = failure.isEmpty() ? CellFont(opt, index.column(), text) : opt.font;
         painter->save();
         painter->setFont(font);
         const bool selected = option.state & QStyle::State_Selected;

@@ -40,7 +40,8 @@ constexpr int kLeftPaneWidth = 84;
 // adds a row to the group, and a longer caption widens the pane.
 constexpr int kFirstAlgorithmCount = 9;
 constexpr int kBottomStripHeight = 59;
-constexpr int kProgressWidth = 80;
+// Room for "100%" over a bar still long enough to read.
+constexpr int kProgressPaneWidth = 80;
 
 QToolButton* FlatButton(QWidget* parent, int picture, const char* hint)
 {
@@ -259,8 +260,9 @@ void TMainForm::BuildStatusBar()
     Prog1 = new gui::TProgressPane(bar);
     Grf1 = new gui::TGlyphPane(bar);
     Grf1->SetPicture(17);
-    // The text takes the free width, the bar keeps a width of its own.
-    Prog1->setFixedWidth(kProgressWidth);
+    // The text takes the free width, so a run's progress is read whole;
+    // the bar keeps a width of its own.
+    Prog1->setFixedWidth(kProgressPaneWidth);
     bar->addWidget(StaText1, 1);
     bar->addWidget(Prog1);
     AbortBtn = new QToolButton(bar);

@@ -247,6 +247,7 @@ void TMainForm::RzToolButton3Click()
     views::DetailSource source{files_.StorList[static_cast<size_t>(r)], row.size, row.hash, {}, row.expected,
                                row.expectedAlgorithm};
     if (row.verdict) source.verdict = VerdictWord(*row.verdict);
+    source.failure = row.failure;
     views::TViewForm form(source, this);
     form.exec();
 }

@@ -2,6 +2,7 @@
 // window thread, the way to stop it (Esc, AbortBtn, the quit command), and
 // the progress shown meanwhile. FillList starts the run and returns; the
 // fill ends in FillEnded when the runner says the run has ended.
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QShortcut>
@@ -12,6 +13,7 @@
 #include "app/compare_drop.h"
 #include "app/column_widths.h"
 #include "app/file_list_model.h"
+#include "app/fill_report.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
 #include "core/file_list.h"
@@ -46,8 +48,12 @@ void TMainForm::BuildDigestRunner()
     connect(digests_.get(), &gui::TDigestRunner::Started, this, [this] { DigestsStarted(); });
     connect(digests_.get(), &gui::TDigestRunner::Finished, this,
             [this](gui::TDigestRunner::Ending ending) { DigestsFinished(ending); });
-    connect(digests_.get(), &gui::TDigestRunner::Tick, this,
-            [this] { StaText1->ShowProgress(gui::ProgressText(digests_->Figures())); });
+    connect(digests_.get(), &gui::TDigestRunner::Tick, this, [this] {
+        const ProgressFigures figures = digests_->Figures();
+        StaText1->ShowProgress(gui::ProgressTexts(figures));
+        // A large file moves the bar while it is read, not only when done.
+        if (filling_) Prog1->SetPercent(ProgressPercent(figures));
+    });
 }
 
 void TMainForm::StopDigests()
@@ -97,34 +103,37 @@ struct TMainForm::FillRun {
     int count = 0;    // rows
     int applied = 0;  // rows given their outcome
     int shown = 0;    // rows the list was told of
+    int rowPercent = 0;  // the share of rows the last outcome applied makes
     std::exception_ptr error;
+    QElapsedTimer clock;
 };
 
 void TMainForm::FillList()
 {
-    // The message box of a file that cannot be opened, and the fill itself,
-    // run events: nothing may start a second fill under this one.
+    // The fill runs events, and so does the box of the files it could not
+    // read: nothing may start a second fill under this one.
     if (Busy()) return;
     filling_ = true;
     const auto fill = std::make_shared<FillRun>();
     FillRun& f = *fill;
 
     // Rows written by the fill are shown a batch at a time (one signal for
-    // many small files), and before any message box.
+    // many small files).
     const auto showApplied = [this, &f] {
         if (f.applied > f.shown) NextGrid1Model->RowsChanged(f.shown, f.applied - 1);
         f.shown = f.applied;
     };
-    f.callbacks.progress = [this](int percent) { Prog1->SetPercent(percent); };
+    f.clock.start();
+    // The bar follows the bytes read (ProgressPercent), not the rows: one
+    // large file among many small ones is most of the work.
+    f.callbacks.progress = [this, &f](int percent) {
+        f.rowPercent = percent;
+        Prog1->SetPercent(ProgressPercent(digests_->Figures()));
+    };
     f.callbacks.hashWidth = [this](int width) { NextGrid1->Widths().SetAutomaticWidth(clHash, width); };
-    f.callbacks.cannotOpen = [this, showApplied](const std::string& path, int) {
-        showApplied();
-        dialogs_->Message(this, gui::DisplayString(CannotOpenText(path)));
-    };
-    f.callbacks.cannotRead = [this, showApplied](const std::string& path, int error) {
-        showApplied();
-        dialogs_->Message(this, gui::DisplayString(CannotReadText(path, error)));
-    };
+    // A file that cannot be opened or read brings no box of its own: its
+    // row is marked with the reason (FileRow::failure), and one box names
+    // them all when the fill ends (FillEnded).
 
     // Every row is there from the start, empty; each takes its name and
     // digest when its outcome comes, in the list's order.
@@ -138,7 +147,7 @@ void TMainForm::FillList()
     StartDigests(
         files_.StorList,
         [this, fill](size_t i, FileDigestOutcome& outcome) {
-            fill->applied = static_cast<int>(i);  // a box about row i shows the rows before it
+            fill->applied = static_cast<int>(i);
             const bool goOn = ApplyFillOutcome(files_, i, outcome, fill->callbacks, fill->error);
             fill->applied = static_cast<int>(i) + 1;
             return goOn;
@@ -158,6 +167,25 @@ void TMainForm::FillEnded(FillRun& fill, gui::TDigestRunner::Ending ending)
             form->unreadableToShow_ = false;
         }
     } endFill{this};
+    if (ending != gui::TDigestRunner::Ending::Stopped && !fill.error && fill.count > 0) {
+        Prog1->SetPercent(100);
+        // The pane tells what the fill did, unless folders could not be
+        // read: that warning tells more. Both before the box.
+        const bool warned = unreadableToShow_ && !unreadable_.empty();
+        if (unreadableToShow_) ShowUnreadableFolders();
+        unreadableToShow_ = false;
+        if (!warned) StaText1->ShowRunText(FillSummary(fill.count, files_, fill.clock.elapsed()));
+        // The rows with their marks are shown before the box.
+        NextGrid1Model->Refresh();
+        const std::vector<FailedFile> failed = FailedFilesOf(files_, fill.count);
+        if (!failed.empty()) {
+            // The fill is not over until the box closes: the list takes
+            // no drop meanwhile.
+            NextGrid1Model->SetLocked(true);
+            dialogs_->Message(this, FailedFilesMessage(failed));
+            NextGrid1Model->SetLocked(false);
+        }
+    }
     if (ending == gui::TDigestRunner::Ending::Stopped) {
         // The rows not reached show their names, without digest or size.
         for (int i = fill.applied; i < fill.count; ++i)
@@ -167,8 +195,12 @@ void TMainForm::FillEnded(FillRun& fill, gui::TDigestRunner::Ending ending)
         StaText1->ShowRunText(tr("中止しました: %1 / %2 ファイル").arg(fill.applied).arg(fill.count));
         unreadableToShow_ = false;  // the stop is what the pane tells now
     }
-    // A CRC-32 I/O error ends the fill at its row, for the error box.
-    if (fill.error) std::rethrow_exception(fill.error);
+    // A CRC-32 I/O error ends the fill at its row, for the error box; the
+    // bar shows the share of rows up to that one.
+    if (fill.error) {
+        Prog1->SetPercent(fill.rowPercent);
+        std::rethrow_exception(fill.error);
+    }
 }
 
 }  // namespace kelvash::app

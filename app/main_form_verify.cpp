@@ -61,7 +61,7 @@ void TMainForm::BuildVerification()
     connect(Verify1, &gui::TVerifyRun::Finished, this,
             [this](bool stopped) { Run([this, stopped] { VerificationFinished(stopped); }); });
     connect(Verify1, &gui::TVerifyRun::Tick, this,
-            [this] { StaText1->ShowProgress(gui::ProgressText(Verify1->Figures())); });
+            [this] { StaText1->ShowProgress(gui::ProgressTexts(Verify1->Figures())); });
     VerifyBtn->setIcon(gui::VerdictIcon(EntryVerdict::Match));
 }
 

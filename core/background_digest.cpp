@@ -64,6 +64,7 @@ void BackgroundDigest::CountBytes()
         if (status.kind == platform::EntryKind::File) total += status.size;
     }
     progress_.bytesTotal = total;
+    progress_.bytesCounted = true;
 }
 
 bool BackgroundDigest::Ended()

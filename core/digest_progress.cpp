@@ -12,13 +12,24 @@ ProgressFigures FiguresOf(const DigestProgress& progress, double seconds)
     f.filesDone = progress.filesDone.load();
     f.filesTotal = progress.filesTotal.load();
     f.bytesTotal = progress.bytesTotal.load();
+    f.bytesKnown = progress.bytesCounted.load();
     f.bytesDone = progress.reading.bytesRead.load();
     // Files that grew while they were read do not take the figure past 100 %.
-    if (f.bytesTotal) f.bytesDone = std::min(f.bytesDone, f.bytesTotal);
+    if (f.bytesTotal || f.bytesKnown) f.bytesDone = std::min(f.bytesDone, f.bytesTotal);
     f.bytesPerSecond = seconds > 0 ? static_cast<double>(f.bytesDone) / seconds : 0;
     if (f.bytesTotal && f.bytesPerSecond > 0)
         f.secondsLeft = static_cast<double>(f.bytesTotal - f.bytesDone) / f.bytesPerSecond;
     return f;
+}
+
+int ProgressPercent(const ProgressFigures& f)
+{
+    if (!f.bytesKnown || f.filesTotal == 0) return 0;
+    // In double: a total of many TiB times 100 must not overflow.
+    const double done = static_cast<double>(std::min(f.bytesDone, f.bytesTotal)) +
+                        static_cast<double>(std::min(f.filesDone, f.filesTotal)) * kFileWeightBytes;
+    const double total = static_cast<double>(f.bytesTotal) + static_cast<double>(f.filesTotal) * kFileWeightBytes;
+    return static_cast<int>(done * 100 / total);
 }
 
 std::string ByteCountText(uint64_t bytes)

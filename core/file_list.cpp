@@ -7,8 +7,10 @@
 #include "core/digest_job.h"
 #include "core/list_exports.h"
 #include "core/name_order.h"
+#include "digest/io/io_error.h"
 #include "platform/file_system.h"
 #include "platform/program_location.h"
+#include "translations/translate.h"
 
 namespace kelvash {
 
@@ -197,6 +199,16 @@ void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, cons
     row.hash = result.text;
     row.size = std::to_string(info.size);
     row.icon = IconIndex(row.name);
+    row.failure = RowFailureText(result);
+}
+
+std::string RowFailureText(const DigestResult& result)
+{
+    if (result.openFailed)
+        return texts::Format(texts::Translate("core", "開けません: %1"), {EInOutError::TextForErrno(result.openError)});
+    if (result.readFailed)
+        return texts::Format(texts::Translate("core", "読み込めません: %1"), {EInOutError::TextForErrno(result.readError)});
+    return {};
 }
 
 void FillList(FileTable& table, DigestEngines& engines, std::optional<AlgorithmId> algorithm,

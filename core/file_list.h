@@ -98,9 +98,13 @@ void FillList(FileTable& table, const DigestFunction& digest, std::optional<Algo
 // row per StorList entry; gives their number.
 int BeginFill(FileTable& table, const FillCallbacks& callbacks);
 // FillList's step after a row's digest: the callbacks it makes, then the
-// row's hash, size and icon (its name is already set).
+// row's hash, size, icon and failure (its name is already set).
 void FinishRow(FileRow& row, const std::string& path, const FileInfo& info, const DigestResult& result,
                const FillCallbacks& callbacks);
+
+// Why a digest routine's result holds no digest: "開けません: " or
+// "読み込めません: " and the system's reason; empty when it holds one.
+std::string RowFailureText(const DigestResult& result);
 
 // Percentage of (i+1) of n, rounded half to even.
 int FillPercent(int i, int n);

@@ -23,6 +23,10 @@ struct FileRow {
     std::string name;        // file name without its folder
     std::string hash;        // digest text, empty when none was computed
     std::string size;        // decimal digits
+    // Why the file has no digest: it could not be opened or read (empty
+    // when it was, or no digest was asked for). Told beside the row, never
+    // written where a digest goes.
+    std::string failure;
     bool matched = false;    // a comparison found it equal: its name cell is pale yellow
     // A checksum file's verdict on the row (none: not verified), the digest
     // it expects and that digest's algorithm (the window's caption).

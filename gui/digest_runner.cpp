@@ -118,19 +118,21 @@ ProgressFigures TDigestRunner::Figures() const
     return FiguresOf(digest_->Progress(), static_cast<double>(clock_.nsecsElapsed()) / 1e9);
 }
 
-QString ProgressText(const ProgressFigures& f)
+QStringList ProgressTexts(const ProgressFigures& f)
 {
-    // Short: the pane is narrow in the window's first size. Whole texts, so
-    // a translation can order them.
+    // Whole texts, so a translation can order them; each shorter form
+    // leaves out what matters least to someone waiting.
     const QString files = QString::number(f.filesDone) + QLatin1Char('/') + QString::number(f.filesTotal);
     const QString speed = QString::number(f.bytesPerSecond / 1e6, 'f', 0);
-    if (!f.bytesTotal || f.secondsLeft < 0) {
-        return QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2 MB/s").arg(files, speed);
-    }
-    return QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2/%3 %4 MB/s 残り%5")
-        .arg(files, QString::fromStdString(ByteCountText(f.bytesDone)),
-             QString::fromStdString(ByteCountText(f.bytesTotal)), speed,
-             QString::fromStdString(DurationText(f.secondsLeft)));
+    if (!f.bytesTotal || f.secondsLeft < 0)
+        return {QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2 MB/s").arg(files, speed), files};
+    const QString done = QString::fromStdString(ByteCountText(f.bytesDone));
+    const QString total = QString::fromStdString(ByteCountText(f.bytesTotal));
+    const QString left = QString::fromStdString(DurationText(f.secondsLeft));
+    return {QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2/%3 %4 MB/s 残り%5")
+                .arg(files, done, total, speed, left),
+            QCoreApplication::translate("kelvash::app::TMainForm", "%1 %2/%3 残り%4").arg(files, done, total, left),
+            QCoreApplication::translate("kelvash::app::TMainForm", "%1 残り%2").arg(files, left)};
 }
 
 }  // namespace kelvash::gui

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -94,7 +95,8 @@ private:
 };
 
 // The status pane's text during a run: files done of total, bytes read of
-// total, the speed and the time left.
-QString ProgressText(const ProgressFigures& figures);
+// total, the speed and the time left; then shorter forms for a narrow
+// pane: the speed goes first, then the bytes, so the time left stays.
+QStringList ProgressTexts(const ProgressFigures& figures);
 
 }  // namespace kelvash::gui

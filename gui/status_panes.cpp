@@ -27,9 +27,9 @@ void MakePane(QFrame* pane)
 TStatusText::TStatusText(QWidget* parent) : QFrame(parent)
 {
     MakePane(this);
-    // At least as wide as it was drawn; the rest of the bar's free width is
-    // the text's too, so a run's progress is shown whole.
-    setMinimumWidth(254);
+    // The pane takes the status bar's free width (the bar gives it the
+    // stretch); this much it keeps in the narrowest window.
+    setMinimumWidth(kMinimumWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     timer_.setInterval(500);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -63,13 +63,15 @@ void TStatusText::BeginRun()
 void TStatusText::ShowRunText(const QString& text)
 {
     runText_ = text;
+    runShorter_.clear();
     update();
 }
 
-void TStatusText::ShowProgress(const QString& text)
+void TStatusText::ShowProgress(const QStringList& forms)
 {
-    if (ownSet_.isValid() && ownSet_.elapsed() < kHoldOwnMs) return;
-    ShowRunText(text);
+    if (forms.isEmpty() || (ownSet_.isValid() && ownSet_.elapsed() < kHoldOwnMs)) return;
+    ShowRunText(forms.front());
+    runShorter_ = forms.mid(1);
 }
 
 void TStatusText::EndRunText()
@@ -124,7 +126,12 @@ QString TStatusText::ShownText() const
 {
     const int width = TextRect().width();
     const QFontMetrics metrics = fontMetrics();
-    if (runText_) return metrics.elidedText(*runText_, Qt::ElideRight, width);
+    if (runText_) {
+        if (metrics.horizontalAdvance(*runText_) <= width) return *runText_;
+        for (const QString& form : runShorter_)
+            if (metrics.horizontalAdvance(form) <= width) return form;
+        return metrics.elidedText(runShorter_.isEmpty() ? *runText_ : runShorter_.back(), Qt::ElideRight, width);
+    }
     if (!isPath_) return metrics.elidedText(text_, Qt::ElideRight, width);
     if (metrics.horizontalAdvance(text_) <= width) return text_;
     // The folders give way first, in their middle; a name that does not fit

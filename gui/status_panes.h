@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <optional>
 
@@ -33,13 +34,18 @@ public:
     // A run begins: the text of the last one (how it ended) goes.
     void BeginRun();
     // The progress leaves a text of the pane's own set since the run began
-    // readable for kHoldOwnMs before it covers it again.
-    void ShowProgress(const QString& text);
+    // readable for kHoldOwnMs before it covers it again. Given shorter
+    // forms after the whole text, the pane draws the first that fits.
+    void ShowProgress(const QString& text) { ShowProgress(QStringList{text}); }
+    void ShowProgress(const QStringList& forms);
     void ShowRunText(const QString& text);
     // The pane's own text again.
     void EndRunText();
     bool RunTextShown() const { return runText_.has_value(); }
     static constexpr int kHoldOwnMs = 2000;
+    static constexpr int kMinimumWidth = 120;
+    // The pane's own text, also while a run's text covers it.
+    QString OwnText() const { return text_; }
     // The text as the pane draws it at its present width.
     QString ShownText() const;
     // The text's colour; an invalid colour is the palette's.
@@ -62,6 +68,7 @@ private:
     QString text_;
     bool isPath_ = false;
     std::optional<QString> runText_;
+    QStringList runShorter_;  // shorter forms of the run's text, longest first
     QElapsedTimer ownSet_;  // since the pane's own text was set during a run
     QColor color_;
     QTimer timer_;

@@ -467,6 +467,14 @@ Examples:
         <source>プログラムのパスに % があるとショートカットに書けません</source>
         <translation>A program path holding % cannot go into a shortcut</translation>
     </message>
+    <message>
+        <source>開けません: %1</source>
+        <translation>Cannot open: %1</translation>
+    </message>
+    <message>
+        <source>読み込めません: %1</source>
+        <translation>Cannot read: %1</translation>
+    </message>
 </context>
 <context>
     <name>digest</name>
@@ -897,6 +905,34 @@ Verify the files it lists against it?
     <message>
         <source>ハッシュ値のない %1 ファイルは書きませんでした</source>
         <translation>%1 files without a hash were not written</translation>
+    </message>
+    <message>
+        <source>1 個のファイルを読み込めませんでした:</source>
+        <translation>1 file could not be read:</translation>
+    </message>
+    <message>
+        <source>%1 個のファイルを読み込めませんでした:</source>
+        <translation>%1 files could not be read:</translation>
+    </message>
+    <message>
+        <source>…ほか %1 個</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>1 ファイル、%1、%2</source>
+        <translation>1 file, %1, %2</translation>
+    </message>
+    <message>
+        <source>%1 ファイル、%2、%3</source>
+        <translation>%1 files, %2, %3</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 残り%4</source>
+        <translation>%1 %2/%3, %4 left</translation>
+    </message>
+    <message>
+        <source>%1 残り%2</source>
+        <translation>%1, %2 left</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,12 @@ void TViewForm::BuildWindow()
     ExpectLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ExpectLabel->hide();
     hashLayout->addWidget(ExpectLabel);
+    FailureLabel = new QLabel(HashBox->Body());
+    FailureLabel->setObjectName(QStringLiteral("FailureLabel"));
+    FailureLabel->setWordWrap(true);
+    FailureLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FailureLabel->hide();
+    hashLayout->addWidget(FailureLabel);
 
     for (QWidget* w : {static_cast<QWidget*>(FNameEdit1), static_cast<QWidget*>(FSizeEdit1),
                        static_cast<QWidget*>(FTypeEdit), static_cast<QWidget*>(Memo1)})
@@ -131,6 +137,10 @@ void TViewForm::FormCreate(const DetailSource& row)
         ExpectLabel->setText(QString::fromStdString(row.verdict) + QLatin1Char('\n') +
                              tr("期待値 (%1): %2").arg(QString::fromStdString(row.expectedAlgorithm), expected));
         ExpectLabel->show();
+    }
+    if (!row.failure.empty()) {
+        FailureLabel->setText(QString::fromStdString(row.failure));
+        FailureLabel->show();
     }
     // Only the type is read anew; it stays empty for a file that is gone.
     if (QueryFileInfo(row.path).exists) FTypeEdit->setText(qt::FileTypeName(row.path));

@@ -26,6 +26,9 @@ struct DetailSource {
     std::string verdict;
     std::string expected;
     std::string expectedAlgorithm;
+    // Why the row has no digest (the file could not be opened or read);
+    // empty when it has one.
+    std::string failure;
 };
 
 class TViewForm : public QDialog {
@@ -41,6 +44,7 @@ public:
     QPlainTextEdit* Memo1 = nullptr;       // digest
     QLabel* ExpectLabel = nullptr;         // the verdict and the digest expected; hidden when not verified
     TAllDigestsPart* AllDigests = nullptr; // every algorithm's digest of the file, on request
+    QLabel* FailureLabel = nullptr;        // why there is no digest; hidden when there is one
     QToolButton* btn2 = nullptr;           // clipboard picture; no command
     QPushButton* btn1 = nullptr;           // 閉じる
 

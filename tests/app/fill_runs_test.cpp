@@ -118,17 +118,20 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     EXPECT_TRUE(dialogs_.shown.empty());
 
     // The list is the user's again: a new fill runs to the end, and the
-    // stop message goes with it: the pane shows its text from before.
+    // stop message goes with it: the pane tells what the fill did, over
+    // its text from before.
     Find<QCheckBox>("chk1")->setChecked(true);
     DropFiles({c});
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72"}));
-    EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
+    EXPECT_TRUE(StatusPane()->Text().startsWith(QStringLiteral("1 ファイル、3 B、"))) << qPrintable(StatusPane()->Text());
+    EXPECT_EQ(StatusPane()->OwnText(), QStringLiteral("チェック データが比較対象です"));
 }
 
 // A text set while a fill goes on (a row clicked, the scope changed in the
 // settings dialog, always on top) is shown at once and stays readable for a
 // moment, then the progress comes back over it; when the fill ends the pane
-// shows that text, not the one from before the fill.
+// tells what the fill did over that text, not over the one from before
+// the fill.
 TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
 {
     struct Case {
@@ -166,8 +169,9 @@ TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
         EXPECT_TRUE(progressShown);
         EXPECT_TRUE(shownAtOnce);
         EXPECT_TRUE(keptFromProgress);
-        EXPECT_EQ(StatusPane()->Text(), c.expected);
-        EXPECT_FALSE(StatusPane()->RunTextShown());
+        EXPECT_EQ(StatusPane()->OwnText(), c.expected);
+        EXPECT_TRUE(StatusPane()->Text().startsWith(QStringLiteral("2 ファイル、512.0 MiB、")))
+            << qPrintable(StatusPane()->Text());
     }
 }
 
@@ -199,9 +203,10 @@ TEST_F(FillRunTest, ThePlaceInTheListStaysThroughTheFill)
 }
 
 // The fill on threads gives what the one-thread fill of the core gives,
-// row for row, box for box, for a tree that holds a file whose read fails
-// (a link to /proc/self/mem) and a file gone since it was listed; with
-// CRC-32 the read error ends both at the same row.
+// row for row, failure for failure, for a tree that holds a file whose
+// read fails (a link to /proc/self/mem) and a file gone since it was
+// listed, and names those in one box; with CRC-32 the read error ends both
+// at the same row, with the error box only.
 TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
 {
     for (int i = 0; i < 40; ++i) Write("tree/f" + std::to_string(100 + i) + ".txt", std::string(i * 37, 'x'));
@@ -219,10 +224,10 @@ TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
         FileTable expected;
         ExpandNames(expected, {Path("tree")}, true);
         std::filesystem::remove(gone);
-        std::vector<std::string> expectedBoxes;
+        std::vector<std::string> failed;
         FillCallbacks callbacks;
-        callbacks.cannotOpen = [&](const std::string& p, int) { expectedBoxes.push_back(CannotOpenText(p)); };
-        callbacks.cannotRead = [&](const std::string& p, int e) { expectedBoxes.push_back(CannotReadText(p, e)); };
+        callbacks.cannotOpen = [&](const std::string& p, int) { failed.push_back(p); };
+        callbacks.cannotRead = [&](const std::string& p, int) { failed.push_back(p); };
         DigestEngines engines;
         bool expectedError = false;
         try {
@@ -245,20 +250,25 @@ TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
             EXPECT_EQ(got.hash, want.hash) << r;
             EXPECT_EQ(got.size, want.size) << r;
             EXPECT_EQ(got.icon, want.icon) << r;
+            EXPECT_EQ(got.failure, want.failure) << r;
         }
-        std::vector<std::string> boxes;
-        for (const ScriptedDialogs::Box& b : dialogs_.shown)
-            if (b.kind == "message") boxes.push_back(b.text.toStdString());
-        EXPECT_EQ(boxes, expectedBoxes);
+        ASSERT_EQ(dialogs_.Count("message"), failed.empty() ? 0 : 1);
+        if (!failed.empty()) {
+            const QStringList lines = dialogs_.shown[0].text.split(QLatin1Char('\n'));
+            ASSERT_EQ(static_cast<size_t>(lines.size()), failed.size() + 1);
+            for (size_t k = 0; k < failed.size(); ++k)
+                EXPECT_TRUE(lines[static_cast<qsizetype>(k) + 1].startsWith(QString::fromStdString(failed[k] + " ("))) << k;
+        }
+        EXPECT_EQ(failed.size(), algorithm == 0 ? 0u : 2u);
         EXPECT_EQ(dialogs_.Count("error"), expectedError ? 1 : 0);
         EXPECT_EQ(expectedError, algorithm == 0);
     }
 }
 
-// Several files that cannot be opened: their boxes come in the list's
-// order, each while the rows before it are done and the rows after it
-// wait, and the fill goes on when each is closed.
-TEST_F(FillRunTest, BoxesComeInTheListsOrderAndTheFillGoesOnAfterEach)
+// Several files that cannot be opened among many: when the one box comes,
+// every row has its outcome, and the box names the files in the list's
+// order.
+TEST_F(FillRunTest, TheBoxComesOnceEveryRowIsDoneAndNamesTheFilesInTheListsOrder)
 {
     std::vector<std::string> paths;
     for (int i = 0; i < 30; ++i) paths.push_back(Write("f" + std::to_string(10 + i) + ".txt", "abc"));
@@ -267,19 +277,13 @@ TEST_F(FillRunTest, BoxesComeInTheListsOrderAndTheFillGoesOnAfterEach)
     Show();
     ChooseAlgorithm(1);  // MD-5
 
-    std::vector<std::pair<int, bool>> rowsAtBox;  // the box's row; rows before done, rows after waiting
+    bool allDoneAtBox = false;
     dialogs_.whileMessageShows = [&] {
-        const FileTable& t = form.Files();
-        int row = -1;
-        for (int r = 0; r < t.RowCount(); ++r)
-            if (dialogs_.shown.back().text.toStdString() == paths[static_cast<size_t>(r)] + " を開けません") row = r;
-        bool ordered = row >= 0;
-        for (int r = 0; r < t.RowCount() && row >= 0; ++r) {
-            const bool missing = std::find(gone.begin(), gone.end(), r) != gone.end();
-            if (r < row && !missing) ordered = ordered && !t.Row(r).hash.empty();
-            if (r > row) ordered = ordered && t.Row(r).hash.empty() && t.Row(r).name.empty();
+        allDoneAtBox = true;
+        for (int r = 0; r < form.Files().RowCount(); ++r) {
+            const FileRow& row = form.Files().Row(r);
+            allDoneAtBox = allDoneAtBox && !row.name.empty() && (row.hash.empty() != row.failure.empty());
         }
-        rowsAtBox.emplace_back(row, ordered);
     };
     // The files exist when listed and are gone before their digests.
     WhenRowsListed([&] {
@@ -287,11 +291,14 @@ TEST_F(FillRunTest, BoxesComeInTheListsOrderAndTheFillGoesOnAfterEach)
     });
     DropFiles(paths);
 
-    ASSERT_EQ(rowsAtBox.size(), gone.size());
-    for (size_t k = 0; k < gone.size(); ++k) {
-        EXPECT_EQ(rowsAtBox[k].first, gone[k]);
-        EXPECT_TRUE(rowsAtBox[k].second) << gone[k];
-    }
+    ASSERT_EQ(dialogs_.Count("message"), 1);
+    EXPECT_TRUE(allDoneAtBox);
+    const QStringList lines = dialogs_.shown[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5);
+    for (size_t k = 0; k < gone.size(); ++k)
+        EXPECT_TRUE(lines[static_cast<qsizetype>(k) + 1].startsWith(
+            QString::fromStdString(paths[static_cast<size_t>(gone[k])] + " (")))
+            << gone[k];
     for (int r = 0; r < 30; ++r) {
         const bool missing = std::find(gone.begin(), gone.end(), r) != gone.end();
         EXPECT_EQ(form.Files().Row(r).hash, missing ? "" : "900150983CD24FB0D6963F7D28E17F72") << r;

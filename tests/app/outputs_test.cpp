@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QtTest/QTest>
 #include <sys/stat.h>
 
 #include "app/bar_menu.h"
@@ -320,6 +321,48 @@ TEST_F(OutputsTest, HtmlColumnsFollowTheScreenTextColumnsTheIndex)
     ListAsText();
     const std::string csv = ReadFile(Path("list.csv"));
     EXPECT_EQ(csv.substr(2, 10), std::string("T\0r\0u\0e\0,\0", 10));
+}
+
+// A file that could not be read has no digest in any output: its reason
+// is shown beside the row, never written where a digest goes.
+TEST_F(OutputsTest, ARowThatCouldNotBeReadGivesNoDigestToAnyOutput)
+{
+    const std::string readme = Write("readme.txt", "abc");
+    const std::string fifo = Path("pipe");  // listed, then refused by the readers
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    app::TMainForm& form = Open();
+    Show();
+    ChooseAlgorithm(1);  // MD-5
+    DropFiles({readme, fifo});
+    ASSERT_EQ(dialogs_.Count("message"), 1);
+    ASSERT_FALSE(form.Files().Row(1).failure.empty());
+    const std::string abc = "900150983CD24FB0D6963F7D28E17F72";
+    const auto noReason = [&](const std::string& text) {
+        EXPECT_EQ(text.find(form.Files().Row(1).failure), std::string::npos) << text;
+        EXPECT_EQ(text.find("開けません"), std::string::npos) << text;
+    };
+
+    QTest::keyClick(Grid(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ClipboardText().toStdString(), abc + "  readme.txt\n");
+
+    ClickButton("btn4");  // check all
+    CheckedRows();
+    const std::string table = ClipboardText().toStdString();
+    noReason(table);
+    // The name, no digest, the size: as the table writes a row without one.
+    EXPECT_NE(table.find("pipe" + std::string(7 + 33 + 7, ' ') + "0\r\n"), std::string::npos) << table;
+
+    SaveTo("list.csv");
+    ListAsText();
+    const std::string utf16 = ReadFile(Path("list.csv"));
+    const QString csv = QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.data()), utf16.size() / 2);
+    noReason(csv.toStdString());
+    EXPECT_EQ(csv.count(QString::fromLatin1(abc)), 1);
+
+    SaveTo("list.md5");
+    Trigger(MainMenuItem("ファイル (&F)", "チェックサムファイルとして保存... (&K)"));
+    EXPECT_EQ(ReadFile(Path("list.md5")), QString::fromLatin1(abc).toLower().toStdString() + "  readme.txt\n");
 }
 
 }  // namespace

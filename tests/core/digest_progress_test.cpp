@@ -32,6 +32,55 @@ TEST(DigestProgress, FiguresTellSpeedAndTimeLeftAndNeverPassTheTotal)
     EXPECT_LT(f.secondsLeft, 0);
 }
 
+// The bar's share: bytes with a file's weight beside them, nothing until
+// the sizes are known.
+TEST(DigestProgress, PercentFollowsBytesWithAWeightForEachFile)
+{
+    constexpr uint64_t W = kFileWeightBytes;
+    constexpr uint64_t GiB = uint64_t{1} << 30;
+    struct Case {
+        const char* what;
+        uint64_t filesDone, filesTotal, bytesDone, bytesTotal;
+        bool known;
+        int percent;
+    };
+    const Case cases[] = {
+        {"sizes not known yet", 300, 301, GiB, 2 * GiB, false, 0},
+        {"no files", 0, 0, 0, 0, true, 0},
+        // The case that showed 1 % beside "1.2 GiB of 2.0 GiB": the small
+        // files done, the large one read in part.
+        {"a large file among small ones", 300, 301, GiB + GiB / 5, 2 * GiB, true, 60},
+        {"small files only go by their count", 50, 100, 50 * 10, 100 * 10, true, 50},
+        {"empty files", 1, 4, 0, 0, true, 25},
+        {"an empty file done beside one of the weight", 1, 2, 0, W, true, 33},
+        {"all done", 301, 301, 2 * GiB, 2 * GiB, true, 100},
+        {"files that grew are not past the end", 3, 3, 9 * GiB, 2 * GiB, true, 100},
+        {"many TiB", 1, 2, uint64_t{3} << 40, uint64_t{6} << 40, true, 50},
+    };
+    for (const Case& c : cases) {
+        ProgressFigures f;
+        f.filesDone = c.filesDone;
+        f.filesTotal = c.filesTotal;
+        f.bytesDone = c.bytesDone;
+        f.bytesTotal = c.bytesTotal;
+        f.bytesKnown = c.known;
+        EXPECT_EQ(ProgressPercent(f), c.percent) << c.what;
+    }
+}
+
+// The figures say when the byte total is known, also when it is 0.
+TEST(DigestProgress, FiguresTellWhenTheSizesAreKnown)
+{
+    DigestProgress p;
+    p.filesTotal = 2;
+    p.filesDone = 1;
+    EXPECT_FALSE(FiguresOf(p, 1.0).bytesKnown);
+    p.bytesCounted = true;
+    const ProgressFigures f = FiguresOf(p, 1.0);
+    EXPECT_TRUE(f.bytesKnown);
+    EXPECT_EQ(ProgressPercent(f), 50);
+}
+
 TEST(DigestProgress, SizeAndDurationTexts)
 {
     const std::pair<uint64_t, const char*> sizes[] = {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/digest_outcome.h"
 #include "core/file_list.h"
 #include "core_test_files.h"
 #include "fill_recording.h"
@@ -43,6 +44,11 @@ TEST_F(Fill, FilesThatCannotBeOpenedAreReportedAndTheFillGoesOn)
                                {6, "empty.html", "D41D8CD98F00B204E9800998ECF8427E", "0"},
                            }));
     EXPECT_EQ(seen.cannotOpen, (std::vector<std::string>{table.StorList[1], table.StorList[2]}));
+    // Each row without a digest for a reason keeps it, for its mark.
+    std::vector<std::string> failures;
+    for (const FileRow& row : table.Rows()) failures.push_back(row.failure);
+    EXPECT_EQ(failures, (std::vector<std::string>{"", "開けません: " + FailureText(FailureCodeFromErrno(seen.openErrors[0])),
+                                                  "開けません: ファイルが見つかりません", ""}));
     EXPECT_EQ(seen.progress, (std::vector<int>{0, 25, 50, 75, 100}));
     EXPECT_EQ(seen.widths, (std::vector<int>{230, 230, 230, 230}));
 }
@@ -62,6 +68,8 @@ TEST_F(Fill, AFileWhoseReadFailsIsReportedWithoutADigest)
                            }));
     EXPECT_EQ(seen.cannotRead, (std::vector<std::pair<std::string, int>>{{"/proc/self/mem", EIO}}));
     EXPECT_TRUE(seen.cannotOpen.empty());
+    EXPECT_EQ(table.Row(0).failure, "読み込めません: I/O エラー (" + SystemErrorText(EIO) + ")");
+    EXPECT_EQ(table.Row(1).failure, "");
     EXPECT_EQ(seen.progress, (std::vector<int>{0, 50, 100}));
 }
 

@@ -294,8 +294,8 @@ TEST_P(DarkPaletteUnderWindowManager, TheStatusTextsFitInEnglishAtTheFirstSize)
     };
     const QString shown[] = {
         QStringLiteral("Checked rows are compared"),
-        gui::ProgressText(runs[0]),
-        gui::ProgressText(runs[1]),
+        gui::ProgressTexts(runs[0]).front(),
+        gui::ProgressTexts(runs[1]).front(),
     };
     for (const QString& text : shown) {
         pane->ShowRunText(text);
