@@ -51,12 +51,15 @@ public:
     bool Locked() const { return locked_; }
     // The digest column's caption names the algorithm; empty: "Hash".
     void SetHashCaption(const QString& caption);
+    // The digest column in lower-case digits; upper case (the table's) when off.
+    void SetLowerCaseDigests(bool lower);
 
 private:
     FileTable& table_;
     int shown_ = 0;  // the rows the views know of
     bool locked_ = false;
     QString hashCaption_;
+    bool lowerCaseDigests_ = false;
 };
 
 }  // namespace kelvash::app

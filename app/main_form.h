@@ -81,6 +81,7 @@ public:
     qt::IUserDialogs& Dialogs() override { return *dialogs_; }
     void SetQuitNoConfirm(bool on) override { QuitNoConfirm = on; }
     void SetCompareAllRows(bool all) override { CompareAllRows = all; }
+    void SetLowerCaseDigests(bool lower) override;
 
     // The selected item of HashGrop; -1 when none is selected.
     int AlgorithmIndex() const;
@@ -269,6 +270,13 @@ private:
     // The question before replacing an existing file; true: write.
     bool ConfirmOverwrite(const std::string& path);
     std::string dlgSave1FileName_;
+    // The digests as the user reads them: lower-case digits when chosen
+    // (kLowerCaseKey); the rows keep upper case.
+    bool lowerCaseDigests_ = false;
+    std::vector<FileRow> RowsAsShown() const;
+    std::string DigestAsShown(const std::string& digest) const;
+    // The caption of the algorithm row's digest was made with; empty when none.
+    std::string RowAlgorithmCaption(const FileRow& row) const;
 
     std::unique_ptr<qt::IUserDialogs> ownDialogs_;
     qt::IUserDialogs* dialogs_ = nullptr;

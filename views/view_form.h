@@ -20,6 +20,7 @@ struct DetailSource {
     std::string path;    // the row's StorList entry
     std::string size;    // its size cell
     std::string digest;  // its digest cell
+    std::string algorithm;  // the caption of its digest's algorithm ("SHA256"); empty when unknown
     // A checksum file's verdict on the row: its word, the digest expected
     // and its algorithm; all empty when the row was not verified.
     std::string verdict;
