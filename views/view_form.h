@@ -14,6 +14,7 @@ class QToolButton;
 namespace kelvash::views {
 
 class TCollapsibleBox;
+class TElidedField;
 
 // What the window shows of one row.
 struct DetailSource {
@@ -45,9 +46,15 @@ public:
 
     void btn1Click();
 
+protected:
+    // Wider at its first showing when the type name needs it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildWindow();
     void FormCreate(const DetailSource& row);
+    TElidedField* typeElision_ = nullptr;
+    bool widened_ = false;
 };
 
 }  // namespace kelvash::views
