@@ -1,6 +1,10 @@
 // The comparison and detail windows in English: no Japanese text left,
 // no caption cut.
+#include <QGroupBox>
+#include <QToolButton>
+
 #include "app/window_fixture.h"
+#include "views/collapsible_box.h"
 #include "platform/qt/interface_language.h"
 #include "support/interface_texts.h"
 #include "views/diff_view.h"
@@ -26,8 +30,10 @@ TEST_F(ViewsInEnglish, ComparisonWindow)
     record.TargetPasted = true;
     record.SourceDigest = "AAAA";
     record.TargetDigest = "BBBB";
+    record.AlgorithmCaption = "SHA256";
     views::TDiffView view(record);
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Comparison"));
+    EXPECT_EQ(view.DigestBox->title(), QStringLiteral("Hashes (SHA256)"));
     EXPECT_EQ(view.Edit2->text(), QStringLiteral("Pasted value"));
     for (const QString& t : VisibleTexts(view)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
     view.show();
@@ -37,8 +43,9 @@ TEST_F(ViewsInEnglish, ComparisonWindow)
 
 TEST_F(ViewsInEnglish, DetailWindow)
 {
-    views::TViewForm view({"/no/such/file.bin", "42", "ABCD"});
+    views::TViewForm view({"/no/such/file.bin", "42", "ABCD", "SHA256"});
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Details"));
+    EXPECT_EQ(view.HashBox->Header()->text(), QStringLiteral("Hash (SHA256)"));
     for (const QString& t : VisibleTexts(view)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
     view.show();
     QApplication::processEvents();
