@@ -59,7 +59,9 @@ QString EnginesTable()
             const EngineInUse& e = engines[i];
             const QString item = QString::fromStdString(e.algorithm) + QLatin1Char(' ') +
                                  QString::fromUtf8(e.implementation.data(), static_cast<qsizetype>(e.implementation.size()));
-            html += QStringLiteral("<td style=\"white-space:pre; padding-right:8px\">%1</td>").arg(item.toHtmlEscaped());
+            // A gap after the first column only.
+            const QString gap = i < rows ? QStringLiteral(" padding-right:8px;") : QString();
+            html += QStringLiteral("<td style=\"white-space:pre;%1\">%2</td>").arg(gap, item.toHtmlEscaped());
         }
         html += QStringLiteral("</tr>");
     }
@@ -102,7 +104,7 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : 
     Panel1->setLineWidth(2);
     auto* texts = new QVBoxLayout(Panel1);
     texts->setContentsMargins(8, 6, 6, 6);
-    texts->setSpacing(3);
+    texts->setSpacing(1);  // tight, to leave the engines more room
     Label1 = Label(Panel1, QStringLiteral("Kelvash v2"));
     QFont title = qt::DigestFont(19);
     title.setBold(true);
