@@ -274,6 +274,7 @@ private:
     // (kLowerCaseKey); the rows keep upper case.
     bool lowerCaseDigests_ = false;
     std::vector<FileRow> RowsAsShown() const;
+    FileRow RowAsShown(const FileRow& row) const;
     std::string DigestAsShown(const std::string& digest) const;
     // The caption of the algorithm row's digest was made with; empty when none.
     std::string RowAlgorithmCaption(const FileRow& row) const;

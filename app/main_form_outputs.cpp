@@ -66,7 +66,7 @@ bool TMainForm::ConfirmOverwrite(const std::string& path)
 void TMainForm::C1Click()
 {
     if (!StartRowOutput()) return;
-    if (const FileRow* row = SelectedFileRow()) PutOnClipboard(SelectionTable(RowsInDigestCase({*row}, lowerCaseDigests_).front()));
+    if (const FileRow* row = SelectedFileRow()) PutOnClipboard(SelectionTable(RowAsShown(*row)));
 }
 
 void TMainForm::btn2Click()
@@ -74,7 +74,7 @@ void TMainForm::btn2Click()
     if (!StartRowOutput()) return;
     const FileRow* row = SelectedFileRow();
     if (!row) return;
-    const std::string table = SelectionTable(RowsInDigestCase({*row}, lowerCaseDigests_).front());
+    const std::string table = SelectionTable(RowAsShown(*row));
     if (const auto path = AskSaveName()) WriteOutputFile(*path, table);
 }
 

@@ -24,6 +24,13 @@ void TMainForm::SetLowerCaseDigests(bool lower)
 
 std::vector<FileRow> TMainForm::RowsAsShown() const { return RowsInDigestCase(files_.Rows(), lowerCaseDigests_); }
 
+FileRow TMainForm::RowAsShown(const FileRow& row) const
+{
+    FileRow shown = row;
+    shown.hash = DigestAsShown(row.hash);
+    return shown;
+}
+
 std::string TMainForm::DigestAsShown(const std::string& digest) const
 {
     return DigestInCase(digest, lowerCaseDigests_);

@@ -57,8 +57,9 @@ QString EnginesTable()
         html += QStringLiteral("<tr>");
         for (size_t i = r; i < engines.size(); i += rows) {
             const EngineInUse& e = engines[i];
-            const QString item = QString::fromStdString(e.algorithm) + QLatin1Char(' ') +
-                                 QString::fromUtf8(e.implementation.data(), static_cast<qsizetype>(e.implementation.size()));
+            const QString implementation =
+                QString::fromUtf8(e.implementation.data(), static_cast<qsizetype>(e.implementation.size()));
+            const QString item = QString::fromStdString(e.algorithm) + QLatin1Char(' ') + implementation;
             // A gap after the first column only.
             const QString gap = i < rows ? QStringLiteral(" padding-right:8px;") : QString();
             html += QStringLiteral("<td style=\"white-space:pre;%1\">%2</td>").arg(gap, item.toHtmlEscaped());
