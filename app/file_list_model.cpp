@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include "core/digest_case.h"
 #include "core/list_exports.h"
 #include "gui/display_string.h"
 #include "gui/image_lists.h"
@@ -33,7 +34,10 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         switch (index.column()) {
         case clName: return gui::ListedNameString(row.name);
-        case clHash: return QString::fromLatin1(row.hash.data(), static_cast<qsizetype>(row.hash.size()));
+        case clHash: {
+            const std::string shown = DigestInCase(row.hash, lowerCaseDigests_);
+            return QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
+        }
         case clSize: return QString::fromLatin1(row.size.data(), static_cast<qsizetype>(row.size.size()));
         default: return {};
         }
@@ -166,6 +170,13 @@ void TFileListModel::SetHashCaption(const QString& caption)
     if (caption == hashCaption_) return;
     hashCaption_ = caption;
     emit headerDataChanged(Qt::Horizontal, clHash, clHash);
+}
+
+void TFileListModel::SetLowerCaseDigests(bool lower)
+{
+    if (lower == lowerCaseDigests_) return;
+    lowerCaseDigests_ = lower;
+    if (shown_ > 0) emit dataChanged(index(0, clHash), index(shown_ - 1, clHash), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 bool TFileListModel::DeleteRow(int r)

@@ -51,6 +51,8 @@ public:
     bool Locked() const { return locked_; }
     // The digest column's caption names the algorithm; empty: "Hash".
     void SetHashCaption(const QString& caption);
+    // The digest column in lower-case digits; upper case (the table's) when off.
+    void SetLowerCaseDigests(bool lower);
 
     // The digest cell of a file that could not be opened or read: why
     // (FileRow::failure), drawn where the digest would be; its display
@@ -65,6 +67,7 @@ private:
     int shown_ = 0;  // the rows the views know of
     bool locked_ = false;
     QString hashCaption_;
+    bool lowerCaseDigests_ = false;
 };
 
 }  // namespace kelvash::app

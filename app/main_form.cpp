@@ -214,6 +214,10 @@ QWidget* TMainForm::BuildBottomStrip()
     DiffEdit->setReadOnly(true);
     DiffEdit->setFixedHeight(20);
     DiffEdit->setText(tr(" ここに比較するファイルをドロップ"));
+    // The text above goes with the first drop; the hint and the tooltip are
+    // the field's own and stay, the hint showing whenever the field is empty.
+    DiffEdit->setPlaceholderText(DiffEdit->text());
+    DiffEdit->setToolTip(tr("比較するファイルをここにドロップするか、ハッシュ値を貼り付けます (Ctrl+V)。"));
     QPalette light = DiffEdit->palette();
     light.setColor(QPalette::Base, light.color(QPalette::Midlight));
     DiffEdit->setPalette(light);

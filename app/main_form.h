@@ -81,6 +81,7 @@ public:
     qt::IUserDialogs& Dialogs() override { return *dialogs_; }
     void SetQuitNoConfirm(bool on) override { QuitNoConfirm = on; }
     void SetCompareAllRows(bool all) override { CompareAllRows = all; }
+    void SetLowerCaseDigests(bool lower) override;
 
     void ShowCompareScope(bool all) override;
     // An algorithm reached with the arrow keys is computed after this pause
@@ -282,6 +283,14 @@ private:
     // The question before replacing an existing file; true: write.
     bool ConfirmOverwrite(const std::string& path);
     std::string dlgSave1FileName_;
+    // The digests as the user reads them: lower-case digits when chosen
+    // (kLowerCaseKey); the rows keep upper case.
+    bool lowerCaseDigests_ = false;
+    std::vector<FileRow> RowsAsShown() const;
+    FileRow RowAsShown(const FileRow& row) const;
+    std::string DigestAsShown(const std::string& digest) const;
+    // The caption of the algorithm row's digest was made with; empty when none.
+    std::string RowAlgorithmCaption(const FileRow& row) const;
 
     std::unique_ptr<qt::IUserDialogs> ownDialogs_;
     qt::IUserDialogs* dialogs_ = nullptr;

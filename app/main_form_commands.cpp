@@ -84,6 +84,7 @@ void TMainForm::FormCreate(const std::vector<std::string>& arguments)
     QuitNoConfirm = IniSet1.ReadBool(kSubSection, "QUITCHK", false);
     CompareAllRows = IniSet1.ReadBool(kSubSection, "COMPCHK", QuitNoConfirm);
     ShowCompareScope(CompareAllRows);
+    SetLowerCaseDigests(IniSet1.ReadBool(kSubSection, gui::kLowerCaseKey, false));
     if (!arguments.empty()) {
         // The names of the command line are listed once the window is shown
         // and its event loop runs, with the algorithm already restored: the

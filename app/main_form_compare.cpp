@@ -233,8 +233,21 @@ void TMainForm::DiffEditPaste(const QString& text)
 
 void TMainForm::btn6Click()
 {
-    views::TDiffView view(Comparison, this);
+    // The record keeps the digests as compared; the window shows them as the list does.
+    ComparisonRecord shown = Comparison;
+    shown.SourceDigest = DigestAsShown(shown.SourceDigest);
+    shown.TargetDigest = DigestAsShown(shown.TargetDigest);
+    views::TDiffView view(shown, this);
     view.exec();
+}
+
+std::string TMainForm::RowAlgorithmCaption(const FileRow& row) const
+{
+    // A verified row was digested with the algorithm its checksum file named.
+    if (row.verdict && !row.expectedAlgorithm.empty()) return row.expectedAlgorithm;
+    const int index = AlgorithmIndex();
+    if (index < 0 || index >= static_cast<int>(Algorithms().size())) return {};
+    return std::string(Algorithms()[static_cast<size_t>(index)].caption);
 }
 
 void TMainForm::RzToolButton3Click()
@@ -244,8 +257,8 @@ void TMainForm::RzToolButton3Click()
     const int r = NextGrid1->SelectedRow();
     if (r < 0 || r >= files_.RowCount() || r >= static_cast<int>(files_.StorList.size())) return;
     const FileRow& row = files_.Row(r);
-    views::DetailSource source{files_.StorList[static_cast<size_t>(r)], row.size, row.hash, {}, row.expected,
-                               row.expectedAlgorithm};
+    views::DetailSource source{files_.StorList[static_cast<size_t>(r)], row.size, DigestAsShown(row.hash),
+                               RowAlgorithmCaption(row), {}, row.expected, row.expectedAlgorithm};
     if (row.verdict) source.verdict = VerdictWord(*row.verdict);
     source.failure = row.failure;
     views::TViewForm form(source, this);

@@ -126,7 +126,7 @@ void TMainForm::SelectAllClick() { NextGrid1->selectAll(); }
 
 void TMainForm::CopyDigestsClick()
 {
-    const std::string text = DigestsToCopy(files_.Rows(), NextGrid1->SelectedRows(), false);
+    const std::string text = DigestsToCopy(files_.Rows(), NextGrid1->SelectedRows(), lowerCaseDigests_);
     if (text.empty()) return;
     QApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

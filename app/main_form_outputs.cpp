@@ -2,7 +2,8 @@
 // small table on the clipboard or in a file, the whole list as
 // comma-separated UTF-16 text or as an HTML table. The texts come from
 // core/row_tables and core/list_exports; here are the clipboard, the shared
-// save dialog dlgSave1 and the columns as the grid shows them.
+// save dialog dlgSave1 and the columns as the grid shows them. Digests go
+// out in the case the list shows them in.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include "app/file_list_model.h"
 #include "app/main_form.h"
 #include "app/next_grid.h"
+#include "core/digest_case.h"
 #include "core/list_exports.h"
 #include "core/output_file.h"
 #include "core/row_tables.h"
@@ -64,7 +66,7 @@ bool TMainForm::ConfirmOverwrite(const std::string& path)
 void TMainForm::C1Click()
 {
     if (!StartRowOutput()) return;
-    if (const FileRow* row = SelectedFileRow()) PutOnClipboard(SelectionTable(*row));
+    if (const FileRow* row = SelectedFileRow()) PutOnClipboard(SelectionTable(RowAsShown(*row)));
 }
 
 void TMainForm::btn2Click()
@@ -72,7 +74,7 @@ void TMainForm::btn2Click()
     if (!StartRowOutput()) return;
     const FileRow* row = SelectedFileRow();
     if (!row) return;
-    const std::string table = SelectionTable(*row);
+    const std::string table = SelectionTable(RowAsShown(*row));
     if (const auto path = AskSaveName()) WriteOutputFile(*path, table);
 }
 
@@ -81,7 +83,7 @@ void TMainForm::N3Click()
     if (!StartRowOutput()) return;
     const int target = OutGpItems->checkedId();
     if (target != kToClipboard && target != kToFile) return;
-    const std::string table = CheckedRowsTable(files_.Rows());
+    const std::string table = CheckedRowsTable(RowsAsShown());
     if (target == kToClipboard)
         PutOnClipboard(table);
     else if (const auto path = AskSaveName())
@@ -90,7 +92,7 @@ void TMainForm::N3Click()
 
 void TMainForm::N7Click()
 {
-    if (const auto path = AskSaveName()) WriteOutputFile(*path, ListAsText(files_.Rows()));
+    if (const auto path = AskSaveName()) WriteOutputFile(*path, ListAsText(RowsAsShown()));
 }
 
 void TMainForm::HTMLS1Click()
@@ -106,7 +108,7 @@ void TMainForm::HTMLS1Click()
         column.width = header->sectionSize(column.index);
         onScreen.push_back(std::move(column));
     }
-    WriteOutputFile(*path, ListAsHtml(files_.Rows(), onScreen));
+    WriteOutputFile(*path, ListAsHtml(RowsAsShown(), onScreen));
 }
 
 }  // namespace kelvash::app

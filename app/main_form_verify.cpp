@@ -231,7 +231,7 @@ void TMainForm::SaveChecksumClick()
     if (!chosen || chosen->path.empty()) return;
     const ChecksumFormat format =
         chosen->type == 1 ? ChecksumFormat::Tag : chosen->type == 2 ? ChecksumFormat::Sfv : ChecksumFormat::Sum;
-    const ChecksumFileText text = MakeChecksumFile(rows, format, chosen->path);
+    const ChecksumFileText text = MakeChecksumFile(rows, format, chosen->path, lowerCaseDigests_);
     if (text.Refused()) {
         dialogs_->Message(this, QString::fromStdString(text.refusal));
         return;

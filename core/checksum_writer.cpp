@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/digest_case.h"
 #include "core/sum_lines.h"
 #include "platform/file_system.h"
 #include "translations/translate.h"
@@ -91,7 +92,7 @@ std::string NameInChecksumFile(const std::string& checksumFile, const std::strin
 }
 
 ChecksumFileText MakeChecksumFile(const std::vector<ChecksumRow>& rows, ChecksumFormat format,
-                                  const std::string& checksumFile)
+                                  const std::string& checksumFile, bool sfvLowerCase)
 {
     ChecksumFileText out;
     const ChecksumRow* first = nullptr;
@@ -131,7 +132,7 @@ ChecksumFileText MakeChecksumFile(const std::vector<ChecksumRow>& rows, Checksum
         case ChecksumFormat::Sfv:
             if (name.find_first_of("\r\n") != std::string::npos)
                 return Refuse(texts::Format(texts::Translate("core", "SFV には改行を含む名前を保存できません: %1"), {name}));
-            out.text += name + " " + Uppercase(row.digest) + "\n";
+            out.text += name + " " + DigestInCase(Uppercase(row.digest), sfvLowerCase) + "\n";
             break;
         }
     }

@@ -40,8 +40,9 @@ std::string NameInChecksumFile(const std::string& checksumFile, const std::strin
 // them apart by the digest's length alone) or of RIPEMD (whose length
 // stands for MD5 and SHA-1); SFV for anything but CRC-32, or for a name
 // with a line break (SFV has no escape); any form when no row has a
-// digest.
+// digest. The sum and tag forms have lower-case digits, as the sum tools
+// write them; SFV upper case unless sfvLowerCase.
 ChecksumFileText MakeChecksumFile(const std::vector<ChecksumRow>& rows, ChecksumFormat format,
-                                  const std::string& checksumFile);
+                                  const std::string& checksumFile, bool sfvLowerCase = false);
 
 }  // namespace kelvash

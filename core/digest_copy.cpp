@@ -1,5 +1,6 @@
 #include "core/digest_copy.h"
 
+#include "core/digest_case.h"
 #include "core/sum_lines.h"
 
 namespace kelvash {
@@ -10,7 +11,7 @@ std::string DigestsToCopy(const std::vector<FileRow>& rows, const std::vector<in
     for (int r : which)
         if (r >= 0 && static_cast<size_t>(r) < rows.size() && !rows[static_cast<size_t>(r)].hash.empty())
             taken.push_back(&rows[static_cast<size_t>(r)]);
-    const auto digestOf = [lowerCase](const FileRow& row) { return lowerCase ? LowerHex(row.hash) : row.hash; };
+    const auto digestOf = [lowerCase](const FileRow& row) { return DigestInCase(row.hash, lowerCase); };
     // One row: just the digest, ready to paste into a field.
     if (which.size() == 1) return taken.empty() ? std::string() : digestOf(*taken.front());
     std::string text;

@@ -31,6 +31,12 @@ public:
     virtual void SetCompareAllRows(bool all) = 0;
     // The comparison scope in the status bar.
     virtual void ShowCompareScope(bool all) = 0;
+    // Digests shown and written out with lower-case digits (a-f), as the
+    // sum tools print them; upper case when off.
+    virtual void SetLowerCaseDigests(bool lower) = 0;
 };
+
+// The settings key of that option, in section SUBCONFIG; missing: off.
+inline constexpr char kLowerCaseKey[] = "LOWERCHK";
 
 }  // namespace kelvash::gui

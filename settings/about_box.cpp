@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
@@ -44,14 +45,28 @@ QPixmap Picture(qreal ratio)
     return pixmap;
 }
 
-// "CRC-32 vpclmul-avx512, MD5 portable, ..." for one wrapped label.
-QString EnginesText()
+// "CRC-32 vpclmul-avx512" and the others in two columns, in the order of
+// the algorithm list down the first column and on down the second; no
+// entry breaks inside.
+QString EnginesTable()
 {
-    QStringList parts;
-    for (const EngineInUse& e : EnginesInUse())
-        parts << QString::fromStdString(e.algorithm) + QLatin1Char(' ') +
-                     QString::fromUtf8(e.implementation.data(), static_cast<qsizetype>(e.implementation.size()));
-    return TAboutBox::tr("実装: ") + parts.join(QStringLiteral(", "));
+    const std::vector<EngineInUse> engines = EnginesInUse();
+    const size_t rows = (engines.size() + 1) / 2;
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+    for (size_t r = 0; r < rows; ++r) {
+        html += QStringLiteral("<tr>");
+        for (size_t i = r; i < engines.size(); i += rows) {
+            const EngineInUse& e = engines[i];
+            const QString implementation =
+                QString::fromUtf8(e.implementation.data(), static_cast<qsizetype>(e.implementation.size()));
+            const QString item = QString::fromStdString(e.algorithm) + QLatin1Char(' ') + implementation;
+            // A gap after the first column only.
+            const QString gap = i < rows ? QStringLiteral(" padding-right:8px;") : QString();
+            html += QStringLiteral("<td style=\"white-space:pre;%1\">%2</td>").arg(gap, item.toHtmlEscaped());
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
 }
 
 }  // namespace
@@ -90,7 +105,7 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : 
     Panel1->setLineWidth(2);
     auto* texts = new QVBoxLayout(Panel1);
     texts->setContentsMargins(8, 6, 6, 6);
-    texts->setSpacing(3);
+    texts->setSpacing(1);  // tight, to leave the engines more room
     Label1 = Label(Panel1, QStringLiteral("Kelvash v2"));
     QFont title = qt::DigestFont(19);
     title.setBold(true);
@@ -104,13 +119,27 @@ TAboutBox::TAboutBox(QWidget* parent, std::function<std::string()> ownerName) : 
         Credits[i] = Label(Panel1, tr(kCredits[i]));
         texts->addWidget(Credits[i]);
     }
-    Engines = Label(Panel1, EnginesText());
-    Engines->setWordWrap(true);
+    // Fourteen engines do not fit under the credits: they scroll in the
+    // room left, under their heading.
     QFont small = font();
     small.setPixelSize(10);
+    EnginesHeading = Label(Panel1, tr("実装: ").trimmed());
+    EnginesHeading->setFont(small);
+    texts->addWidget(EnginesHeading);
+    EngineList = new QScrollArea(Panel1);
+    EngineList->setObjectName(QStringLiteral("EngineList"));
+    EngineList->setFrameShape(QFrame::NoFrame);
+    EngineList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    EngineList->setWidgetResizable(true);
+    Engines = new QLabel(EngineList);
+    Engines->setTextFormat(Qt::RichText);
+    Engines->setText(EnginesTable());
     Engines->setFont(small);
-    texts->addWidget(Engines);
-    texts->addStretch(1);
+    Engines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    EngineList->setWidget(Engines);
+    EngineList->viewport()->setAutoFillBackground(false);
+    Engines->setAutoFillBackground(false);
+    texts->addWidget(EngineList, 1);
     top->addWidget(Panel1, 1);
 
     auto* strip = new QWidget(this);

@@ -9,6 +9,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace kelvash::settings {
 
@@ -26,7 +27,9 @@ public:
     QLabel* Version = nullptr;
     QLabel* LUser = nullptr;        // 使用者名： and the owner name
     QLabel* Credits[4] = {};
-    QLabel* Engines = nullptr;      // the implementation of each algorithm
+    QLabel* EnginesHeading = nullptr;  // 実装:
+    QScrollArea* EngineList = nullptr; // scrolls Engines in the room under the credits
+    QLabel* Engines = nullptr;      // the implementation of each algorithm, in two columns
     QPushButton* Btn1 = nullptr;    // 閉じる
 
     void Btn1Click();

@@ -91,8 +91,12 @@ void TConfigForm::BuildWindow()
     QuitChk1 = new QCheckBox(tr("終了確認を行わない。"), options);
     QuitChk1->setToolTip(tr("チェックすると終了時に確認の問合せを行いません。"));
     ComperChk = new QCheckBox(tr("比較は全データを対象"), options);
+    LowerChk1 = new QCheckBox(tr("ハッシュ値を小文字で表示"), options);
+    LowerChk1->setObjectName(QStringLiteral("LowerChk1"));
+    LowerChk1->setToolTip(tr("チェックするとハッシュ値を sha256sum などと同じ小文字で表示・コピー・保存します。"));
     optionsLayout->addWidget(QuitChk1);
     optionsLayout->addWidget(ComperChk);
+    optionsLayout->addWidget(LowerChk1);
     optionsLayout->addStretch(1);
     MainPanel1 = new QFrame(this);
     static_cast<QFrame*>(MainPanel1)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -119,6 +123,7 @@ void TConfigForm::BuildWindow()
 
     connect(QuitChk1, &QCheckBox::toggled, this, [this] { Run([this] { QuitChk1Click(); }); });
     connect(ComperChk, &QCheckBox::toggled, this, [this] { Run([this] { ComperChkClick(); }); });
+    connect(LowerChk1, &QCheckBox::toggled, this, [this] { Run([this] { LowerChk1Click(); }); });
     connect(btn4, &QPushButton::clicked, this, [this] { Run([this] { btn4Click(); }); });
     connect(btn3, &QPushButton::clicked, this, [this] { Run([this] { btn3Click(); }); });
 }
@@ -185,6 +190,7 @@ void TConfigForm::FormCreate()
     // on a file without these keys changes nothing there.
     QuitChk1->setChecked(owner_.Settings().ReadBool(kSubSection, "QUITCHK", false));
     ComperChk->setChecked(owner_.Settings().ReadBool(kSubSection, "COMPCHK", QuitChk1->isChecked()));
+    LowerChk1->setChecked(owner_.Settings().ReadBool(kSubSection, gui::kLowerCaseKey, false));
 
     const std::string sendTo = ShortcutPath(ShortcutPlace::SendTo, env_);
     const bool present = ShortcutExists(sendTo);
@@ -273,6 +279,12 @@ void TConfigForm::ComperChkClick()
     owner_.SetCompareAllRows(ComperChk->isChecked());
 }
 
+void TConfigForm::LowerChk1Click()
+{
+    btn4->setEnabled(true);
+    owner_.SetLowerCaseDigests(LowerChk1->isChecked());
+}
+
 void TConfigForm::btn4Click()
 {
     owner_.SetCompareAllRows(ComperChk->isChecked());
@@ -280,6 +292,7 @@ void TConfigForm::btn4Click()
     owner_.Settings().SavePlacement("SUBFORM", "FORMCONST", qt::PlacementOf(*this));
     owner_.Settings().WriteBool(kSubSection, "QUITCHK", QuitChk1->isChecked());
     owner_.Settings().WriteBool(kSubSection, "COMPCHK", ComperChk->isChecked());
+    owner_.Settings().WriteBool(kSubSection, gui::kLowerCaseKey, LowerChk1->isChecked());
     // A file that could not be written leaves the changes pending, so
     // Close still asks.
     if (gui::FlushOrReport(owner_.Settings(), owner_.Dialogs())) btn4->setEnabled(false);

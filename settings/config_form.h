@@ -1,6 +1,7 @@
 // The settings dialog TConfigForm ("設定"): shortcuts to the program as
-// desktop entries, the quit question and the comparison scope. The two
-// check boxes act on the main window at once; Update stores them.
+// desktop entries, the quit question, the comparison scope and the case of
+// the digests' digits. The check boxes act on the main window at once;
+// Update stores them.
 #pragma once
 
 #include <QDialog>
@@ -40,6 +41,7 @@ public:
     QLabel* URLLabel1 = nullptr;        // the note in 備考
     QCheckBox* QuitChk1 = nullptr;      // 終了確認を行わない。
     QCheckBox* ComperChk = nullptr;     // 比較は全データを対象
+    QCheckBox* LowerChk1 = nullptr;     // ハッシュ値を小文字で表示
     QWidget* MainPanel1 = nullptr;      // empty panel
     QPushButton* btn4 = nullptr;        // 更新; enabled while changes are pending
     QPushButton* btn3 = nullptr;        // 閉じる
@@ -52,6 +54,7 @@ public:
     void btn2Click();                     // delete the Send To shortcut
     void QuitChk1Click();
     void ComperChkClick();
+    void LowerChk1Click();
     void btn4Click();                     // update
     void btn3Click();                     // close, asking when changes are pending
 

@@ -547,6 +547,10 @@ Examples:
 <context>
     <name>kelvash::app::TMainForm</name>
     <message>
+        <source>比較するファイルをここにドロップするか、ハッシュ値を貼り付けます (Ctrl+V)。</source>
+        <translation>Drop a file to compare here, or paste a digest (Ctrl+V).</translation>
+    </message>
+    <message>
         <source>不明なエラーが発生しました</source>
         <translation>An unknown error occurred</translation>
     </message>
@@ -998,6 +1002,14 @@ Verify the files it lists against it?
 </context>
 <context>
     <name>kelvash::settings::TConfigForm</name>
+    <message>
+        <source>ハッシュ値を小文字で表示</source>
+        <translation>Digests in lower case</translation>
+    </message>
+    <message>
+        <source>チェックするとハッシュ値を sha256sum などと同じ小文字で表示・コピー・保存します。</source>
+        <translation>When checked, digests are shown, copied and saved in lower case, as sha256sum prints them.</translation>
+    </message>
     <message>
         <source>設定</source>
         <translation>Settings</translation>

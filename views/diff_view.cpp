@@ -14,6 +14,8 @@
 #include "gui/image_lists.h"
 #include "platform/qt/file_type.h"
 #include "platform/qt/fonts.h"
+#include "views/elided_field.h"
+#include "views/hash_caption.h"
 #include "views/verdict_line.h"
 
 namespace kelvash::views {
@@ -87,8 +89,11 @@ void TDiffView::BuildWindow()
     filesLayout->addWidget(img1, 2, 0, Qt::AlignCenter);
     filesLayout->addLayout(pairs, 2, 1, 1, 2);
     filesLayout->setColumnStretch(1, 1);
+    sourceType_ = TElidedField::Attach(Edit5);
+    targetType_ = TElidedField::Attach(Edit6);
 
     auto* digests = new QGroupBox(tr("ハッシュ比較"), this);
+    DigestBox = digests;
     auto* digestLayout = new QGridLayout(digests);
     digestLayout->setContentsMargins(6, 4, 6, 6);
     digestLayout->setSpacing(3);
@@ -123,6 +128,7 @@ void TDiffView::FormCreate(const ComparisonRecord& record)
 {
     Verdict->setVisible(!record.SourcePath.empty());
     Verdict->Show(record.SourceDigest, record.TargetDigest, record.AlgorithmCaption);
+    DigestBox->setTitle(HashCaption(tr("ハッシュ比較"), record.AlgorithmCaption));
     Edit1->setText(gui::DisplayString(record.SourcePath));
     Memo1->setPlainText(gui::DisplayString(record.SourceDigest));
     Edit2->setText(record.TargetPasted ? tr("貼り付けた値") : gui::DisplayString(record.TargetPath));
@@ -150,6 +156,15 @@ void TDiffView::FormCreate(const ComparisonRecord& record)
     }
     // Long texts show their beginning.
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) field->setCursorPosition(0);
+}
+
+void TDiffView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (widened_) return;
+    widened_ = true;
+    // Each type field takes half of what the window gains.
+    WidenToShowWhole(*this, {sourceType_, targetType_}, 0.5);
 }
 
 void TDiffView::DBtn1Click() { close(); }

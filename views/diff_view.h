@@ -7,6 +7,7 @@
 
 #include "core/comparison.h"
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -14,6 +15,7 @@ class QPushButton;
 
 namespace kelvash::views {
 
+class TElidedField;
 class TVerdictLine;
 
 class TDiffView : public QDialog {
@@ -30,14 +32,22 @@ public:
     QLineEdit* Edit6 = nullptr;       // target type
     QPlainTextEdit* Memo1 = nullptr;  // source digest
     QPlainTextEdit* Memo2 = nullptr;  // target digest
+    QGroupBox* DigestBox = nullptr;   // ハッシュ比較, with the algorithm
     QLabel* img1 = nullptr;           // the source's large icon when it is a program
     QPushButton* DBtn1 = nullptr;     // 閉じる
 
     void DBtn1Click();
 
+protected:
+    // Wider at its first showing when the type names need it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildWindow();
     void FormCreate(const ComparisonRecord& record);
+    TElidedField* sourceType_ = nullptr;
+    TElidedField* targetType_ = nullptr;
+    bool widened_ = false;
 };
 
 }  // namespace kelvash::views

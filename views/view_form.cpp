@@ -17,6 +17,8 @@
 #include "platform/qt/fonts.h"
 #include "views/all_digests_part.h"
 #include "views/collapsible_box.h"
+#include "views/elided_field.h"
+#include "views/hash_caption.h"
 
 namespace kelvash::views {
 
@@ -81,6 +83,10 @@ void TViewForm::BuildWindow()
     fileLayout->addWidget(new QLabel(tr("ファイル タイプ"), FileBox->Body()), 2, 1);
     fileLayout->addWidget(FSizeEdit1, 3, 0);
     fileLayout->addWidget(FTypeEdit, 3, 1);
+    // Sizes are short, type names can be long: the type gets the more room.
+    fileLayout->setColumnStretch(0, 2);
+    fileLayout->setColumnStretch(1, 3);
+    typeElision_ = TElidedField::Attach(FTypeEdit);
 
     HashBox = new TCollapsibleBox(tr("ハッシュ"), this);
     auto* hashLayout = new QVBoxLayout(HashBox->Body());
@@ -130,6 +136,7 @@ void TViewForm::FormCreate(const DetailSource& row)
     FNameEdit1->setText(gui::DisplayString(row.path));
     FSizeEdit1->setText(QString::fromStdString(row.size));
     Memo1->setPlainText(QString::fromStdString(row.digest));
+    HashBox->Header()->setText(HashCaption(tr("ハッシュ"), row.algorithm));
     if (!row.verdict.empty()) {
         // A break allowed inside the digest: it has no blanks.
         QString expected = QString::fromStdString(row.expected).toLower();
@@ -146,6 +153,15 @@ void TViewForm::FormCreate(const DetailSource& row)
     if (QueryFileInfo(row.path).exists) FTypeEdit->setText(qt::FileTypeName(row.path));
     // Long texts show their beginning.
     for (QLineEdit* field : {FNameEdit1, FSizeEdit1, FTypeEdit}) field->setCursorPosition(0);
+}
+
+void TViewForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (widened_) return;
+    widened_ = true;
+    // The type's column takes three fifths of what the window gains.
+    WidenToShowWhole(*this, {typeElision_}, 0.6);
 }
 
 void TViewForm::btn1Click() { close(); }

@@ -15,12 +15,14 @@ namespace kelvash::views {
 
 class TAllDigestsPart;
 class TCollapsibleBox;
+class TElidedField;
 
 // What the window shows of one row.
 struct DetailSource {
     std::string path;    // the row's StorList entry
     std::string size;    // its size cell
     std::string digest;  // its digest cell
+    std::string algorithm;  // the caption of its digest's algorithm ("SHA256"); empty when unknown
     // A checksum file's verdict on the row: its word, the digest expected
     // and its algorithm; all empty when the row was not verified.
     std::string verdict;
@@ -50,9 +52,15 @@ public:
 
     void btn1Click();
 
+protected:
+    // Wider at its first showing when the type name needs it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildWindow();
     void FormCreate(const DetailSource& row);
+    TElidedField* typeElision_ = nullptr;
+    bool widened_ = false;
 };
 
 }  // namespace kelvash::views

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <functional>
 #include <sys/stat.h>
 
 #include "app/window_fixture.h"
@@ -417,6 +418,40 @@ TEST_F(CompareTest, MarksGoWithARebuildTheVerdictStays)
     EXPECT_EQ(PaleNames(), (std::vector<bool>{false}));
     EXPECT_EQ(Field(), QStringLiteral("a.txtは一致しました。"));
     EXPECT_TRUE(Find<QToolButton>("btn6")->isEnabled());
+}
+
+// The first drop replaces the field's starting text; the hint (shown
+// whenever the field is empty) and the tooltip stay through everything.
+TEST_F(CompareTest, TheFieldKeepsItsHintAndTooltipThroughDropsAndClearing)
+{
+    const std::string a = Write("a.txt", "abc");
+    OpenWith({a});
+    auto* field = Find<QLineEdit>("DiffEdit");
+    const QString hint = QStringLiteral(" ここに比較するファイルをドロップ");
+    const QString tip = QStringLiteral("比較するファイルをここにドロップするか、ハッシュ値を貼り付けます (Ctrl+V)。");
+    EXPECT_EQ(field->text(), hint);
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        QString text;  // the field's text afterwards
+    } steps[] = {
+        {"a file compared", [&] { DropFiles({a}, field); }, QStringLiteral("a.txtは一致しました。")},
+        {"a folder refused", [&] { DropFiles({Path("")}, field); }, QString()},
+        {"a digest pasted", [&] {
+             QApplication::clipboard()->setText(QStringLiteral("352441c2"));
+             QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+             QApplication::sendEvent(field, &paste);
+             Settle();
+         }, QStringLiteral("貼り付けた値は一致しました。")},
+        {"files dropped on the list", [&] { DropFiles({a}); }, QString()},
+        {"the list cleared", [&] { ClickButton("BitBtn1"); }, QString()},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(field->text(), s.text) << s.what;
+        EXPECT_EQ(field->placeholderText(), hint) << s.what;
+        EXPECT_EQ(field->toolTip(), tip) << s.what;
+    }
 }
 
 }  // namespace

@@ -176,6 +176,20 @@ public:
         saveAnswers.pop_front();
         return answer;
     }
+    // The type chosen with a save answer, in turn (none left: the first).
+    std::deque<int> saveTypeAnswers;
+    std::optional<TypedName> SaveFileOfType(QWidget* parent, const std::string& lastName,
+                                            const std::vector<QString>&) override
+    {
+        const auto path = SaveFile(parent, lastName);
+        if (!path) return std::nullopt;
+        int type = 0;
+        if (!saveTypeAnswers.empty()) {
+            type = saveTypeAnswers.front();
+            saveTypeAnswers.pop_front();
+        }
+        return TypedName{*path, type};
+    }
     std::optional<size_t> ChooseFile(QWidget*, const QString& caption, const std::vector<std::string>& paths) override
     {
         choosersShown.emplace_back(caption, paths);

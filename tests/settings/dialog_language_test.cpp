@@ -1,6 +1,8 @@
 // The settings dialog and the About box in the language of the locale.
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 
 #include "settings/about_box.h"
 #include "support/interface_texts.h"
@@ -40,6 +42,21 @@ TEST_P(DialogLanguage, AboutBoxSpeaksIt)
     if (English()) {
         for (const QString& t : VisibleTexts(about)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
     }
+
+    // The engines fit the fixed box: under the credits, above the button
+    // strip, no entry cut at the side; what does not show scrolls.
+    about.show();
+    QApplication::processEvents();
+    EXPECT_EQ(about.size(), QSize(368, 251));
+    const QRect list(about.EngineList->mapTo(&about, QPoint(0, 0)), about.EngineList->size());
+    EXPECT_TRUE(about.rect().contains(list));
+    EXPECT_GE(list.top(), about.Credits[3]->mapTo(&about, QPoint(0, about.Credits[3]->height())).y());
+    EXPECT_LE(list.bottom(), about.Btn1->parentWidget()->geometry().top());
+    EXPECT_GE(list.height(), 2 * about.Engines->fontMetrics().height());  // room for two lines at least
+    EXPECT_LE(about.Engines->sizeHint().width(), about.EngineList->viewport()->width());
+    EXPECT_GE(about.Engines->height(), about.Engines->sizeHint().height());
+    // The other texts whole too (the engines' table is rich text, measured above).
+    EXPECT_EQ(CutTexts(about).filter(QRegularExpression(QStringLiteral("^(?!<table)"))), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogLanguage, BothLanguages(), LanguageName);

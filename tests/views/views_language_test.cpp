@@ -2,9 +2,11 @@
 // no caption cut.
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QToolButton>
 
 #include "app/window_fixture.h"
+#include "views/collapsible_box.h"
 #include "platform/qt/interface_language.h"
 #include "support/interface_texts.h"
 #include "views/all_digests_part.h"
@@ -31,8 +33,10 @@ TEST_F(ViewsInEnglish, ComparisonWindow)
     record.TargetPasted = true;
     record.SourceDigest = "AAAA";
     record.TargetDigest = "BBBB";
+    record.AlgorithmCaption = "SHA256";
     views::TDiffView view(record);
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Comparison"));
+    EXPECT_EQ(view.DigestBox->title(), QStringLiteral("Hashes (SHA256)"));
     EXPECT_EQ(view.Edit2->text(), QStringLiteral("Pasted value"));
     for (const QString& t : VisibleTexts(view)) EXPECT_FALSE(HasJapanese(t)) << qPrintable(t);
     view.show();
@@ -42,8 +46,9 @@ TEST_F(ViewsInEnglish, ComparisonWindow)
 
 TEST_F(ViewsInEnglish, DetailWindow)
 {
-    views::TViewForm view({"/no/such/file.bin", "42", "ABCD"});
+    views::TViewForm view({"/no/such/file.bin", "42", "ABCD", "SHA256"});
     EXPECT_EQ(view.windowTitle(), QStringLiteral("Details"));
+    EXPECT_EQ(view.HashBox->Header()->text(), QStringLiteral("Hash (SHA256)"));
     EXPECT_EQ(view.AllDigests->Header()->text(), QStringLiteral("All digests"));
     view.AllDigests->SetExpanded(true);
     // The read's error too (the file is gone).
