@@ -26,6 +26,8 @@
 
 namespace kelvash {
 
+class DigestCache;
+
 struct ParallelDigestOptions {
     // Threads that digest; 0 chooses from the CPUs this process may run on.
     // With one, every file is digested on the calling thread.
@@ -46,6 +48,10 @@ struct ParallelDigestOptions {
     // being read within a block (as a read failed with ECANCELED; the
     // deliver callback is what ends the run), and it counts the bytes read.
     TReadControl* control = nullptr;
+    // Digests made before: a job the cache knows is not read, and what is
+    // read whole is kept there (DigestJobsThroughCache). Null: every file
+    // is read.
+    DigestCache* cache = nullptr;
 };
 
 // Digests jobs[i] for every i with its own algorithm and calls deliver(i,
