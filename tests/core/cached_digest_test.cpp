@@ -5,10 +5,13 @@
 // kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
-#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -21,33 +24,13 @@
 #include "core/digest_cache.h"
 #include "core/parallel_digest.h"
 #include "core_test_files.h"
-#include "digest/io/read_watch.h"
+#include "support/open_count.h"
 
 namespace kelvash {
 namespace {
 
+using testing::OpenCount;
 using testing::TempTree;
-
-// Counts the files the digests open, by path, while it lives.
-class OpenCount : public TReadWatch {
-public:
-    OpenCount() { SetReadWatch(this); }
-    ~OpenCount() override { SetReadWatch(nullptr); }
-    void Opening(const std::string& path) override
-    {
-        std::lock_guard lock(mutex_);
-        ++opened_[path];
-    }
-    std::map<std::string, int> Take()
-    {
-        std::lock_guard lock(mutex_);
-        return std::exchange(opened_, {});
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, int> opened_;
-};
 
 struct Seen {
     size_t index;
