@@ -32,6 +32,7 @@ BackgroundDigest::BackgroundDigest(std::vector<FileJob> jobs, bool readFiles, st
     : jobs_(std::move(jobs)), readFiles_(readFiles), notify_(std::move(notify)), options_(std::move(options))
 {
     options_.control = &progress_.reading;
+    options_.knownBytes = &progress_.bytesKnown;
     progress_.filesTotal = jobs_.size();
     thread_ = std::thread([this] { RunAll(); });
     try {

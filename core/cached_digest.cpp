@@ -73,14 +73,14 @@ void DigestJobsThroughCache(std::span<const FileJob> jobs, DigestCache& cache, c
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (StopAsked(options.control)) return;
         const FileJob& job = jobs[i];
-        identities[i] = platform::StatFileIdentity(job.path);
+        // Where a digest may be known, the identity is taken from the file
+        // opened for reading: the open proves it can still be read. Else
+        // its status is enough (and cheaper) for keeping what is read.
+        const bool mayBeKnown = AnyKept(job, cache);
+        identities[i] = mayBeKnown ? platform::OpenedFileIdentity(job.path) : platform::StatFileIdentity(job.path);
         if (identities[i] && identities[i]->modified >= settled) identities[i].reset();
-        if (identities[i] && AnyKept(job, cache)) {
-            known[i] = FromCache(job, *identities[i], cache);
-            // The open proves the file can still be read, and is still the
-            // file the status described.
-            if (known[i] && platform::OpenedFileIdentity(job.path) != identities[i]) known[i].reset();
-        }
+        if (identities[i] && mayBeKnown) known[i] = FromCache(job, *identities[i], cache);
+        if (known[i] && options.knownBytes) *options.knownBytes += identities[i]->size;
         if (!known[i]) {
             toRead.push_back(job);
             readIndex.push_back(i);

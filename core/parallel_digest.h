@@ -8,6 +8,7 @@
 // what it does with them (job_take.h).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -52,6 +53,8 @@ struct ParallelDigestOptions {
     // read whole is kept there (DigestJobsThroughCache). Null: every file
     // is read.
     DigestCache* cache = nullptr;
+    // Counts the bytes of the files the cache answered (not read).
+    std::atomic<uint64_t>* knownBytes = nullptr;
 };
 
 // Digests jobs[i] for every i with its own algorithm and calls deliver(i,

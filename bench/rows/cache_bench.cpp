@@ -135,11 +135,19 @@ int main(int argc, char** argv)
     Fill(paths, &cache);
     const double allKnown = MedianMs(3, [&] { ok &= Fill(paths, &cache); });
     const double oneAdded = MedianMs(3, [&] { ok &= Fill(plusOne, &cache); });
+    const double stats = MedianMs(3, [&] {
+        for (const std::string& p : paths) ok &= kelvash::platform::StatFileIdentity(p).has_value();
+    });
+    const double openings = MedianMs(3, [&] {
+        for (const std::string& p : paths) ok &= kelvash::platform::OpenedFileIdentity(p).has_value();
+    });
     std::printf("%-32s %10s %8s\n", "run", "ms", "ratio");
     const std::pair<const char*, double> runs[] = {{"without the cache", without},
                                                    {"cache, nothing known", firstRun},
                                                    {"cache, everything known", allKnown},
-                                                   {"cache, one file added", oneAdded}};
+                                                   {"cache, one file added", oneAdded},
+                                                   {"(identities by stat alone)", stats},
+                                                   {"(identities of files opened)", openings}};
     for (const auto& [what, ms] : runs) std::printf("%-32s %10.1f %8.2f\n", what, ms, ms / without);
     if (!ok) std::printf("(some digests failed)\n");
     std::filesystem::remove_all(folder);

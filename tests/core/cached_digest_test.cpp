@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,7 @@ protected:
         ParallelDigestOptions options;
         options.workers = workers;
         options.cache = through ? through : &cache;
+        options.knownBytes = &knownBytes;
         std::vector<Seen> seen;
         DigestJobsInOrder(
             JobsOf(paths, algorithm),
@@ -104,6 +106,7 @@ protected:
 
     TempTree tree;
     DigestCache cache;
+    std::atomic<uint64_t> knownBytes{0};  // of the files the cache answered
     OpenCount opens;
 };
 
@@ -125,7 +128,11 @@ TEST_F(CachedDigestTest, ReadsOnlyWhatItDoesNotKnow)
     EXPECT_EQ(Compared(longer, "one file added"), (std::map<std::string, int>{{added, 1}})) << "the new file only";
 
     EXPECT_EQ(Compared(list, "another algorithm", AlgorithmId::Crc32).size(), list.size());
+    knownBytes = 0;
     EXPECT_TRUE(Compared(list, "back to the first algorithm").empty());
+    uint64_t listBytes = 0;
+    for (const std::string& p : list) listBytes += std::filesystem::file_size(std::filesystem::u8path(p));
+    EXPECT_EQ(knownBytes.load(), listBytes) << "the bytes not read, for the progress";
 }
 
 // Whatever may have changed a file's bytes has it read again: the cache
