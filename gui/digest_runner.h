@@ -56,6 +56,10 @@ public:
     // The same, and returns only when the threads have ended.
     void StopAndWait();
 
+    // Forgets every digest kept, so the next runs read every file (the
+    // fill bench measures reading).
+    void ForgetDigests() { cache_.Clear(); }
+
     // While a run goes on: its figures, taken now.
     ProgressFigures Figures() const;
 

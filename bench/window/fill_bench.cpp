@@ -154,6 +154,7 @@ void ManySmallFiles(kelvash::app::TMainForm& form, const fs::path& dir, int coun
         FillOnWindowThread(form);
         before = std::min(before, Ms(Clock::now() - start));
         const double busyBefore = ThreadCpuMs();
+        form.Digests().ForgetDigests();  // each round reads, as the one-thread fill does
         start = Clock::now();
         FillAndWait(form);
         const double took = Ms(Clock::now() - start);
