@@ -19,6 +19,7 @@ BackgroundDigest::BackgroundDigest(std::vector<FileJob> jobs, Reads reads, std::
     : jobs_(std::move(jobs)), reads_(reads), notify_(std::move(notify)), options_(std::move(options))
 {
     options_.control = &progress_.reading;
+    options_.knownBytes = &progress_.bytesCached;
     progress_.filesTotal = jobs_.size();
     thread_ = std::thread([this] { RunAll(); });
     try {

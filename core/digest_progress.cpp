@@ -11,7 +11,9 @@ ProgressFigures FiguresOf(const DigestProgress& progress, double seconds)
     ProgressFigures f;
     f.filesDone = progress.filesDone.load();
     f.filesTotal = progress.filesTotal.load();
-    f.bytesTotal = progress.bytesTotal.load();
+    // Only what is to be read counts.
+    const uint64_t total = progress.bytesTotal.load(), known = progress.bytesCached.load();
+    f.bytesTotal = total > known ? total - known : 0;
     f.bytesKnown = progress.bytesCounted.load();
     f.bytesDone = progress.reading.bytesRead.load();
     // Files that grew while they were read do not take the figure past 100 %.

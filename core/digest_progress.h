@@ -17,6 +17,9 @@ struct DigestProgress {
     std::atomic<uint64_t> filesTotal{0};
     std::atomic<uint64_t> bytesTotal{0};  // 0 until the sizes are known
     std::atomic<bool> bytesCounted{false};  // bytesTotal holds every file's size
+    // Of the files whose digests were known (a cache): in the total, never
+    // read.
+    std::atomic<uint64_t> bytesCached{0};
 };
 
 // What a progress line shows, taken at one moment.

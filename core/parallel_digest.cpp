@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/cached_digest.h"
 #include "core/disk_turns.h"
 #include "core/job_take.h"
 #include "core/lane_batch_digest.h"
@@ -160,6 +161,11 @@ void DigestJobsInOrder(std::span<const FileJob> jobs, const DeliverDigest& deliv
                        const ParallelDigestOptions& options)
 {
     if (jobs.empty()) return;
+    if (options.cache) {
+        ParallelDigestOptions reading = options;
+        reading.cache = nullptr;
+        return DigestJobsThroughCache(jobs, *options.cache, deliver, reading);
+    }
     const unsigned workers = options.workers ? static_cast<unsigned>(std::min<size_t>(options.workers, jobs.size()))
                                              : ParallelDigestWorkers(jobs.size());
     JobRun run(jobs, options);

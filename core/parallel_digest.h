@@ -8,6 +8,7 @@
 // what it does with them (job_take.h).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -25,6 +26,8 @@
 #include "digest/file_digest.h"
 
 namespace kelvash {
+
+class DigestCache;
 
 struct ParallelDigestOptions {
     // Threads that digest; 0 chooses from the CPUs this process may run on.
@@ -46,6 +49,12 @@ struct ParallelDigestOptions {
     // being read within a block (as a read failed with ECANCELED; the
     // deliver callback is what ends the run), and it counts the bytes read.
     TReadControl* control = nullptr;
+    // Digests made before: a job the cache knows is not read, and what is
+    // read whole is kept there (DigestJobsThroughCache). Null: every file
+    // is read.
+    DigestCache* cache = nullptr;
+    // Counts the bytes of the files the cache answered (not read).
+    std::atomic<uint64_t>* knownBytes = nullptr;
 };
 
 // Digests jobs[i] for every i with its own algorithm and calls deliver(i,

@@ -33,9 +33,12 @@ bool TDigestRunner::Start(std::vector<FileJob> jobs, BackgroundDigest::Reads rea
     ending_ = Ending::Done;
     // The digesting thread only queues a call; the outcomes are applied
     // here, on the window thread.
-    digest_ = std::make_unique<BackgroundDigest>(std::move(jobs), reads, [this] {
-        QMetaObject::invokeMethod(this, &TDigestRunner::Deliver, Qt::QueuedConnection);
-    });
+    ParallelDigestOptions options;
+    options.cache = &cache_;
+    digest_ = std::make_unique<BackgroundDigest>(
+        std::move(jobs), reads,
+        [this] { QMetaObject::invokeMethod(this, &TDigestRunner::Deliver, Qt::QueuedConnection); },
+        std::move(options));
     clock_.start();
     ticks_.start();
     emit Started();

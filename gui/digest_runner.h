@@ -2,7 +2,8 @@
 // outcomes the window thread applies in list order as they come. Start
 // returns at once and Finished tells when the run has ended, so the window
 // keeps painting and answering during a fill or a comparison, and no window
-// waits in an event loop of its own. One runner serves the whole program:
+// waits in an event loop of its own. Digests made once are kept for the
+// whole program (DigestCache): a file unchanged since is not read again. One runner serves the whole program:
 // while it runs, a second run is refused, and the commands that would
 // change the list under it are refused by the window (TMainForm::Busy).
 #pragma once
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "core/background_digest.h"
+#include "core/digest_cache.h"
 
 namespace kelvash::gui {
 
@@ -57,6 +59,10 @@ public:
     // The same, and returns only when the threads have ended.
     void StopAndWait();
 
+    // Forgets every digest kept, so the next runs read every file (the
+    // fill bench measures reading).
+    void ForgetDigests() { cache_.Clear(); }
+
     // While a run goes on: its figures, taken now.
     ProgressFigures Figures() const;
 
@@ -83,6 +89,10 @@ private:
     // Ends the run: waits for the threads, then Finished.
     void Finish();
 
+    // Every run of the program's one runner goes through it: a file read
+    // whole once is not read again while it is unchanged (a fill after an
+    // add, going back to an algorithm, a comparison with a listed file).
+    DigestCache cache_;
     std::unique_ptr<BackgroundDigest> digest_;
     Apply apply_;
     std::function<void()> afterBatch_;

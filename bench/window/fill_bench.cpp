@@ -173,6 +173,7 @@ void ManySmallFiles(kelvash::app::TMainForm& form, SilentDialogs& dialogs, const
         FillOnWindowThread(form, paths);
         before = std::min(before, Ms(Clock::now() - start));
         const double busyBefore = ThreadCpuMs();
+        form.Digests().ForgetDigests();  // each round reads, as the one-thread fill does
         start = Clock::now();
         OpenAndWait(form, dialogs, paths);
         const double took = Ms(Clock::now() - start);

@@ -153,6 +153,10 @@ TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
     ChooseAlgorithm(1);  // MD-5
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Written anew: a file unchanged since a fill that read it whole is
+        // not read again, and this fill must read.
+        Write("a.txt", "abc");
+        Sparse("big.bin", uint64_t{512} << 20);
         bool progressShown = false, shownAtOnce = false, keptFromProgress = false;
         WhenReady during([&] { return form.Digests().Running() && !form.Files().Row(0).hash.empty(); },
                          [&] {

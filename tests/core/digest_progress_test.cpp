@@ -30,6 +30,16 @@ TEST(DigestProgress, FiguresTellSpeedAndTimeLeftAndNeverPassTheTotal)
     f = FiguresOf(p, 0.0);
     EXPECT_EQ(f.bytesPerSecond, 0.0);
     EXPECT_LT(f.secondsLeft, 0);
+
+    // Files whose digests were known are never read: only the rest counts.
+    p.reading.bytesRead = 300;
+    p.bytesCached = 600;
+    f = FiguresOf(p, 2.0);
+    EXPECT_EQ(f.bytesTotal, 300u);
+    EXPECT_EQ(f.bytesDone, 300u);
+    EXPECT_DOUBLE_EQ(f.secondsLeft, 0.0);
+    p.bytesCached = 900;  // all known: nothing to read, no total to show
+    EXPECT_EQ(FiguresOf(p, 2.0).bytesTotal, 0u);
 }
 
 // The bar's share: bytes with a file's weight beside them, nothing until
