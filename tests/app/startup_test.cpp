@@ -42,12 +42,11 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndCreatesTheFileAtTheEnd)
     EXPECT_TRUE(Find<QCheckBox>("chk1")->isChecked());
     EXPECT_EQ(CheckedAlgorithm(), 0);
     EXPECT_EQ(Find<QButtonGroup>("OutGpItems")->checkedId(), 0);
-    EXPECT_FALSE(form.QuitNoConfirm);
-    EXPECT_FALSE(form.CompareAllRows);
+    EXPECT_FALSE(ScopeIsAllRows());
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
-    EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), 17);
     EXPECT_EQ(Grid()->columnWidth(clHash), 99);
     EXPECT_FALSE(std::filesystem::exists(settings_));
+    EXPECT_TRUE(QuitAsks());
     Destroy();
     EXPECT_TRUE(std::filesystem::exists(settings_));
 }
@@ -103,9 +102,9 @@ TEST_F(StartupTest, StoredAlgorithmRecomputesTheCommandLineFiles)
     const std::string abc = Write("abc.txt", "abc");
     const std::string empty = Write("empty.dat", "");
     WriteSettings("[MAINCONFIG]\r\nHASHSTAS=5\r\n");
-    app::TMainForm& form = Open({abc, empty});
+    Open({abc, empty});
     EXPECT_EQ(CheckedAlgorithm(), 5);
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{abc, empty}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{abc, empty}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{kAbcSha256, kEmptySha256}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "0"}));
     EXPECT_EQ(Grid()->columnWidth(clHash), 450);
@@ -144,15 +143,15 @@ TEST_F(StartupTest, StoredOptionsAndTheirLimits)
     };
     for (const Case& c : cases) {
         WriteSettings(c.file);
-        app::TMainForm& form = Open();
+        Open();
         EXPECT_EQ(CheckedAlgorithm(), c.algorithm) << c.file;
         EXPECT_EQ(Find<QButtonGroup>("OutGpItems")->checkedId(), c.output) << c.file;
         EXPECT_EQ(Find<QCheckBox>("chk1")->isChecked(), c.newList) << c.file;
-        EXPECT_EQ(form.QuitNoConfirm, c.quitNoConfirm) << c.file;
-        EXPECT_EQ(form.CompareAllRows, c.compareAll) << c.file;
         EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), c.compareAll ? 16 : 17) << c.file;
         EXPECT_EQ(StatusPane()->Text(), c.compareAll ? QStringLiteral("全データが比較対象です")
                                                       : QStringLiteral("チェック データが比較対象です"));
+        Show();
+        EXPECT_EQ(QuitAsks(), !c.quitNoConfirm) << c.file;
         Destroy();
     }
 }
