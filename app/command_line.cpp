@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/program_version.h"
+#include "platform/file_system.h"
 #include "translations/translate.h"
 
 namespace kelvash::app {
@@ -57,6 +58,14 @@ std::string CheckFileOf(int argc, const char* const* argv)
     std::string file;
     ReadArguments(argc, argv, [](const std::string&) {}, [&](std::string f) { file = std::move(f); });
     return file;
+}
+
+StartNames StartNamesOf(int argc, const char* const* argv)
+{
+    StartNames start{NamesOf(argc, argv), CheckFileOf(argc, argv)};
+    for (std::string& name : start.names) name = platform::AbsolutePath(name);
+    start.checkFile = platform::AbsolutePath(start.checkFile);
+    return start;
 }
 
 std::string UsageText()

@@ -25,6 +25,16 @@ std::vector<std::string> NamesOf(int argc, const char* const* argv);
 // empty when none is given (the last one counts).
 std::string CheckFileOf(int argc, const char* const* argv);
 
+// The names and the --check file as the window takes them: a name relative
+// to the current folder gets that folder in front, byte for byte, without
+// resolving links, so the list holds full paths as after a drop or the
+// open dialog.
+struct StartNames {
+    std::vector<std::string> names;
+    std::string checkFile;
+};
+StartNames StartNamesOf(int argc, const char* const* argv);
+
 // The usage text, in the language of texts::Translate.
 std::string UsageText();
 

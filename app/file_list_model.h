@@ -15,6 +15,7 @@ public:
     explicit TFileListModel(FileTable& table, QObject* parent = nullptr);
 
     FileTable& Table() { return table_; }
+    const FileTable& Table() const { return table_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -39,9 +39,11 @@ int RunWindow(int argc, char** argv)
     kelvash::app::MainFormSetup setup;
     setup.settingsPath = kelvash::posix::SettingsFilePath();
     setup.dialogs = &dialogs;
-    // The names as the shell passed them (Qt has taken out its own options).
-    setup.arguments = kelvash::app::NamesOf(argc, argv);
-    setup.checkFile = kelvash::app::CheckFileOf(argc, argv);
+    // The names the shell passed (Qt has taken out its own options), as
+    // full paths.
+    kelvash::app::StartNames start = kelvash::app::StartNamesOf(argc, argv);
+    setup.arguments = std::move(start.names);
+    setup.checkFile = std::move(start.checkFile);
 
     kelvash::app::TMainForm form(std::move(setup));
     // A signal while the window is being made ends the program before it

@@ -68,13 +68,6 @@ public:
     // may be there to answer it, and the session waits for us).
     void EndOnSignal();
 
-    // The in-memory settings file; loaded before the window is built.
-    TIniSettings IniSet1;
-    bool CompareAllRows = false;
-    bool QuitNoConfirm = false;
-
-    FileTable& Files() { return files_; }
-    std::vector<std::string>& StorList() { return files_.StorList; }
     // What the dialogs ask of the window (gui::IMainWindowPort).
     QWidget* Window() override { return this; }
     TIniSettings& Settings() override { return IniSet1; }
@@ -91,6 +84,11 @@ public:
     const ComparisonRecord& LastComparison() const { return Comparison; }
 
 private:
+    // The in-memory settings file; loaded before the window is built.
+    TIniSettings IniSet1;
+    bool CompareAllRows = false;
+    bool QuitNoConfirm = false;
+
     // The selected item of HashGrop; -1 when none is selected.
     int AlgorithmIndex() const;
     // Selects an item as the code of the window does: a change of item is a

@@ -141,11 +141,12 @@ void FillOnWindowThread(kelvash::app::TMainForm& form, const std::vector<std::st
     callbacks.hashWidth = [&](int width) {
         if (grid->columnWidth(kelvash::clHash) != width) grid->setColumnWidth(kelvash::clHash, width);
     };
-    kelvash::ExpandNames(form.Files(), paths, true);
+    auto* model = Control<kelvash::app::TFileListModel>(form, "NextGrid1Model");
+    kelvash::ExpandNames(model->Table(), paths, true);
     kelvash::DigestEngines engines;
     const int item = Control<QButtonGroup>(form, "HashGropItems")->checkedId();
-    kelvash::FillList(form.Files(), engines, kelvash::AlgorithmIdAt(item), callbacks);
-    Control<kelvash::app::TFileListModel>(form, "NextGrid1Model")->Reload();
+    kelvash::FillList(model->Table(), engines, kelvash::AlgorithmIdAt(item), callbacks);
+    model->Reload();
 }
 
 // count files of least to most bytes, in the page cache, filled the way a

@@ -80,9 +80,10 @@ void Run(int rows, const std::string& settings)
     form.show();
     QApplication::processEvents();
 
-    Fill(form.Files(), rows);
+    auto* model = form.findChild<kelvash::app::TFileListModel*>(QStringLiteral("NextGrid1Model"));
+    Fill(model->Table(), rows);
     auto start = Clock::now();
-    form.findChild<kelvash::app::TFileListModel*>(QStringLiteral("NextGrid1Model"))->Reload();
+    model->Reload();
     Paint(form);
     std::printf("%d rows\n\nshow the rows: %.1f ms\n", rows, Ms(start));
 

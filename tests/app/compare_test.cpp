@@ -27,7 +27,7 @@ protected:
     app::TMainForm& OpenWith(const std::vector<std::string>& files, bool allRows = true)
     {
         app::TMainForm& form = Open(files);
-        form.CompareAllRows = allRows;
+        Port().SetCompareAllRows(allRows);
         Show();
         return form;
     }
@@ -36,7 +36,7 @@ protected:
     std::vector<int> Icons() const
     {
         std::vector<int> out;
-        for (int r = 0; r < form_->Files().RowCount(); ++r) out.push_back(form_->Files().Row(r).icon);
+        for (int r = 0; r < Listed().RowCount(); ++r) out.push_back(Listed().Row(r).icon);
         return out;
     }
     // The name cells shown pale yellow.
@@ -74,7 +74,7 @@ TEST_F(CompareTest, AllRowsOneMatchAmongSeveral)
     EXPECT_EQ(form.LastComparison().SourceDigest, "352441C2");
     EXPECT_EQ(form.LastComparison().TargetDigest, "CBF43926");
     EXPECT_EQ(form.LastComparison().TargetPath, dropped);
-    EXPECT_TRUE(form.Files().StorList == (std::vector<std::string>{a, b, c}));
+    EXPECT_TRUE(Listed().StorList == (std::vector<std::string>{a, b, c}));
 
     // A file equal to none: every row crossed, the field back on its light colour.
     const std::string other = Write("d.txt", "nothing alike");
@@ -219,7 +219,7 @@ TEST_F(CompareTest, AFileThatCannotBeOpenedDiffersFromEveryRow)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     app::TMainForm& form = OpenWith({a, b});
     ChooseAlgorithm(1);  // MD-5
-    ASSERT_EQ(form.Files().Row(0).hash.size(), 32u);
+    ASSERT_EQ(Listed().Row(0).hash.size(), 32u);
 
     DropOnField({fifo});
     ASSERT_EQ(dialogs_.Count("message"), 1);
@@ -287,7 +287,7 @@ TEST_F(CompareTest, PastedLowerCaseDigestWithPrefixMatches)
     const std::string b = Write("b.txt", "other");
     app::TMainForm& form = OpenWith({a, b});
     ChooseAlgorithm(5);  // SHA256
-    ASSERT_EQ(QString::fromStdString(form.Files().Row(0).hash), QString::fromLatin1(kSha256Abc).toUpper());
+    ASSERT_EQ(QString::fromStdString(Listed().Row(0).hash), QString::fromLatin1(kSha256Abc).toUpper());
 
     Find<QLineEdit>("DiffEdit")->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("  sha256:") + QString::fromLatin1(kSha256Abc) + "\n");
@@ -311,7 +311,7 @@ TEST_F(CompareTest, PastedLowerCaseDigestWithPrefixMatches)
     EXPECT_EQ(Field(), QStringLiteral("貼り付けた値は一致しません。"));
 
     // The comparison window shows the pasted value, and no file for it.
-    form.CompareAllRows = false;
+    Port().SetCompareAllRows(false);
     GridModel()->ToggleCheck(0);
     PasteOnField(QString::fromLatin1(kSha256Abc) + "  a.txt");
     ASSERT_TRUE(Find<QToolButton>("btn6")->isEnabled());
@@ -399,8 +399,8 @@ TEST_F(CompareTest, ADroppedFileKeepsTheExactCaseRule)
     // upper case too and equal files compare equal; a pasted lower-case
     // digest compares equal only because pasting ignores case.
     const std::string a = Write("a.txt", "abc");
-    app::TMainForm& form = OpenWith({a});
-    form.Files().Row(0).hash = "352441c2";  // as if the list held another spelling
+    OpenWith({a});
+    ForgeRowDigest(0, "352441c2");
     DropOnField({a});
     EXPECT_EQ(Field(), QStringLiteral("a.txtは一致しません。"));
     PasteOnField(QStringLiteral("352441C2"));

@@ -71,22 +71,22 @@ TEST_F(FillFailureTest, FilesThatCannotBeReadAreMarkedAndNamedInOneBoxAtTheEnd)
         const QModelIndex digest = GridModel()->index(r, clHash);
         const QModelIndex name = GridModel()->index(r, clName);
         const bool failed = !reasons[static_cast<size_t>(r)].empty();
-        EXPECT_EQ(form.Files().Row(r).failure, reasons[static_cast<size_t>(r)]);
+        EXPECT_EQ(Listed().Row(r).failure, reasons[static_cast<size_t>(r)]);
         // The display text stays the digest (none): only the reason is drawn.
         EXPECT_EQ(digest.data(Qt::DisplayRole).toString().toStdString(), digests[static_cast<size_t>(r)]);
         EXPECT_EQ(digest.data(app::TFileListModel::kFailureRole).toString().toStdString(), reasons[static_cast<size_t>(r)]);
         EXPECT_EQ(digest.data(Qt::DecorationRole).isValid(), failed);
         EXPECT_EQ(digest.data(Qt::BackgroundRole).isValid(), failed);
         const std::string tip = name.data(Qt::ToolTipRole).toString().toStdString();
-        if (failed) EXPECT_EQ(tip, form.Files().StorList[static_cast<size_t>(r)] + "\n" + reasons[static_cast<size_t>(r)]);
-        else EXPECT_EQ(tip, form.Files().Row(r).name);
+        if (failed) EXPECT_EQ(tip, Listed().StorList[static_cast<size_t>(r)] + "\n" + reasons[static_cast<size_t>(r)]);
+        else EXPECT_EQ(tip, Listed().Row(r).name);
     }
 
     // A fill where every file is read takes the marks away and shows no box.
     Write("gone.txt", "abc");
     DropFiles({a, gone, c});
     EXPECT_EQ(dialogs_.Count("message"), 1);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(form.Files().Row(r).failure, "") << r;
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(Listed().Row(r).failure, "") << r;
 }
 
 // The box names ten files, then tells how many more there are.
@@ -94,7 +94,7 @@ TEST_F(FillFailureTest, TheBoxNamesTheFirstTenFiles)
 {
     std::vector<std::string> paths;
     for (int i = 0; i < 13; ++i) paths.push_back(Write("f" + std::to_string(10 + i) + ".txt", "x"));
-    app::TMainForm& form = Open(paths);
+    Open(paths);
     for (const std::string& p : paths) std::filesystem::remove(p);
     ChooseAlgorithm(1);
     ASSERT_EQ(dialogs_.Count("message"), 1);
@@ -103,7 +103,7 @@ TEST_F(FillFailureTest, TheBoxNamesTheFirstTenFiles)
     EXPECT_EQ(lines.front(), QStringLiteral("13 個のファイルを読み込めませんでした:"));
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(lines[i + 1].startsWith(QString::fromStdString(paths[static_cast<size_t>(i)] + " ("))) << i;
     EXPECT_EQ(lines.back(), QStringLiteral("…ほか 3 個"));
-    EXPECT_EQ(form.Files().RowCount(), 13);
+    EXPECT_EQ(Listed().RowCount(), 13);
 }
 
 // With CRC-32 a file that cannot be read still ends the fill with the
@@ -179,13 +179,13 @@ TEST_F(FillFailureTest, NoSecondFillStartsWhileAMessageBoxWaits)
 {
     const std::string gone = Write("gone.txt", "x");
     const std::string other = Write("other.txt", "abc");
-    app::TMainForm& form = Open({gone});
+    Open({gone});
     Show();
     std::filesystem::remove(gone);
     dialogs_.whileMessageShows = [&] { DropFiles({other}); };
     ChooseAlgorithm(1);
     EXPECT_EQ(dialogs_.Count("message"), 1);
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{gone}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{gone}));
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"gone.txt"}));
 }
 
@@ -195,7 +195,7 @@ TEST_F(FillFailureTest, ACrc32ErrorEndsTheFillAtItsRow)
     const std::string gone = Write("gone.log", "x");
     const std::string c = Write("c.txt", "abc");
     WriteSettings("[MAINCONFIG]\r\nHASHSTAS=1\r\n");
-    app::TMainForm& form = Open({a, gone, c});
+    Open({a, gone, c});
     Show();
     std::filesystem::remove(gone);
 
@@ -206,9 +206,9 @@ TEST_F(FillFailureTest, ACrc32ErrorEndsTheFillAtItsRow)
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "gone.log", ""}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"352441C2", "", ""}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "", ""}));
-    EXPECT_EQ(form.Files().Row(1).icon, 0);
-    EXPECT_EQ(form.Files().Row(2).icon, 0);
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, gone, c}));
+    EXPECT_EQ(Listed().Row(1).icon, 0);
+    EXPECT_EQ(Listed().Row(2).icon, 0);
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{a, gone, c}));
     EXPECT_EQ(GridModel()->rowCount(), 3);
     EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 67);
 

@@ -88,7 +88,7 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     // The list is told of the first row while the fill still runs.
     QSignalSpy changed(GridModel(), &QAbstractItemModel::dataChanged);
     bool firstRowShownWhileRunning = false;
-    WhenReady stop([&] { return form.Files().RowCount() == 3 && !form.Files().Row(0).hash.empty(); },
+    WhenReady stop([&] { return Listed().RowCount() == 3 && !Listed().Row(0).hash.empty(); },
                    [&] {
                        for (const QList<QVariant>& signal : changed) {
                            if (signal[0].value<QModelIndex>().row() == 0) firstRowShownWhileRunning = true;
@@ -110,7 +110,7 @@ TEST_F(FillRunTest, AStoppedFillKeepsTheRowsDoneAndNamesTheOthers)
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"900150983CD24FB0D6963F7D28E17F72", "", ""}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "", ""}));
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("中止しました: 1 / 3 ファイル"));
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, big, c}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{a, big, c}));
     EXPECT_EQ(GridModel()->rowCount(), 3);
     EXPECT_FALSE(form.Busy());
     EXPECT_FALSE(Find<QToolButton>("AbortBtn")->isEnabled());
@@ -158,7 +158,7 @@ TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
         Write("a.txt", "abc");
         Sparse("big.bin", uint64_t{512} << 20);
         bool progressShown = false, shownAtOnce = false, keptFromProgress = false;
-        WhenReady during([&] { return form.Digests().Running() && !form.Files().Row(0).hash.empty(); },
+        WhenReady during([&] { return form.Digests().Running() && !Listed().Row(0).hash.empty(); },
                          [&] {
                              emit form.Digests().Tick();
                              progressShown = StatusPane()->RunTextShown();
@@ -169,7 +169,7 @@ TEST_F(FillRunTest, ATextSetDuringAFillIsWhatThePaneShowsWhenItEnds)
                          });
         DropFiles({a, big});
         ASSERT_TRUE(during.ran);
-        ASSERT_FALSE(form.Files().Row(1).hash.empty()) << "the fill did not end by itself";
+        ASSERT_FALSE(Listed().Row(1).hash.empty()) << "the fill did not end by itself";
         EXPECT_TRUE(progressShown);
         EXPECT_TRUE(shownAtOnce);
         EXPECT_TRUE(keptFromProgress);
@@ -186,11 +186,11 @@ TEST_F(FillRunTest, ThePlaceInTheListStaysThroughTheFill)
     std::vector<std::string> paths;
     for (int i = 0; i < 200; ++i) paths.push_back(Write("f" + std::to_string(1000 + i) + ".txt", "abc"));
     paths.push_back(Sparse("zz_big.bin", uint64_t{8} << 30));
-    app::TMainForm& form = Open();
+    Open();
     Show();
     ChooseAlgorithm(7);  // SHA512: digests every zero of the hole
     int scrolledTo = -1;
-    WhenReady scroll([&] { return form.Files().RowCount() == 201 && !form.Files().Row(150).hash.empty(); },
+    WhenReady scroll([&] { return Listed().RowCount() == 201 && !Listed().Row(150).hash.empty(); },
                      [&] {
                          ClickCell(150, clName);
                          Grid()->scrollTo(GridModel()->index(150, clName));
@@ -217,7 +217,7 @@ TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
     Write("tree/sub/inner.log", "inner");
     std::filesystem::create_symlink("/proc/self/mem", Path("tree/f120a_mem"));
     const std::string gone = Path("tree/f130a_gone.txt");
-    app::TMainForm& form = Open();
+    Open();
     Show();
     for (int algorithm : {1, 8, 0}) {
         SCOPED_TRACE(algorithm);
@@ -245,10 +245,10 @@ TEST_F(FillRunTest, RowsAndBoxesEqualTheOneThreadFill)
         WhenRowsListed([&] { std::filesystem::remove(gone); });
         DropFiles({Path("tree")});
 
-        ASSERT_EQ(form.Files().StorList, expected.StorList);
-        ASSERT_EQ(form.Files().RowCount(), expected.RowCount());
+        ASSERT_EQ(Listed().StorList, expected.StorList);
+        ASSERT_EQ(Listed().RowCount(), expected.RowCount());
         for (int r = 0; r < expected.RowCount(); ++r) {
-            const FileRow& got = form.Files().Row(r);
+            const FileRow& got = Listed().Row(r);
             const FileRow& want = expected.Row(r);
             EXPECT_EQ(got.name, want.name) << r;
             EXPECT_EQ(got.hash, want.hash) << r;
@@ -277,15 +277,15 @@ TEST_F(FillRunTest, TheBoxComesOnceEveryRowIsDoneAndNamesTheFilesInTheListsOrder
     std::vector<std::string> paths;
     for (int i = 0; i < 30; ++i) paths.push_back(Write("f" + std::to_string(10 + i) + ".txt", "abc"));
     const std::vector<int> gone{3, 4, 17, 29};
-    app::TMainForm& form = Open();
+    Open();
     Show();
     ChooseAlgorithm(1);  // MD-5
 
     bool allDoneAtBox = false;
     dialogs_.whileMessageShows = [&] {
         allDoneAtBox = true;
-        for (int r = 0; r < form.Files().RowCount(); ++r) {
-            const FileRow& row = form.Files().Row(r);
+        for (int r = 0; r < Listed().RowCount(); ++r) {
+            const FileRow& row = Listed().Row(r);
             allDoneAtBox = allDoneAtBox && !row.name.empty() && (row.hash.empty() != row.failure.empty());
         }
     };
@@ -305,7 +305,7 @@ TEST_F(FillRunTest, TheBoxComesOnceEveryRowIsDoneAndNamesTheFilesInTheListsOrder
             << gone[k];
     for (int r = 0; r < 30; ++r) {
         const bool missing = std::find(gone.begin(), gone.end(), r) != gone.end();
-        EXPECT_EQ(form.Files().Row(r).hash, missing ? "" : "900150983CD24FB0D6963F7D28E17F72") << r;
+        EXPECT_EQ(Listed().Row(r).hash, missing ? "" : "900150983CD24FB0D6963F7D28E17F72") << r;
     }
     EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 100);
 }
@@ -324,7 +324,7 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
     dialogs_.whileQuestionShows = [&] { readingAtQuestion = form.Digests().Reading(); };
 
     dialogs_.answerYes = false;
-    WhenReady quit([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
+    WhenReady quit([&] { return Listed().RowCount() == 2 && !Listed().Row(0).hash.empty(); },
                    [&] { Press("qExit"); });
     DropFiles({a, big});
     ASSERT_TRUE(quit.ran);
@@ -336,7 +336,7 @@ TEST_F(FillRunTest, QuittingDuringAFillStopsItThenAsks)
 
     readingAtQuestion = true;
     dialogs_.answerYes = true;
-    WhenReady quitAgain([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
+    WhenReady quitAgain([&] { return Listed().RowCount() == 2 && !Listed().Row(0).hash.empty(); },
                         [&] { Press("qExit"); });
     ChooseAlgorithm(1);
     ASSERT_TRUE(quitAgain.ran);
@@ -356,7 +356,7 @@ TEST_F(FillRunTest, ClosingDuringTheStartUpFillStopsItThenAsks)
     bool readingAtQuestion = true;
     dialogs_.whileQuestionShows = [&] { readingAtQuestion = form_->Digests().Reading(); };
     dialogs_.answerYes = true;
-    WhenReady close([&] { return form_ && form_->Files().RowCount() == 2 && !form_->Files().Row(0).hash.empty(); },
+    WhenReady close([&] { return form_ && Listed().RowCount() == 2 && !Listed().Row(0).hash.empty(); },
                     [&] { form_->close(); });
     app::TMainForm& form = Open({a, big});
     ASSERT_TRUE(close.ran);
@@ -383,7 +383,7 @@ TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
 
     bool listDropTaken = true;
     bool fieldDropTaken = true;
-    WhenReady meddle([&] { return form.Files().RowCount() == 2 && !form.Files().Row(0).hash.empty(); },
+    WhenReady meddle([&] { return Listed().RowCount() == 2 && !Listed().Row(0).hash.empty(); },
                      [&] {
                          DropFiles({other});
                          listDropTaken = dropAccepted_;
@@ -402,7 +402,7 @@ TEST_F(FillRunTest, CommandsThatChangeTheListWaitForTheFill)
     EXPECT_FALSE(listDropTaken);
     EXPECT_FALSE(fieldDropTaken);
     QApplication::processEvents();
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{a, big}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{a, big}));
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.txt", "big.bin"}));
     EXPECT_EQ(Checks(), (std::vector<bool>{false, false}));
     EXPECT_EQ(dialogs_.openAnswers.size(), 1u);  // the open dialog never came
@@ -442,7 +442,7 @@ TEST_F(FillRunTest, AComparisonCanBeStopped)
         EXPECT_EQ(form.LastComparison().TargetPath, big);
         EXPECT_TRUE(form.LastComparison().TargetDigest.empty());
         EXPECT_FALSE(Find<QToolButton>("btn6")->isEnabled());
-        EXPECT_EQ(form.Files().Row(0).icon, 10);  // no mark
+        EXPECT_EQ(Listed().Row(0).icon, 10);  // no mark
         EXPECT_FALSE(form.Busy());
     }
 }

@@ -41,10 +41,10 @@ TEST_F(HtmlInBrowserTest, RowsJapaneseNamesAndHostileNamesArriveAsText)
     const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE5\x90\x8D\xE5\x89\x8D.txt";
     const std::string hostile = "<img src=x onerror=\"document.title='pwned'\">&amp;.txt";
     const std::string script = "<script>document.title='pwned'<.txt";
-    app::TMainForm& form = Open({Write("readme.txt", "abc"), Write(japanese, "x"), Write(hostile, "y"),
+    Open({Write("readme.txt", "abc"), Write(japanese, "x"), Write(hostile, "y"),
                                  Write(script, "z")});
     Show();
-    ASSERT_EQ(form.Files().RowCount(), 4);
+    ASSERT_EQ(Listed().RowCount(), 4);
     const std::string html = Path("list.html");
     dialogs_.saveAnswers.push_back(html);
     ChooseMenuItem(QStringLiteral("リストをHTML形式で保存 (&S)"));

@@ -71,14 +71,14 @@ TEST_F(KeyboardTest, SpaceTogglesTheSelectedRowsCheck)
 
 TEST_F(KeyboardTest, DeleteRemovesTheSelectedRows)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
-    const std::vector<std::string> paths = form.Files().StorList;
+    OpenWithThreeFiles();
+    const std::vector<std::string> paths = Listed().StorList;
     // The first row, then the third added to the selection with Ctrl.
     ClickCell(0, clName);
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(2, clName));
     Key(Grid(), Qt::Key_Delete);
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"b.txt"}));
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{paths[1]}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{paths[1]}));
 }
 
 TEST_F(KeyboardTest, CtrlCCopiesOneDigestAloneAndSeveralAsSumLines)
@@ -155,7 +155,7 @@ TEST_F(KeyboardTest, TheMenusShowTheirShortcutsAndEveryItemHasAMnemonic)
 
 TEST_F(KeyboardTest, OpenAFolderListsItsFiles)
 {
-    app::TMainForm& form = Open();
+    Open();
     Write("tree/one.txt", "1");
     Write("tree/sub/two.txt", "2");
     dialogs_.folderAnswers.push_back(Path("tree"));
@@ -168,7 +168,7 @@ TEST_F(KeyboardTest, OpenAFolderListsItsFiles)
     // Cancelled: the list stays.
     ChooseMenuItem(QStringLiteral("フォルダーの読込み (&O)"));
     Settle();
-    EXPECT_EQ(form.Files().RowCount(), 2);
+    EXPECT_EQ(Listed().RowCount(), 2);
 }
 
 TEST_F(KeyboardTest, ArrowKeysThroughTheAlgorithmsRunOnceAfterThePause)

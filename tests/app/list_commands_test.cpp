@@ -39,16 +39,16 @@ protected:
 
 TEST_F(ListCommandsTest, HeaderClicksSortRowsAndPathsTogether)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     ClickHeader(clSize);  // the sorted column at start: reverses to descending
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"1000", "20", "5"}));
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, mid_, small_}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{big_, mid_, small_}));
     ClickHeader(clSize);
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"5", "20", "1000"}));
 
     ClickHeader(clName);
     EXPECT_EQ(Column(clName), (std::vector<std::string>{"a.bin", "m.bin", "z.bin"}));
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{mid_, big_, small_}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{mid_, big_, small_}));
     EXPECT_EQ(Grid()->horizontalHeader()->sortIndicatorSection(), clName);
 
     // A row clicked after the sort shows the file of that row.
@@ -68,7 +68,7 @@ TEST_F(ListCommandsTest, AMovedColumnKeepsItsIndex)
 
 TEST_F(ListCommandsTest, AlgorithmSwitchRecomputesEveryRowAndClearsChecks)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     GridModel()->ToggleCheck(0);
     GridModel()->ToggleCheck(2);
     Write("a.bin", "abc");  // read again by the switch
@@ -79,7 +79,7 @@ TEST_F(ListCommandsTest, AlgorithmSwitchRecomputesEveryRowAndClearsChecks)
     EXPECT_EQ(Column(clHash)[1].substr(0, 16), "DDAF35A193617ABA");
     EXPECT_EQ(Grid()->columnWidth(clHash), 750);
     EXPECT_EQ(Checks(), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, mid_, small_}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{big_, mid_, small_}));
 
     ChooseAlgorithm(1);  // MD-5
     EXPECT_EQ(Column(clHash)[1], "900150983CD24FB0D6963F7D28E17F72");
@@ -152,7 +152,7 @@ TEST_F(ListCommandsTest, ClickInACheckCellTogglesItDoubleClickTogglesTheSelected
 
 TEST_F(ListCommandsTest, DeleteRemovesTheSelectedRowAndKeepsTheOthersAsTheyWere)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     const std::vector<std::string> before = Column(clHash);
     ClickCell(0, ColChk1);
     ClickCell(2, ColChk1);
@@ -161,7 +161,7 @@ TEST_F(ListCommandsTest, DeleteRemovesTheSelectedRowAndKeepsTheOthersAsTheyWere)
     Write("z.bin", "changed");  // not read again
 
     Find<QToolButton>("RzToolButton2")->click();
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_, small_}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{big_, small_}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{before[0], before[2]}));
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true}));
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("kept"));
@@ -169,31 +169,31 @@ TEST_F(ListCommandsTest, DeleteRemovesTheSelectedRowAndKeepsTheOthersAsTheyWere)
 
 TEST_F(ListCommandsTest, DeleteWithoutAClickTakesTheFirstRowAndIgnoresARowPastTheEnd)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{mid_, small_}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{mid_, small_}));
 
     ClickCell(1, clName);
     Press("BitBtn1");
     ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));  // empty list
     DropFiles({big_});
     ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));  // row 1 is past the only row
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{big_}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{big_}));
     ClickCell(0, clName);
     ChooseMenuItem(QStringLiteral("選択を消去 (&D)"));
-    EXPECT_TRUE(form.Files().StorList.empty());
+    EXPECT_TRUE(Listed().StorList.empty());
 }
 
 TEST_F(ListCommandsTest, ClearEmptiesTheListAndLeavesTheRest)
 {
-    app::TMainForm& form = OpenWithThreeFiles();
+    OpenWithThreeFiles();
     ChooseAlgorithm(5);
     ClickCell(0, clName);
     const QString status = StatusPane()->Text();
 
     Find<QPushButton>("BitBtn1")->click();
-    EXPECT_TRUE(form.Files().StorList.empty());
-    EXPECT_TRUE(form.Files().sList.empty());
+    EXPECT_TRUE(Listed().StorList.empty());
+    EXPECT_TRUE(Listed().sList.empty());
     EXPECT_EQ(GridModel()->rowCount(), 0);
     EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QString());
     EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 100);

@@ -330,15 +330,15 @@ TEST_F(OutputsTest, ARowThatCouldNotBeReadGivesNoDigestToAnyOutput)
     const std::string readme = Write("readme.txt", "abc");
     const std::string fifo = Path("pipe");  // listed, then refused by the readers
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    app::TMainForm& form = Open();
+    Open();
     Show();
     ChooseAlgorithm(1);  // MD-5
     DropFiles({readme, fifo});
     ASSERT_EQ(dialogs_.Count("message"), 1);
-    ASSERT_FALSE(form.Files().Row(1).failure.empty());
+    ASSERT_FALSE(Listed().Row(1).failure.empty());
     const std::string abc = "900150983CD24FB0D6963F7D28E17F72";
     const auto noReason = [&](const std::string& text) {
-        EXPECT_EQ(text.find(form.Files().Row(1).failure), std::string::npos) << text;
+        EXPECT_EQ(text.find(Listed().Row(1).failure), std::string::npos) << text;
         EXPECT_EQ(text.find("開けません"), std::string::npos) << text;
     };
 

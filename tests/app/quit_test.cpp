@@ -98,7 +98,7 @@ TEST_F(QuitTest, QuitNoConfirmClosesWithoutAQuestion)
     // The option takes effect on the next quit, however it changed.
     app::TMainForm& again = Open();
     Show();
-    again.QuitNoConfirm = false;
+    Port().SetQuitNoConfirm(false);
     dialogs_.answerYes = false;
     Press("qExit");
     EXPECT_EQ(dialogs_.Count("question"), 1);
@@ -193,7 +193,7 @@ TEST_F(QuitTest, EveryFailedWriteAtTheEndIsShownOverTheWindow)
             dialogs_ = ScriptedDialogs();
             app::TMainForm& form = Open();
             Show();
-            form.QuitNoConfirm = way.quitNoConfirm;
+            Port().SetQuitNoConfirm(way.quitNoConfirm);
             bool visibleDuringBox = false;
             dialogs_.whileErrorShows = [&] { visibleDuringBox = form.isVisible(); };
             if (way.byCloseRequest)

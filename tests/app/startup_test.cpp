@@ -10,7 +10,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/command_line.h"
+#include "gui/display_string.h"
 #include "gui/status_panes.h"
+#include "views/view_form.h"
+#include "tests/support/modal_window.h"
 #include "digest/algorithms.h"
 #include "tests/app/window_fixture.h"
 
@@ -42,12 +46,11 @@ TEST_F(StartupTest, FirstStartUsesTheDesignAndCreatesTheFileAtTheEnd)
     EXPECT_TRUE(Find<QCheckBox>("chk1")->isChecked());
     EXPECT_EQ(CheckedAlgorithm(), 0);
     EXPECT_EQ(Find<QButtonGroup>("OutGpItems")->checkedId(), 0);
-    EXPECT_FALSE(form.QuitNoConfirm);
-    EXPECT_FALSE(form.CompareAllRows);
+    EXPECT_FALSE(ScopeIsAllRows());
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
-    EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), 17);
     EXPECT_EQ(Grid()->columnWidth(clHash), 99);
     EXPECT_FALSE(std::filesystem::exists(settings_));
+    EXPECT_TRUE(QuitAsks());
     Destroy();
     EXPECT_TRUE(std::filesystem::exists(settings_));
 }
@@ -103,9 +106,9 @@ TEST_F(StartupTest, StoredAlgorithmRecomputesTheCommandLineFiles)
     const std::string abc = Write("abc.txt", "abc");
     const std::string empty = Write("empty.dat", "");
     WriteSettings("[MAINCONFIG]\r\nHASHSTAS=5\r\n");
-    app::TMainForm& form = Open({abc, empty});
+    Open({abc, empty});
     EXPECT_EQ(CheckedAlgorithm(), 5);
-    EXPECT_EQ(form.Files().StorList, (std::vector<std::string>{abc, empty}));
+    EXPECT_EQ(Listed().StorList, (std::vector<std::string>{abc, empty}));
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{kAbcSha256, kEmptySha256}));
     EXPECT_EQ(Column(clSize), (std::vector<std::string>{"3", "0"}));
     EXPECT_EQ(Grid()->columnWidth(clHash), 450);
@@ -119,6 +122,71 @@ TEST_F(StartupTest, CommandLineFilesUseCrc32WithoutStoredAlgorithm)
     EXPECT_EQ(Column(clHash), (std::vector<std::string>{"CBF43926"}));
     EXPECT_EQ(Grid()->columnWidth(clHash), 70);
     EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QStringLiteral(" ここに比較するファイルをドロップ"));
+}
+
+// The names of the command line are taken from the current folder and
+// listed as full paths, byte for byte, as a drop or the open dialog gives
+// them; the detail window shows where each file is.
+TEST_F(StartupTest, RelativeNamesOfTheCommandLineListAsFullPaths)
+{
+    const std::string oddName = "odd\xff\xfe.txt";  // not UTF-8
+    Write("work/here/files/a.txt", "abc");
+    Write("work/here/b.txt", "abc");
+    Write("work/up.txt", "abc");
+    Write("work/here/" + oddName, "abc");
+    const std::string absolute = Write("elsewhere.txt", "abc");
+    Write("work/here/sums/list.crc", "352441C2  files-a.txt\n");
+    Write("work/here/sums/files-a.txt", "abc");
+
+    // The program starts in work/here; the folder it ran in comes back.
+    struct InFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit InFolder(const std::filesystem::path& p) { std::filesystem::current_path(p); }
+        ~InFolder() { std::filesystem::current_path(before); }
+    } inHere(dir_ / "work" / "here");
+    const std::string here = std::filesystem::current_path().string();
+
+    struct Case {
+        std::string given;
+        std::string listed;
+    };
+    const Case cases[] = {
+        {"files/a.txt", here + "/files/a.txt"},
+        {"./b.txt", here + "/b.txt"},
+        {"../up.txt", here + "/../up.txt"},  // links stay as they are: no folder is resolved
+        {oddName, here + "/" + oddName},
+        {absolute, absolute},
+    };
+    std::vector<const char*> argv{"kelvash"};
+    for (const Case& c : cases) argv.push_back(c.given.c_str());
+    argv.push_back("--check");
+    argv.push_back("sums/list.crc");
+    const app::StartNames start = app::StartNamesOf(static_cast<int>(argv.size()), argv.data());
+    std::vector<std::string> listed;
+    for (const Case& c : cases) listed.push_back(c.listed);
+    EXPECT_EQ(start.names, listed);
+    EXPECT_EQ(start.checkFile, here + "/sums/list.crc");
+
+    Open(start.names);
+    Show();
+    ASSERT_EQ(Listed().StorList, listed);
+    // Every file was found from where the program started.
+    EXPECT_EQ(Column(clHash), std::vector<std::string>(listed.size(), "352441C2"));
+    for (size_t row = 0; row < listed.size(); ++row) {
+        QString shown;
+        ClickCell(static_cast<int>(row), clName);
+        WhenModalShows([&](QWidget* modal) {
+            if (auto* view = qobject_cast<views::TViewForm*>(modal)) shown = view->FNameEdit1->text();
+        });
+        Find<QToolButton>("RzToolButton3")->click();
+        EXPECT_EQ(shown, gui::DisplayString(listed[row])) << cases[row].given;
+    }
+    Destroy();
+
+    // --check: the checksum file's files are listed from its own folder.
+    Open({}, start.checkFile);
+    EXPECT_EQ(Listed().StorList, std::vector<std::string>{here + "/sums/files-a.txt"});
+    EXPECT_EQ(Column(clHash), std::vector<std::string>{"352441C2"});
 }
 
 TEST_F(StartupTest, StoredOptionsAndTheirLimits)
@@ -144,15 +212,15 @@ TEST_F(StartupTest, StoredOptionsAndTheirLimits)
     };
     for (const Case& c : cases) {
         WriteSettings(c.file);
-        app::TMainForm& form = Open();
+        Open();
         EXPECT_EQ(CheckedAlgorithm(), c.algorithm) << c.file;
         EXPECT_EQ(Find<QButtonGroup>("OutGpItems")->checkedId(), c.output) << c.file;
         EXPECT_EQ(Find<QCheckBox>("chk1")->isChecked(), c.newList) << c.file;
-        EXPECT_EQ(form.QuitNoConfirm, c.quitNoConfirm) << c.file;
-        EXPECT_EQ(form.CompareAllRows, c.compareAll) << c.file;
         EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), c.compareAll ? 16 : 17) << c.file;
         EXPECT_EQ(StatusPane()->Text(), c.compareAll ? QStringLiteral("全データが比較対象です")
                                                       : QStringLiteral("チェック データが比較対象です"));
+        Show();
+        EXPECT_EQ(QuitAsks(), !c.quitNoConfirm) << c.file;
         Destroy();
     }
 }

@@ -40,13 +40,13 @@ protected:
     std::vector<std::optional<V>> Verdicts() const
     {
         std::vector<std::optional<V>> out;
-        for (const FileRow& r : form_->Files().Rows()) out.push_back(r.verdict);
+        for (const FileRow& r : Listed().Rows()) out.push_back(r.verdict);
         return out;
     }
     std::vector<std::string> Algorithms() const
     {
         std::vector<std::string> out;
-        for (const FileRow& r : form_->Files().Rows()) out.push_back(r.expectedAlgorithm);
+        for (const FileRow& r : Listed().Rows()) out.push_back(r.expectedAlgorithm);
         return out;
     }
     int Item(AlgorithmId id) const { return static_cast<int>(PositionOf(id)); }
@@ -118,8 +118,8 @@ TEST_F(VerifyTest, ChecksumFilesFromTheWildGiveEveryRowItsVerdict)
             EXPECT_EQ(dialogs_.shown.back().text, lines.join(QLatin1Char('\n')));
         }
         // Rows read from the checksum file's folder, with the name as bytes.
-        for (size_t r = 0; r < form_->Files().StorList.size(); ++r)
-            EXPECT_EQ(std::filesystem::path(form_->Files().StorList[r]).parent_path(), dir_);
+        for (size_t r = 0; r < Listed().StorList.size(); ++r)
+            EXPECT_EQ(std::filesystem::path(Listed().StorList[r]).parent_path(), dir_);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(VerifyTest, FirstFailingRowIsSelectedAndVerdictsSortFailuresFirst)
     // The picture column's first order puts mismatches first, then missing files, then matches.
     GridModel()->SortByColumnClick(ColImage1);
     EXPECT_EQ(Verdicts(), (std::vector<std::optional<V>>{V::Mismatch, V::Missing, V::Match}));
-    EXPECT_EQ(std::filesystem::path(form_->Files().StorList.front()).filename(), "b.txt");
+    EXPECT_EQ(std::filesystem::path(Listed().StorList.front()).filename(), "b.txt");
 }
 
 TEST_F(VerifyTest, ChecksumFileOnTheComparisonFieldAsksOnce)
@@ -157,16 +157,16 @@ TEST_F(VerifyTest, ChecksumFileOnTheComparisonFieldAsksOnce)
         form_.reset();
         dialogs_ = {};
         Open({a, b});
-        form_->CompareAllRows = true;
+        Port().SetCompareAllRows(true);
         dialogs_.answerYes = verify;
         DropFiles({list}, Find<QLineEdit>("DiffEdit"));
         EXPECT_EQ(dialogs_.Count("question"), 1);
         if (verify) {
             // The list now holds the files it names, each with its verdict.
             EXPECT_EQ(Verdicts(), (std::vector<std::optional<V>>{V::Match}));
-            EXPECT_EQ(form_->Files().StorList, std::vector<std::string>{a});
+            EXPECT_EQ(Listed().StorList, std::vector<std::string>{a});
         } else {
-            // The Part's comparison: the checksum file's own digest matches no row.
+            // A comparison as a file: the checksum file's own digest matches no row.
             EXPECT_EQ(Verdicts(), (std::vector<std::optional<V>>{std::nullopt, std::nullopt}));
             EXPECT_EQ(form_->LastComparison().TargetPath, list);
             EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QStringLiteral("a.txt.sha256は一致しません。"));
@@ -198,7 +198,7 @@ TEST_F(VerifyTest, SingleFileIsCheckedAgainstTheChecksumFileBesideIt)
         ChooseAlgorithm(0);  // CRC-32: the checksum file's algorithm is taken
         DropFiles({a});
         ASSERT_EQ(Verdicts(), (std::vector<std::optional<V>>{c.verdict}));
-        EXPECT_EQ(form_->Files().StorList, std::vector<std::string>{a});
+        EXPECT_EQ(Listed().StorList, std::vector<std::string>{a});
         EXPECT_TRUE(StatusPane()->Text().contains(QString::fromUtf8(c.sibling))) << StatusPane()->Text().toStdString();
         EXPECT_TRUE(StatusPane()->Text().endsWith(QString::fromUtf8(
             c.verdict == V::Match ? "一致 1、不一致 0、見つかりません 0" : "一致 0、不一致 1、見つかりません 0")));
@@ -278,11 +278,11 @@ TEST_F(VerifyTest, ComparisonScopeShowsTheMatchOrSaysNoRowIsChecked)
     const std::string c = Write("c.txt", "abc");
     Open({a, b});
     Show();
-    form_->CompareAllRows = true;
+    Port().SetCompareAllRows(true);
     DropFiles({c}, Find<QLineEdit>("DiffEdit"));
     EXPECT_EQ(Grid()->SelectedRow(), 1);
 
-    form_->CompareAllRows = false;
+    Port().SetCompareAllRows(false);
     DropFiles({c}, Find<QLineEdit>("DiffEdit"));
     EXPECT_TRUE(StatusPane()->Text().contains(QString::fromUtf8("チェックした行がない"))) << StatusPane()->Text().toStdString();
     EXPECT_EQ(Find<QLineEdit>("DiffEdit")->text(), QStringLiteral("比較は行われませんでした。"));

@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -238,11 +239,12 @@ protected:
 
     void WriteSettings(const std::string& text) { Write("kelvash.ini", text); }
 
-    app::TMainForm& Open(std::vector<std::string> arguments = {})
+    app::TMainForm& Open(std::vector<std::string> arguments = {}, std::string checkFile = {})
     {
         app::MainFormSetup setup;
         setup.settingsPath = settings_;
         setup.arguments = std::move(arguments);
+        setup.checkFile = std::move(checkFile);
         setup.dialogs = &dialogs_;
         form_ = std::make_unique<app::TMainForm>(std::move(setup));
         // The names of the command line are listed from the event loop.
@@ -279,6 +281,27 @@ protected:
     app::TNextGrid* Grid() const { return Find<app::TNextGrid>("NextGrid1"); }
     app::TFileListModel* GridModel() const { return Find<app::TFileListModel>("NextGrid1Model"); }
     gui::TStatusText* StatusPane() const { return Find<gui::TStatusText>("StaText1"); }
+    // The rows and full paths the grid shows, read through its model.
+    const FileTable& Listed() const { return std::as_const(*GridModel()).Table(); }
+    // The window as its dialogs reach it: the options they set act through it.
+    gui::IMainWindowPort& Port() const { return *form_; }
+    // Whether a comparison covers every row, as the scope glyph shows it.
+    bool ScopeIsAllRows() const { return Find<gui::TGlyphPane>("Grf1")->Picture() == 16; }
+    // The quit command, a question answered No: true when it asked (the
+    // window stays), false when the window closed at once.
+    bool QuitAsks()
+    {
+        if (!form_->isVisible()) Show();
+        dialogs_.answerYes = false;
+        const int before = dialogs_.Count("question");
+        Press("qExit");
+        const bool asked = dialogs_.Count("question") > before;
+        EXPECT_EQ(form_->isVisible(), asked);
+        return asked;
+    }
+    // A row's digest in a spelling no fill makes (fills write upper case):
+    // the one state a test sets behind the window's back.
+    void ForgeRowDigest(int row, const std::string& digest) { GridModel()->Table().Row(row).hash = digest; }
 
     // Clicks a button as the user does, and waits for what it started.
     void ClickButton(const char* name)
@@ -394,7 +417,7 @@ protected:
     std::vector<std::string> Column(int column) const
     {
         std::vector<std::string> out;
-        const FileTable& t = form_->Files();
+        const FileTable& t = Listed();
         for (int r = 0; r < t.RowCount(); ++r) {
             const FileRow& row = t.Row(r);
             out.push_back(column == clName ? row.name : column == clHash ? row.hash : row.size);
@@ -404,7 +427,7 @@ protected:
     std::vector<bool> Checks() const
     {
         std::vector<bool> out;
-        for (int r = 0; r < form_->Files().RowCount(); ++r) out.push_back(form_->Files().Row(r).checked);
+        for (int r = 0; r < Listed().RowCount(); ++r) out.push_back(Listed().Row(r).checked);
         return out;
     }
 

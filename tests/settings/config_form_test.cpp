@@ -248,15 +248,14 @@ TEST_F(ConfigFormTest, DeleteRemovesTheSendToEntryOnlyAndSaysWhenThereIsNone)
 
 TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
 {
-    app::TMainForm& form = Open();
+    Open();
     settings::TConfigForm& d = OpenDialog();
-    ASSERT_FALSE(form.CompareAllRows);
+    ASSERT_FALSE(ScopeIsAllRows());
     d.ComperChk->click();
-    EXPECT_TRUE(form.CompareAllRows);
+    EXPECT_TRUE(ScopeIsAllRows());
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("全データが比較対象です"));
     EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), 16);
     d.QuitChk1->click();
-    EXPECT_TRUE(form.QuitNoConfirm);
     EXPECT_TRUE(d.btn4->isEnabled());
     EXPECT_FALSE(std::filesystem::exists(settings_));  // nothing stored yet
 
@@ -269,7 +268,7 @@ TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
         EXPECT_NE(file.find(line), std::string::npos) << line << "\n" << file;
 
     d.ComperChk->click();
-    EXPECT_FALSE(form.CompareAllRows);
+    EXPECT_FALSE(ScopeIsAllRows());
     EXPECT_EQ(StatusPane()->Text(), QStringLiteral("チェック データが比較対象です"));
     EXPECT_EQ(Find<gui::TGlyphPane>("Grf1")->Picture(), 17);
 
@@ -277,24 +276,27 @@ TEST_F(ConfigFormTest, OptionsActOnTheMainWindowAtOnceAndUpdateStoresThem)
     settings::TConfigForm& again = OpenDialog();
     EXPECT_TRUE(again.QuitChk1->isChecked());
     EXPECT_TRUE(again.ComperChk->isChecked());
-    EXPECT_TRUE(form.CompareAllRows);
+    EXPECT_TRUE(ScopeIsAllRows());
     EXPECT_EQ(again.LinkPath(), SendToPath());
     EXPECT_FALSE(again.btn4->isEnabled());
+    // The quit option acted on the window at once.
+    again.close();
+    EXPECT_FALSE(QuitAsks());
 }
 
 TEST_F(ConfigFormTest, OpeningFollowsTheFileWithTheMainWindowsDefaults)
 {
     // COMPCHK missing: it takes the QUITCHK value, as at start-up.
     WriteSettings("[SUBCONFIG]\r\nQUITCHK=1\r\n");
-    app::TMainForm& form = Open();
-    ASSERT_TRUE(form.QuitNoConfirm);
-    ASSERT_TRUE(form.CompareAllRows);
+    Open();
+    ASSERT_TRUE(ScopeIsAllRows());
     settings::TConfigForm& d = OpenDialog();
     EXPECT_TRUE(d.QuitChk1->isChecked());
     EXPECT_TRUE(d.ComperChk->isChecked());
-    EXPECT_TRUE(form.QuitNoConfirm);
-    EXPECT_TRUE(form.CompareAllRows);
+    EXPECT_TRUE(ScopeIsAllRows());
     EXPECT_FALSE(d.btn4->isEnabled());
+    d.close();
+    EXPECT_FALSE(QuitAsks());
 }
 
 TEST_F(ConfigFormTest, UpdateThatCannotWriteTheFileLeavesTheChangesPending)
@@ -361,7 +363,7 @@ TEST_F(ConfigFormTest, CloseAsksWhileChangesArePending)
         // dialog's unsaved option.
         ASSERT_TRUE(std::filesystem::exists(settings_));
         EXPECT_EQ(ReadFile(settings_).find("QUITCHK"), std::string::npos);
-        EXPECT_TRUE(form_->QuitNoConfirm);  // the option acted at once and stays for the run
+        EXPECT_FALSE(QuitAsks());  // the option acted at once and stays for the run
     }
 }
 
