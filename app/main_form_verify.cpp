@@ -18,6 +18,7 @@
 #include "app/main_form.h"
 #include "app/next_grid.h"
 #include "core/checksum_kind.h"
+#include "core/digest_progress.h"
 #include "core/checksum_writer.h"
 #include "core/file_list.h"
 #include "core/list_exports.h"
@@ -60,8 +61,11 @@ void TMainForm::BuildVerification()
     connect(Verify1, &gui::TVerifyRun::EntriesReady, this, [this] { Run([this] { VerifiedRowsCame(); }); });
     connect(Verify1, &gui::TVerifyRun::Finished, this,
             [this](bool stopped) { Run([this, stopped] { VerificationFinished(stopped); }); });
-    connect(Verify1, &gui::TVerifyRun::Tick, this,
-            [this] { StaText1->ShowProgress(gui::ProgressTexts(Verify1->Figures())); });
+    connect(Verify1, &gui::TVerifyRun::Tick, this, [this] {
+        const ProgressFigures figures = Verify1->Figures();
+        StaText1->ShowProgress(gui::ProgressTexts(figures));
+        Prog1->SetPercent(ProgressPercent(figures));
+    });
     VerifyBtn->setIcon(gui::VerdictIcon(EntryVerdict::Match));
 }
 
@@ -172,6 +176,8 @@ void TMainForm::VerificationFinished(bool stopped)
         dialogs_->Message(this, gui::DisplayString(CannotOpenText(summary.checksumFile)));
         return;
     }
+    // Every named file has been looked at, found or not.
+    Prog1->SetPercent(100);
     // kelvash-cli -c's warnings: in the pane's tooltip always, in a box
     // when the file itself is at fault (lines that are no entry, none at all).
     for (int r = 0; r < files_.RowCount(); ++r) {

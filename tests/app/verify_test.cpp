@@ -12,6 +12,7 @@
 #include "core/abc_digests.h"
 #include "core/verify_list.h"
 #include "digest/algorithms.h"
+#include "gui/status_panes.h"
 #include "views/diff_view.h"
 #include "views/verdict_line.h"
 
@@ -106,6 +107,8 @@ TEST_F(VerifyTest, ChecksumFilesFromTheWildGiveEveryRowItsVerdict)
         EXPECT_EQ(Verdicts(), c.verdicts);
         EXPECT_EQ(Algorithms(), c.algorithms);
         EXPECT_EQ(StatusPane()->Text(), QString::fromUtf8(c.status));
+        // Every named file was looked at: the bar is full.
+        EXPECT_EQ(Find<gui::TProgressPane>("Prog1")->Percent(), 100);
         // The same closing warnings kelvash-cli -c prints.
         const std::vector<std::string> warnings = VerifyListFile(list).Warnings();
         QStringList lines;
