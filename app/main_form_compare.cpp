@@ -258,9 +258,8 @@ void TMainForm::RzToolButton3Click()
     if (r < 0 || r >= files_.RowCount() || r >= static_cast<int>(files_.StorList.size())) return;
     const FileRow& row = files_.Row(r);
     views::DetailSource source{files_.StorList[static_cast<size_t>(r)], row.size, DigestAsShown(row.hash),
-                               RowAlgorithmCaption(row), {}, row.expected, row.expectedAlgorithm};
+                               RowAlgorithmCaption(row), {}, row.expected, row.expectedAlgorithm, row.failure};
     if (row.verdict) source.verdict = VerdictWord(*row.verdict);
-    source.failure = row.failure;
     views::TViewForm form(source, this);
     form.exec();
 }

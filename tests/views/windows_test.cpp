@@ -57,7 +57,7 @@ TEST_F(DetailWindowTest, ShowsTheSelectedRowAndItsTypeNow)
     JapaneseLocale japanese;
     const std::string a = Write("a.txt", "abc");
     const std::string b = Write("b.txt", "123456789");
-    app::TMainForm& form = Open({a, b});
+    Open({a, b});
     Show();
 
     // Before any click the grid's selected row is the first.
@@ -101,7 +101,11 @@ TEST_F(DetailWindowTest, NothingOpensWithoutARow)
 TEST(DetailWindow, LayoutFieldsAndCollapsingBoxes)
 {
     App();
-    views::TViewForm form({"/no/such/file.bin", "42", "ABCD"});
+    views::DetailSource source;
+    source.path = "/no/such/file.bin";
+    source.size = "42";
+    source.digest = "ABCD";
+    views::TViewForm form(source);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("詳細"));
     EXPECT_EQ(form.FNameEdit1->text(), QStringLiteral("/no/such/file.bin"));
     EXPECT_EQ(form.FTypeEdit->text(), QString());
