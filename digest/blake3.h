@@ -93,6 +93,9 @@ public:
     void Update(const void* buffer, uint32_t count) override;
     void Final(void* digest) override;
     void Burn() override;
+    // 1 MiB: whole batches of chunks side by side, and enough (from 512
+    // chunks) to share them between two threads.
+    uint32_t LargePiece() const override { return 1u << 20; }
 
 private:
     void AddSubtree(const uint8_t cv[32], uint64_t chunks);

@@ -1,5 +1,6 @@
 #include "digest/hash_component.h"
 
+#include <algorithm>
 #include <array>
 
 #include "digest/wipe.h"
@@ -19,8 +20,23 @@ void THC_hash::UpdateStream(TStream& stream, uint32_t count)
             Update(buffer.data(), got);
         }
     };
-    for (uint32_t i = count / kStreamPiece; i > 0; --i) piece(kStreamPiece);
-    if (uint32_t rest = count % kStreamPiece) piece(rest);
+    const uint32_t large = LargePiece();
+    // Large pieces where the stream can lend them whole; where it cannot (a
+    // buffer smaller than the piece, the end of a mapped window) a piece of
+    // the usual size goes, as for every other engine. A short piece was the
+    // end: the rest feeds nothing.
+    for (uint32_t left = count; left > 0;) {
+        uint32_t got = 0;
+        const uint8_t* lent = large > 0 && left >= large ? stream.ReadInPlace(large, got) : nullptr;
+        if (lent) {
+            Update(lent, got);
+            left -= large;
+        } else {
+            const uint32_t size = std::min(left, kStreamPiece);
+            piece(size);
+            left -= size;
+        }
+    }
     SecureWipe(buffer.data(), buffer.size());
 }
 

@@ -59,8 +59,12 @@ public:
     virtual void Update(const void* /*buffer*/, uint32_t /*count*/) {}
 
     // Feeds count bytes from the stream in reads of 8192 bytes; what a read
-    // fails to deliver is simply not fed.
+    // fails to deliver is simply not fed. An engine that wants more at once
+    // (LargePiece) is lent pieces of that size where the stream holds them.
     void UpdateStream(TStream& stream, uint32_t count);
+    // 0, or the piece an engine runs much faster on: a tree hash needs many
+    // whole chunks in one Update to hash them side by side.
+    virtual uint32_t LargePiece() const { return 0; }
     // Feeds the bytes of text, without a terminating zero.
     void UpdateStr(std::string_view text);
 

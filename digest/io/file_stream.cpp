@@ -257,7 +257,7 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
 
 const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
 {
-    if (fd_ == platform::kNoFile || count >= BlockCapacity()) return nullptr;
+    if (fd_ == platform::kNoFile || count >= (mapping_ ? kMapWindow : BlockCapacity())) return nullptr;
     if (error_ != 0 || (begin_ == end_ && !Refill())) {
         static constexpr uint8_t kNothing = 0;
         got = 0;  // the end, or a failed read: nothing to feed

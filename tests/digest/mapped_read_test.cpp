@@ -52,7 +52,8 @@ std::string MemoryDigest(AlgorithmId id, const std::string& bytes)
 }
 
 // Sizes where the mapping starts, ends in a second window, and ends a byte
-// into a page.
+// into a page. BLAKE3 takes its bytes in large pieces lent from the window
+// (a piece that would cross a window's end goes in small ones).
 TEST(MappedRead, LargeFilesGiveTheDigestsOfTheirBytes)
 {
     TempDir dir;
@@ -62,7 +63,8 @@ TEST(MappedRead, LargeFilesGiveTheDigestsOfTheirBytes)
     for (size_t size : sizes) {
         const std::string bytes = RandomBytes(size, static_cast<unsigned>(size));
         const std::string path = WriteFile(dir, "large", bytes);
-        for (AlgorithmId id : {AlgorithmId::Crc32, AlgorithmId::Md5, AlgorithmId::Sha256, AlgorithmId::Tiger}) {
+        for (AlgorithmId id : {AlgorithmId::Crc32, AlgorithmId::Md5, AlgorithmId::Sha256, AlgorithmId::Tiger,
+                               AlgorithmId::Blake3}) {
             const DigestResult r = engines.FileDigest(path, id);
             EXPECT_EQ(r.text, MemoryDigest(id, bytes)) << size << " bytes";
         }
