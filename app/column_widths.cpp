@@ -29,6 +29,8 @@ TColumnWidths::TColumnWidths(TNextGrid* grid) : QObject(grid), grid_(grid)
         automatic_[static_cast<size_t>(column.index)] = column.width;
 
     QHeaderView* header = grid->horizontalHeader();
+    headerViewport_ = header->viewport();
+    gridViewport_ = grid->viewport();
     header->viewport()->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, &TColumnWidths::SectionResized);
@@ -154,13 +156,13 @@ void TColumnWidths::EdgeDoubleClicked(int column)
 
 bool TColumnWidths::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_->horizontalHeader()->viewport()) {
+    if (watched == headerViewport_) {
         if (event->type() == QEvent::MouseButtonPress) dragging_ = true;
         if (event->type() == QEvent::MouseButtonRelease) {
             dragging_ = false;
             Fit();
         }
-    } else if (watched == grid_->viewport() && event->type() == QEvent::Resize) {
+    } else if (watched == gridViewport_ && event->type() == QEvent::Resize) {
         Fit();
     }
     return QObject::eventFilter(watched, event);

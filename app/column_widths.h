@@ -63,6 +63,11 @@ private:
     void Apply(int column, int width);
 
     TNextGrid* grid_;
+    // The two viewports watched, kept apart from the grid: the filter also
+    // sees their events while the grid is being destroyed, when it is no
+    // grid any more.
+    const QObject* headerViewport_ = nullptr;
+    const QObject* gridViewport_ = nullptr;
     std::array<int, kColumnCount> user_{};       // 0: the program's width
     std::array<int, kColumnCount> automatic_{};  // the program's width
     int sizeFit_ = 0;        // what the sizes listed need

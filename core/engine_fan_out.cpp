@@ -26,7 +26,8 @@ EngineFanOut::~EngineFanOut()
     }
     work_.notify_all();
     for (std::thread& t : workers_) t.join();
-    for (Block& b : blocks_) SecureWipe(b.bytes.data(), b.bytes.size());
+    for (Block& b : blocks_)
+        if (!b.bytes.empty()) SecureWipe(b.bytes.data(), b.bytes.size());  // an unused block has no storage
 }
 
 void EngineFanOut::Init()
@@ -91,7 +92,7 @@ void EngineFanOut::Burn()
     }
     for (THC_hash* s : sinks_) s->Burn();
     for (Block& b : blocks_) {
-        SecureWipe(b.bytes.data(), b.used);
+        if (b.used > 0) SecureWipe(b.bytes.data(), b.used);
         b.used = 0;
     }
     Initialized = false;
