@@ -35,7 +35,7 @@ for kind in "$@"; do
       # Only the programs of the tests labelled "threads" are built
       # (tests/CMakeLists.txt, KELVASH_THREAD_TESTS).
       cmake --build build-tsan -j"$jobs" --target thread_tests
-      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizers/tsan.supp \
         ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 900 -L threads
       ;;
     *) echo "unknown: $kind (asan or tsan)" >&2; exit 2 ;;
