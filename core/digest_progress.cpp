@@ -14,10 +14,10 @@ ProgressFigures FiguresOf(const DigestProgress& progress, double seconds)
     // Only what is to be read counts.
     const uint64_t total = progress.bytesTotal.load(), known = progress.bytesCached.load();
     f.bytesTotal = total > known ? total - known : 0;
-    f.bytesKnown = progress.bytesCounted.load();
+    f.bytesCounted = progress.bytesCounted.load();
     f.bytesDone = progress.reading.bytesRead.load();
     // Files that grew while they were read do not take the figure past 100 %.
-    if (f.bytesTotal || f.bytesKnown) f.bytesDone = std::min(f.bytesDone, f.bytesTotal);
+    if (f.bytesTotal || f.bytesCounted) f.bytesDone = std::min(f.bytesDone, f.bytesTotal);
     f.bytesPerSecond = seconds > 0 ? static_cast<double>(f.bytesDone) / seconds : 0;
     if (f.bytesTotal && f.bytesPerSecond > 0)
         f.secondsLeft = static_cast<double>(f.bytesTotal - f.bytesDone) / f.bytesPerSecond;
@@ -26,7 +26,7 @@ ProgressFigures FiguresOf(const DigestProgress& progress, double seconds)
 
 int ProgressPercent(const ProgressFigures& f)
 {
-    if (!f.bytesKnown || f.filesTotal == 0) return 0;
+    if (!f.bytesCounted || f.filesTotal == 0) return 0;
     // In double: a total of many TiB times 100 must not overflow.
     const double done = static_cast<double>(std::min(f.bytesDone, f.bytesTotal)) +
                         static_cast<double>(std::min(f.filesDone, f.filesTotal)) * kFileWeightBytes;

@@ -30,7 +30,7 @@ struct ProgressFigures {
     uint64_t bytesTotal = 0;
     double bytesPerSecond = 0;
     double secondsLeft = -1;  // unknown while negative
-    bool bytesKnown = false;  // bytesTotal is the whole run's (it may be 0)
+    bool bytesCounted = false;  // bytesTotal is the whole run's (it may be 0)
 };
 ProgressFigures FiguresOf(const DigestProgress& progress, double seconds);
 

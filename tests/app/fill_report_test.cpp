@@ -34,7 +34,7 @@ ProgressFigures LongRun()
     f.bytesTotal = uint64_t{2047} << 30;
     f.bytesPerSecond = 1234.0e6;
     f.secondsLeft = 3 * 3600 + 59 * 60 + 58;
-    f.bytesKnown = true;
+    f.bytesCounted = true;
     return f;
 }
 
@@ -50,7 +50,7 @@ ProgressFigures ReportedRun()
     f.bytesTotal = uint64_t{2} << 30;
     f.bytesPerSecond = 123.0e6;
     f.secondsLeft = 7;
-    f.bytesKnown = true;
+    f.bytesCounted = true;
     return f;
 }
 
@@ -161,7 +161,7 @@ TEST_F(WindowTest, TheBarFollowsTheBytesOfALargeFile)
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) return poll.stop();
         if (!form.Digests().Running()) return;
         const ProgressFigures f = form.Digests().Figures();
-        if (!f.bytesKnown || f.filesDone < 10 || f.bytesDone < (uint64_t{256} << 20)) return;
+        if (!f.bytesCounted || f.filesDone < 10 || f.bytesDone < (uint64_t{256} << 20)) return;
         poll.stop();
         ran = true;
         emit form.Digests().Tick();

@@ -73,7 +73,7 @@ TEST(DigestProgress, PercentFollowsBytesWithAWeightForEachFile)
         f.filesTotal = c.filesTotal;
         f.bytesDone = c.bytesDone;
         f.bytesTotal = c.bytesTotal;
-        f.bytesKnown = c.known;
+        f.bytesCounted = c.known;
         EXPECT_EQ(ProgressPercent(f), c.percent) << c.what;
     }
 }
@@ -84,10 +84,10 @@ TEST(DigestProgress, FiguresTellWhenTheSizesAreKnown)
     DigestProgress p;
     p.filesTotal = 2;
     p.filesDone = 1;
-    EXPECT_FALSE(FiguresOf(p, 1.0).bytesKnown);
+    EXPECT_FALSE(FiguresOf(p, 1.0).bytesCounted);
     p.bytesCounted = true;
     const ProgressFigures f = FiguresOf(p, 1.0);
-    EXPECT_TRUE(f.bytesKnown);
+    EXPECT_TRUE(f.bytesCounted);
     EXPECT_EQ(ProgressPercent(f), 50);
 }
 
