@@ -93,10 +93,11 @@ ManyFn ActiveMany() { return ChosenVariant(Variants(), Fastest()).fn; }
 // by side, level by level, within the batch.
 constexpr size_t kBatchChunks = 256;
 // From this many whole chunks (512 KiB) in one Update on, they are hashed
-// on two threads, in pieces of up to kPieceChunks that each takes in turn
-// (small, so that neither waits long for the other's last piece).
+// on two threads, in pieces of up to kPieceChunks: small, so that neither
+// waits long for the other's last piece, and large enough that the short
+// levels of parents at a piece's top (padded batches) stay a small share.
 constexpr size_t kSplitChunks = 512;
-constexpr size_t kPieceChunks = 64;
+constexpr size_t kPieceChunks = 256;
 
 void Parent(const uint8_t left[32], const uint8_t right[32], uint8_t out[32])
 {
@@ -143,10 +144,12 @@ std::vector<size_t> PlanSubtrees(size_t chunks, uint64_t counter)
     return sizes;
 }
 
-// Pieces of subtrees hashed by whichever thread takes them first. The
+// Pieces of subtrees hashed by whichever thread takes them first: the
+// caller from the front, the helper from the back, so each streams through
+// memory of its own (taken in turn, the pieces cost a fifth more time). The
 // helper owns a share of it, so the caller need not wait for a helper that
-// has not started yet: one that starts late finds every piece taken and
-// ends without touching the caller's bytes.
+// has not come yet: one that comes late finds every piece taken and ends
+// without touching the caller's bytes.
 struct SharedPieces {
     struct Piece {
         const uint8_t* p;
@@ -156,14 +159,23 @@ struct SharedPieces {
     ManyFn many;
     std::vector<Piece> pieces;
     std::vector<std::array<uint8_t, 32>> values;
-    std::atomic<size_t> next{0};
     std::mutex mutex;
     std::condition_variable allDone;
+    size_t front = 0;  // the next piece from the front
+    size_t back = 0;   // one past the next piece from the back
     size_t done = 0;
 
-    void Work()
+    void Start() { back = pieces.size(); }
+
+    void Work(bool fromBack)
     {
-        for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+        for (;;) {
+            size_t i;
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                if (front == back) return;
+                i = fromBack ? --back : front++;
+            }
             SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, values[i].data());
             const std::lock_guard<std::mutex> lock(mutex);
             if (++done == pieces.size()) allDone.notify_all();
@@ -179,9 +191,60 @@ struct SharedPieces {
     ~SharedPieces() { SecureWipe(values.data(), values.size() * 32); }
 };
 
+// One thread for the process, started when a large piece first comes, that
+// helps whoever posted the latest pieces. Starting a thread for every piece
+// cost as much as the helper saved. A post not yet taken is replaced by a
+// newer one: its caller hashes every piece itself. Never destroyed, as it
+// may still wait while the process exits.
+class TreeHelper {
+public:
+    // The helper, or nullptr where no thread could be started.
+    static TreeHelper* Get()
+    {
+        static TreeHelper* const helper = [] {
+            auto* h = new TreeHelper;
+            try {
+                std::thread(&TreeHelper::Run, h).detach();
+                return h;
+            } catch (const std::system_error&) {
+                delete h;
+                return static_cast<TreeHelper*>(nullptr);
+            }
+        }();
+        return helper;
+    }
+
+    void Post(std::shared_ptr<SharedPieces> pieces)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            posted_ = std::move(pieces);
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run()
+    {
+        for (;;) {
+            std::shared_ptr<SharedPieces> pieces;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return posted_ != nullptr; });
+                pieces = std::move(posted_);
+            }
+            pieces->Work(true);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::shared_ptr<SharedPieces> posted_;
+};
+
 // The values of the subtrees of the given sizes at p, numbered from
-// counter: in pieces of up to kPieceChunks, taken in turn by this thread
-// and a helper, then joined up to their subtrees.
+// counter: in pieces of up to kPieceChunks, taken by this thread and the
+// helper, then joined up to their subtrees.
 void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<size_t>& sizes, uint64_t counter,
                                std::vector<std::array<uint8_t, 32>>& values)
 {
@@ -194,12 +257,10 @@ void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<
         counter += n;
     }
     shared->values.resize(shared->pieces.size());
-    try {
-        std::thread([shared] { shared->Work(); }).detach();
-    } catch (const std::system_error&) {
-        // No second thread: this one takes every piece.
-    }
-    shared->Work();
+    shared->Start();
+    // Without a helper this thread takes every piece.
+    if (TreeHelper* helper = TreeHelper::Get()) helper->Post(shared);
+    shared->Work(false);
     shared->WaitForAll();
     std::vector<std::array<uint8_t, 32>>& pieceValues = shared->values;
     size_t first = 0;
@@ -291,28 +352,43 @@ void THC_blake3::Init()
     Initialized = true;
 }
 
-// The value of a finished subtree of `chunks` chunks (a power of two, at a
-// multiple of its size), known not to end the message: every larger
-// subtree it completes is joined now, as in adding binary numbers; their
-// parents cannot be the root either.
-void THC_blake3::AddSubtree(const uint8_t cv[32], uint64_t chunks)
+// Joins the rightmost subtrees on the stack until it holds one per set bit
+// of `chunks`: the lazy merge. A subtree is joined with its sibling only
+// when something is known to follow them both, so a parent made here is
+// never the root.
+void THC_blake3::MergeStack(uint64_t chunks)
 {
-    uint8_t value[32];
-    std::memcpy(value, cv, 32);
-    ChunkCounter += chunks;
-    for (uint64_t t = ChunkCounter / chunks; (t & 1) == 0; t >>= 1) Parent(Stack[--StackDepth].data(), value, value);
-    std::memcpy(Stack[StackDepth++].data(), value, 32);
-    SecureWipe(value, sizeof value);
+    while (StackDepth > static_cast<size_t>(std::popcount(chunks))) {
+        --StackDepth;
+        Parent(Stack[StackDepth - 1].data(), Stack[StackDepth].data(), Stack[StackDepth - 1].data());
+    }
 }
 
-// Whole chunks straight from the input, keeping at least one byte back
-// (the last chunk may be the root), as subtrees (PlanSubtrees).
+// The value of a finished subtree of `chunks` chunks (a power of two, at a
+// multiple of its size), pushed after the lazy merge.
+void THC_blake3::PushSubtree(const uint8_t cv[32], uint64_t chunks)
+{
+    MergeStack(ChunkCounter);
+    std::memcpy(Stack[StackDepth++].data(), cv, 32);
+    ChunkCounter += chunks;
+}
+
+// Whole chunks straight from the input, as subtrees (PlanSubtrees), each
+// pushed as its two halves: the stack then never holds a lone subtree that
+// may turn out to be the whole tree, whose top would have to be compressed
+// as the root. Only a single chunk alone at the start stays in the chunk
+// state, as it may be the root itself. A piece of whole chunks is hashed
+// whole, so pieces of 1 MiB stay aligned to 1024-chunk subtrees.
 void THC_blake3::HashSubtrees(const uint8_t*& p, size_t& left)
 {
-    if (left <= kChunkBytes) return;
+    const size_t whole = left / kChunkBytes;
+    if (whole == 0 || (ChunkCounter == 0 && left == kChunkBytes)) return;
     const ManyFn many = ActiveMany();
-    const size_t whole = (left - 1) / kChunkBytes;
-    const std::vector<size_t> sizes = PlanSubtrees(whole, ChunkCounter);
+    std::vector<size_t> sizes;
+    for (size_t n : PlanSubtrees(whole, ChunkCounter)) {
+        sizes.push_back(std::max<size_t>(1, n / 2));
+        if (n > 1) sizes.push_back(n / 2);
+    }
     std::vector<std::array<uint8_t, 32>> values(sizes.size());
     if (whole >= kSplitChunks && UsableCpus() > 1) {
         SubtreeValuesOnTwoThreads(many, p, sizes, ChunkCounter, values);
@@ -322,7 +398,7 @@ void THC_blake3::HashSubtrees(const uint8_t*& p, size_t& left)
         for (size_t i = 0; i < sizes.size(); at += sizes[i] * kChunkBytes, counter += sizes[i], ++i)
             SubtreeValue(many, at, sizes[i], counter, values[i].data());
     }
-    for (size_t i = 0; i < sizes.size(); ++i) AddSubtree(values[i].data(), sizes[i]);
+    for (size_t i = 0; i < sizes.size(); ++i) PushSubtree(values[i].data(), sizes[i]);
     SecureWipe(values.data(), values.size() * 32);
     p += whole * kChunkBytes;
     left -= whole * kChunkBytes;
@@ -353,7 +429,7 @@ void THC_blake3::EndChunk()
     CompressInPlace(ChunkCv.data(), Block.data(), kBlockBytes, ChunkCounter, kChunkEnd);
     uint8_t cv[32];
     for (int i = 0; i < 8; ++i) bytes::StoreLE<uint32_t>(cv + 4 * i, ChunkCv[i]);
-    AddSubtree(cv, 1);
+    PushSubtree(cv, 1);
     SecureWipe(cv, sizeof cv);
     ChunkCv = kIv;
     BlockFill = 0;
@@ -380,14 +456,31 @@ void THC_blake3::Final(void* digest)
 {
     if (!Initialized) throw EHC_hash(kHashNotInitialized);
     // The node being closed: its input block, length, counter and flags.
-    std::memset(Block.data() + BlockFill, 0, kBlockBytes - BlockFill);
     std::array<uint32_t, 8> cv = ChunkCv;
     uint8_t block[kBlockBytes];
-    std::memcpy(block, Block.data(), kBlockBytes);
     uint32_t blockLen = BlockFill;
     uint64_t counter = ChunkCounter;
     uint32_t flags = (BlocksDone == 0 ? kChunkStart : 0) | kChunkEnd;
-    for (size_t i = StackDepth; i-- > 0;) {
+    size_t depth = StackDepth;
+    if (BlocksDone == 0 && BlockFill == 0 && ChunkCounter > 0) {
+        // The message ended with whole chunks, all on the stack (two at
+        // least, see HashSubtrees): the last two are the first node.
+        depth -= 2;
+        std::memcpy(block, Stack[depth].data(), 32);
+        std::memcpy(block + 32, Stack[depth + 1].data(), 32);
+        cv = kIv;
+        blockLen = kBlockBytes;
+        counter = 0;
+        flags = kParent;
+    } else {
+        // The chunk follows every subtree on the stack: theirs are joined
+        // first, and none of those parents is the root.
+        MergeStack(ChunkCounter);
+        depth = StackDepth;
+        std::memset(Block.data() + BlockFill, 0, kBlockBytes - BlockFill);
+        std::memcpy(block, Block.data(), kBlockBytes);
+    }
+    for (size_t i = depth; i-- > 0;) {
         CompressInPlace(cv.data(), block, blockLen, counter, flags);
         std::memcpy(block, Stack[i].data(), 32);
         for (int w = 0; w < 8; ++w) bytes::StoreLE<uint32_t>(block + 32 + 4 * w, cv[w]);

@@ -93,19 +93,22 @@ public:
     void Update(const void* buffer, uint32_t count) override;
     void Final(void* digest) override;
     void Burn() override;
-    // 1 MiB: whole batches of chunks side by side, and enough (from 512
-    // chunks) to share them between two threads.
-    uint32_t LargePiece() const override { return 1u << 20; }
+    // 16 MiB: whole subtrees side by side, shared with the helper thread
+    // from 512 chunks on; each hand-over costs a wake-up, which pieces of
+    // 1 MiB paid a sixth of the time for.
+    uint32_t LargePiece() const override { return 16u << 20; }
 
 private:
-    void AddSubtree(const uint8_t cv[32], uint64_t chunks);
+    void MergeStack(uint64_t chunks);
+    void PushSubtree(const uint8_t cv[32], uint64_t chunks);
     void HashSubtrees(const uint8_t*& p, size_t& left);
     void ChunkUpdate(const uint8_t* p, size_t n);
     void EndChunk();
 
-    // The chaining values of subtrees whose right sibling is still to come,
-    // leftmost first: at most one per bit of the chunk count.
-    std::array<std::array<uint8_t, 32>, 54> Stack{};
+    // The chaining values of finished subtrees not yet joined, leftmost
+    // first: one per set bit of the chunk count, and one more until the
+    // next push merges (54 bits count the chunks of 2^64 bytes).
+    std::array<std::array<uint8_t, 32>, 56> Stack{};
     size_t StackDepth = 0;
     uint64_t ChunkCounter = 0;        // the chunk being filled
     std::array<uint32_t, 8> ChunkCv{};

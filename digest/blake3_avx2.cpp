@@ -3,8 +3,11 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "digest/blake3.h"
 #include "digest/byte_order.h"
+#include "digest/wipe.h"
 
 #define BLAKE3_TARGET __attribute__((target("avx2")))
 #define BLAKE3_MANY_NAME ManyAvx2

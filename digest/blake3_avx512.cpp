@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 // GCC 12's AVX-512 intrinsics pass an uninitialised placeholder as the
 // merge source of unmasked operations and warn about it where they inline.
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
@@ -14,6 +16,7 @@
 
 #include "digest/blake3.h"
 #include "digest/byte_order.h"
+#include "digest/wipe.h"
 
 #define BLAKE3_TARGET __attribute__((target("avx2,avx512f")))
 #define BLAKE3_MANY_NAME ManyAvx512

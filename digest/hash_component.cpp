@@ -21,16 +21,18 @@ void THC_hash::UpdateStream(TStream& stream, uint32_t count)
         }
     };
     const uint32_t large = LargePiece();
-    // Large pieces where the stream can lend them whole; where it cannot (a
-    // buffer smaller than the piece, the end of a mapped window) a piece of
-    // the usual size goes, as for every other engine. A short piece was the
-    // end: the rest feeds nothing.
+    // Large pieces where the stream can lend them whole, the last one as
+    // long as what is left; where it cannot (a buffer smaller than the
+    // piece, the end of a mapped window) a piece of the usual size goes, as
+    // for every other engine. A short piece was the end: the rest feeds
+    // nothing.
     for (uint32_t left = count; left > 0;) {
         uint32_t got = 0;
-        const uint8_t* lent = large > 0 && left >= large ? stream.ReadInPlace(large, got) : nullptr;
+        const uint32_t ask = std::min(left, large);
+        const uint8_t* lent = large > 0 && left > kStreamPiece ? stream.ReadInPlace(ask, got) : nullptr;
         if (lent) {
             Update(lent, got);
-            left -= large;
+            left -= ask;
         } else {
             const uint32_t size = std::min(left, kStreamPiece);
             piece(size);

@@ -268,7 +268,9 @@ const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
     if (map_) {
         // The prefetchers stop at a page's end; the page cache's pages
         // come from memory, not from a buffer kept in the core's cache.
-        const size_t ahead = std::min<size_t>(end_, begin_ + count + kMapPrefetch);
+        // A large piece gets no more than a small one: fetched whole, its
+        // start would leave the cache before the engine reached its end.
+        const size_t ahead = std::min<size_t>(end_, begin_ + std::min<size_t>(count, kMapPrefetch) + kMapPrefetch);
         for (size_t at = begin_ + kMapPrefetch; at < ahead; at += 64) __builtin_prefetch(block_ + at);
     }
     begin_ += count;

@@ -109,6 +109,27 @@ TEST(Blake3, LargePiecesEqualSmallOnes)
     }
 }
 
+// The pieces a mapped file is fed in: whole chunks, each piece hashed to
+// the last chunk, none held back. Messages that end on a chunk edge close
+// from the stack alone; a lone first chunk must still be the root.
+TEST(Blake3, PiecesOfWholeChunks)
+{
+    const std::vector<uint8_t> data = RandomBytes((3 << 20) + 4099, 9);
+    struct Case {
+        size_t length;
+        size_t piece;
+    };
+    for (const Case& c : {Case{1024, 1024}, Case{2048, 1024}, Case{3 * 1024, 1024}, Case{16 * 1024, 4096},
+                          Case{(1 << 20) + 1024, 1024}, Case{2 << 20, 1 << 20}, Case{3 << 20, 1 << 20},
+                          Case{(3 << 20) + 4099, 1 << 20}, Case{(3 << 20) + 1024, 3 * 1024}}) {
+        SCOPED_TRACE(::testing::Message() << c.length << " in pieces of " << c.piece);
+        const std::span<const uint8_t> message(data.data(), c.length);
+        std::vector<size_t> pieces(c.length / c.piece, c.piece);
+        if (c.length % c.piece != 0) pieces.push_back(c.length % c.piece);
+        EXPECT_EQ(HexOf<THC_blake3>(message, pieces), HexOf<THC_blake3>(message, std::vector<size_t>(c.length, 1)));
+    }
+}
+
 TEST(Blake3, ChosenPathEqualsPortable)
 {
     if (THC_blake3::ImplementationName() == "portable") GTEST_SKIP() << "only the portable path runs here";
