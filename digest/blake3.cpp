@@ -14,6 +14,7 @@
 #include "digest/byte_order.h"
 #include "digest/io/usable_cpus.h"
 #include "digest/wipe.h"
+#include "platform/mapped_reads.h"
 
 namespace kelvash {
 namespace blake3 {
@@ -150,6 +151,12 @@ std::vector<size_t> PlanSubtrees(size_t chunks, uint64_t counter)
 // helper owns a share of it, so the caller need not wait for a helper that
 // has not come yet: one that comes late finds every piece taken and ends
 // without touching the caller's bytes.
+//
+// The bytes may be a mapped window of a file cut short meanwhile: each
+// thread reads under its own guard (the helper marks the caller's window as
+// its own), and a thread whose read faulted stops every further piece. The
+// caller waits for the helper's piece in hand before it lets go of the
+// bytes.
 struct SharedPieces {
     struct Piece {
         const uint8_t* p;
@@ -159,33 +166,54 @@ struct SharedPieces {
     ManyFn many;
     std::vector<Piece> pieces;
     std::vector<std::array<uint8_t, 32>> values;
+    const uint8_t* windowAt = nullptr;  // the caller's mapped window, if any
+    size_t windowLength = 0;
     std::mutex mutex;
     std::condition_variable allDone;
     size_t front = 0;  // the next piece from the front
     size_t back = 0;   // one past the next piece from the back
     size_t done = 0;
+    bool helperBusy = false;  // the helper holds a piece
+    bool cut = false;         // a read faulted: no piece is taken any more
 
     void Start() { back = pieces.size(); }
 
-    void Work(bool fromBack)
+    // Takes pieces until none is left; false when a read faulted.
+    bool Work(bool helper)
     {
-        for (;;) {
-            size_t i;
-            {
+        return platform::GuardMappedReads([&] {
+            for (;;) {
+                size_t i;
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    if (cut || front == back) return;
+                    i = helper ? --back : front++;
+                    if (helper) helperBusy = true;
+                }
+                SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, values[i].data());
                 const std::lock_guard<std::mutex> lock(mutex);
-                if (front == back) return;
-                i = fromBack ? --back : front++;
+                if (helper) helperBusy = false;
+                ++done;
+                allDone.notify_all();
             }
-            SubtreeValue(many, pieces[i].p, pieces[i].chunks, pieces[i].counter, values[i].data());
-            const std::lock_guard<std::mutex> lock(mutex);
-            if (++done == pieces.size()) allDone.notify_all();
-        }
+        });
     }
 
-    void WaitForAll()
+    void Cut()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        cut = true;
+        helperBusy = false;
+        allDone.notify_all();
+    }
+
+    // True when every piece is done; false after a cut, once the helper
+    // holds none.
+    bool WaitForAll()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        allDone.wait(lock, [&] { return done == pieces.size(); });
+        allDone.wait(lock, [&] { return done == pieces.size() || (cut && !helperBusy); });
+        return !cut;
     }
 
     ~SharedPieces() { SecureWipe(values.data(), values.size() * 32); }
@@ -233,7 +261,9 @@ private:
                 wake_.wait(lock, [&] { return posted_ != nullptr; });
                 pieces = std::move(posted_);
             }
-            pieces->Work(true);
+            platform::SetMappedWindow(pieces->windowAt, pieces->windowLength);
+            if (!pieces->Work(true)) pieces->Cut();
+            platform::SetMappedWindow(nullptr, 0);
         }
     }
 
@@ -244,12 +274,14 @@ private:
 
 // The values of the subtrees of the given sizes at p, numbered from
 // counter: in pieces of up to kPieceChunks, taken by this thread and the
-// helper, then joined up to their subtrees.
-void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<size_t>& sizes, uint64_t counter,
+// helper, then joined up to their subtrees. False when a read of p faulted
+// (a mapped file cut short).
+bool SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<size_t>& sizes, uint64_t counter,
                                std::vector<std::array<uint8_t, 32>>& values)
 {
     const auto shared = std::make_shared<SharedPieces>();
     shared->many = many;
+    platform::GetMappedWindow(shared->windowAt, shared->windowLength);
     for (size_t n : sizes) {
         for (size_t done = 0; done < n; done += kPieceChunks)
             shared->pieces.push_back({p + done * kChunkBytes, std::min(n, kPieceChunks), counter + done});
@@ -260,8 +292,8 @@ void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<
     shared->Start();
     // Without a helper this thread takes every piece.
     if (TreeHelper* helper = TreeHelper::Get()) helper->Post(shared);
-    shared->Work(false);
-    shared->WaitForAll();
+    if (!shared->Work(false)) shared->Cut();
+    if (!shared->WaitForAll()) return false;
     std::vector<std::array<uint8_t, 32>>& pieceValues = shared->values;
     size_t first = 0;
     for (size_t s = 0; s < sizes.size(); ++s) {
@@ -274,6 +306,7 @@ void SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<
         values[s] = pieceValues[first];
         first += count;
     }
+    return true;
 }
 
 }  // namespace
@@ -378,11 +411,11 @@ void THC_blake3::PushSubtree(const uint8_t cv[32], uint64_t chunks)
 // may turn out to be the whole tree, whose top would have to be compressed
 // as the root. Only a single chunk alone at the start stays in the chunk
 // state, as it may be the root itself. A piece of whole chunks is hashed
-// whole, so pieces of 1 MiB stay aligned to 1024-chunk subtrees.
-void THC_blake3::HashSubtrees(const uint8_t*& p, size_t& left)
+// whole, so a mapped window lent whole stays one aligned subtree.
+bool THC_blake3::HashSubtrees(const uint8_t*& p, size_t& left)
 {
     const size_t whole = left / kChunkBytes;
-    if (whole == 0 || (ChunkCounter == 0 && left == kChunkBytes)) return;
+    if (whole == 0 || (ChunkCounter == 0 && left == kChunkBytes)) return true;
     const ManyFn many = ActiveMany();
     std::vector<size_t> sizes;
     for (size_t n : PlanSubtrees(whole, ChunkCounter)) {
@@ -390,18 +423,23 @@ void THC_blake3::HashSubtrees(const uint8_t*& p, size_t& left)
         if (n > 1) sizes.push_back(n / 2);
     }
     std::vector<std::array<uint8_t, 32>> values(sizes.size());
-    if (whole >= kSplitChunks && UsableCpus() > 1) {
-        SubtreeValuesOnTwoThreads(many, p, sizes, ChunkCounter, values);
-    } else {
-        uint64_t counter = ChunkCounter;
-        const uint8_t* at = p;
-        for (size_t i = 0; i < sizes.size(); at += sizes[i] * kChunkBytes, counter += sizes[i], ++i)
-            SubtreeValue(many, at, sizes[i], counter, values[i].data());
-    }
-    for (size_t i = 0; i < sizes.size(); ++i) PushSubtree(values[i].data(), sizes[i]);
+    // Read under a guard of its own, so that a cut (a mapped file cut
+    // short) leaves nothing held when it is passed on.
+    const bool read = whole >= kSplitChunks && UsableCpus() > 1
+                          ? SubtreeValuesOnTwoThreads(many, p, sizes, ChunkCounter, values)
+                          : platform::GuardMappedReads([&] {
+                                uint64_t counter = ChunkCounter;
+                                const uint8_t* at = p;
+                                for (size_t i = 0; i < sizes.size(); at += sizes[i] * kChunkBytes, counter += sizes[i], ++i)
+                                    SubtreeValue(many, at, sizes[i], counter, values[i].data());
+                            });
+    if (read)
+        for (size_t i = 0; i < sizes.size(); ++i) PushSubtree(values[i].data(), sizes[i]);
     SecureWipe(values.data(), values.size() * 32);
+    if (!read) return false;
     p += whole * kChunkBytes;
     left -= whole * kChunkBytes;
+    return true;
 }
 
 // Feeds bytes of the current chunk (no more than it has room for). The
@@ -444,7 +482,8 @@ void THC_blake3::Update(const void* buffer, uint32_t count)
     auto chunkFill = [&] { return BlocksDone * kBlockBytes + BlockFill; };
     while (left > 0) {
         if (chunkFill() == kChunkBytes) EndChunk();
-        if (chunkFill() == 0) HashSubtrees(p, left);
+        // A read cut off there goes on to the reader's guard.
+        if (chunkFill() == 0 && !HashSubtrees(p, left)) platform::CutMappedReads();
         const size_t take = std::min(left, kChunkBytes - chunkFill());
         ChunkUpdate(p, take);
         p += take;

@@ -93,15 +93,16 @@ public:
     void Update(const void* buffer, uint32_t count) override;
     void Final(void* digest) override;
     void Burn() override;
-    // 16 MiB: whole subtrees side by side, shared with the helper thread
-    // from 512 chunks on; each hand-over costs a wake-up, which pieces of
-    // 1 MiB paid a sixth of the time for.
-    uint32_t LargePiece() const override { return 16u << 20; }
+    // 32 MiB (a whole mapped window): whole subtrees side by side, shared
+    // with the helper thread from 512 chunks on; each hand-over costs a
+    // wake-up, which pieces of 1 MiB paid a sixth of the time for.
+    uint32_t LargePiece() const override { return 32u << 20; }
 
 private:
     void MergeStack(uint64_t chunks);
     void PushSubtree(const uint8_t cv[32], uint64_t chunks);
-    void HashSubtrees(const uint8_t*& p, size_t& left);
+    // False when a read of p faulted (a mapped file cut short).
+    bool HashSubtrees(const uint8_t*& p, size_t& left);
     void ChunkUpdate(const uint8_t* p, size_t n);
     void EndChunk();
 

@@ -19,6 +19,14 @@ namespace kelvash::platform {
 // The calling thread's mapped window (at null: none).
 void SetMappedWindow(const uint8_t* at, size_t length);
 bool HasMappedWindow();
+// The calling thread's window, for a thread that reads it on this one's
+// behalf: that thread marks it as its own and reads under its own guard.
+void GetMappedWindow(const uint8_t*& at, size_t& length);
+
+// Ends the calling thread's innermost GuardMappedReads as a fault in its
+// window would: for reads that learnt of the cut elsewhere (a helper
+// thread's guard) and have let go of what they held first.
+[[noreturn]] void CutMappedReads();
 
 #ifdef _WIN32
 template <typename F>

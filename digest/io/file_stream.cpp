@@ -6,6 +6,7 @@
 
 #include "digest/io/file_holes.h"
 #include "digest/io/open_file.h"
+#include "digest/io/usable_cpus.h"
 #include "digest/wipe.h"
 #include "platform/file_map.h"
 #include "platform/mapped_reads.h"
@@ -60,6 +61,7 @@ void TFileStream::Close()
     worker_.End();
     way_.End();
     Unmap();
+    windowAhead_.Drop();
     mapping_ = false;
     platform::CloseFile(fd_);
     fd_ = platform::kNoFile;
@@ -101,9 +103,12 @@ bool TFileStream::RefillFromMap()
     const uint64_t granularity = platform::MapGranularity();
     const uint64_t start = offset_ / granularity * granularity;
     const size_t length = static_cast<size_t>(std::min<uint64_t>(kMapWindow, size_ - start));
-    map_ = platform::MapFileRange(fd_, start, length);
+    map_ = windowAhead_.Take(start, length);
+    if (!map_) map_ = platform::MapFileRange(fd_, start, length);
     if (!map_) return false;
     mapLength_ = length;
+    if (const uint64_t after = start + length; after < size_ && UsableCpus() > 1)
+        windowAhead_.Begin(fd_, after, static_cast<size_t>(std::min<uint64_t>(kMapWindow, size_ - after)));
     platform::AdviseMappedSequential(map_, length);
     platform::SetMappedWindow(map_, length);
     block_ = map_;
@@ -135,6 +140,7 @@ bool TFileStream::Refill()
         // Past the size at the open (bytes appended since), or the system
         // refused the mapping: read from here on.
         Unmap();
+        windowAhead_.Drop();
         mapping_ = false;
     }
     // One block at a time: the way to get it, then the block.
@@ -257,7 +263,7 @@ uint32_t TFileStream::Read(void* buffer, uint32_t count)
 
 const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
 {
-    if (fd_ == platform::kNoFile || count >= (mapping_ ? kMapWindow : BlockCapacity())) return nullptr;
+    if (fd_ == platform::kNoFile || (mapping_ ? count > kMapWindow : count >= BlockCapacity())) return nullptr;
     if (error_ != 0 || (begin_ == end_ && !Refill())) {
         static constexpr uint8_t kNothing = 0;
         got = 0;  // the end, or a failed read: nothing to feed

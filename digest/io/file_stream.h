@@ -17,6 +17,7 @@
 #include "digest/io/read_ahead.h"
 #include "digest/io/read_control.h"
 #include "digest/io/read_way.h"
+#include "digest/io/window_ahead.h"
 
 namespace kelvash {
 
@@ -125,6 +126,8 @@ private:
     bool mapping_ = false;
     const uint8_t* map_ = nullptr;
     size_t mapLength_ = 0;
+    // The window after map_, where another CPU can enter its pages.
+    TWindowAhead windowAhead_;
 };
 
 }  // namespace kelvash

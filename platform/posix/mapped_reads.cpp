@@ -1,5 +1,6 @@
 #include "platform/mapped_reads.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <signal.h>
 
@@ -48,6 +49,19 @@ void SetMappedWindow(const uint8_t* at, size_t length)
 }
 
 bool HasMappedWindow() { return tWindowBegin != nullptr; }
+
+void GetMappedWindow(const uint8_t*& at, size_t& length)
+{
+    at = tWindowBegin;
+    length = static_cast<size_t>(tWindowEnd - tWindowBegin);
+}
+
+void CutMappedReads()
+{
+    // Outside every guard there is nothing to return to.
+    if (!tRecovery) std::abort();
+    siglongjmp(*tRecovery, 1);
+}
 
 sigjmp_buf* SwapRecoveryPoint(sigjmp_buf* jump)
 {

@@ -6,10 +6,12 @@ namespace kelvash::platform {
 // exception there, which the readers have no guard for.
 size_t MapGranularity() { return 65536; }
 
-const uint8_t* MapFileRange(FileHandle, uint64_t, size_t) { return nullptr; }
+const uint8_t* MapFileRange(FileHandle, uint64_t, size_t, bool) { return nullptr; }
 
 void UnmapFileRange(const uint8_t*, size_t) {}
 
 void AdviseMappedSequential(const uint8_t*, size_t) {}
+
+bool PopulateMapped(const uint8_t*, size_t) { return false; }
 
 }  // namespace kelvash::platform

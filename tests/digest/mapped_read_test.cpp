@@ -85,24 +85,32 @@ private:
     off_t to_;
 };
 
+// Cut at the open to a little over 1 MiB: one window, or two (the second
+// mapped ahead while the first is read). BLAKE3 reads a window on two
+// threads, so its helper meets the cut too.
 TEST(MappedRead, AFileCutShortUnderTheReaderFailsAlone)
 {
     TempDir dir;
-    const std::string path = WriteFile(dir, "cut", RandomBytes(3 * TFileStream::kMapFrom, 1));
     const std::string bytes = RandomBytes(TFileStream::kMapFrom, 2);
     const std::string other = WriteFile(dir, "whole", bytes);
     DigestEngines engines;
-    CuttingGate gate(path, (1 << 20) + 100);
-    engines.SetOpenedFileGate(&gate);
-    const DigestResult r = engines.FileDigest(path, AlgorithmId::Sha256);
-    EXPECT_TRUE(r.readFailed);
-    EXPECT_TRUE(r.text.empty());
-    EXPECT_EQ(r.readError, kFileShrankError);
-    EXPECT_NE(CannotReadText(path, r.readError).find("読み込み中にファイルが短くなりました"), std::string::npos);
+    for (const uint64_t size : {3 * TFileStream::kMapFrom, TFileStream::kMapWindow + TFileStream::kMapFrom}) {
+        for (const AlgorithmId id : {AlgorithmId::Sha256, AlgorithmId::Blake3}) {
+            SCOPED_TRACE(::testing::Message() << size << " bytes, " << AlgorithmOf(id).caption);
+            const std::string path = WriteFile(dir, "cut", RandomBytes(size, 1));
+            CuttingGate gate(path, (1 << 20) + 100);
+            engines.SetOpenedFileGate(&gate);
+            const DigestResult r = engines.FileDigest(path, id);
+            EXPECT_TRUE(r.readFailed);
+            EXPECT_TRUE(r.text.empty());
+            EXPECT_EQ(r.readError, kFileShrankError);
+            EXPECT_NE(CannotReadText(path, r.readError).find("読み込み中にファイルが短くなりました"), std::string::npos);
 
-    // The engines and the thread go on as before.
-    engines.SetOpenedFileGate(nullptr);
-    EXPECT_EQ(engines.FileDigest(other, AlgorithmId::Sha256).text, MemoryDigest(AlgorithmId::Sha256, bytes));
+            // The engines and the thread go on as before.
+            engines.SetOpenedFileGate(nullptr);
+            EXPECT_EQ(engines.FileDigest(other, id).text, MemoryDigest(id, bytes));
+        }
+    }
 }
 
 // The CRC-32 reader maps large files too, on one thread (under the size
@@ -129,31 +137,35 @@ TEST(MappedRead, AFileCutShortUnderTheCrc32ReaderFails)
 
 // Another thread cuts the file while it is being hashed: the digest is the
 // whole file's (the cut came too late) or the read fails; never a crash.
+// BLAKE3 reads each window on two threads.
 TEST(MappedRead, AFileCutByAnotherThreadMidDigest)
 {
     TempDir dir;
     const std::string bytes = RandomBytes(4 * TFileStream::kMapWindow, 3);
-    const std::string whole = MemoryDigest(AlgorithmId::Sha512, bytes);
-    int cut = 0;
-    for (int attempt = 0; attempt < 5 && cut == 0; ++attempt) {
-        const std::string path = WriteFile(dir, "racing", bytes);
-        TReadControl control;
-        DigestEngines engines;
-        engines.SetReadControl(&control);
-        std::jthread cutter([&] {
-            while (control.bytesRead.load() == 0) std::this_thread::yield();
-            ::truncate(path.c_str(), 12345);
-        });
-        const DigestResult r = engines.FileDigest(path, AlgorithmId::Sha512);
-        cutter.join();
-        if (r.readFailed) {
-            EXPECT_EQ(r.readError, kFileShrankError);
-            ++cut;
-        } else {
-            EXPECT_EQ(r.text, whole);
+    for (const AlgorithmId id : {AlgorithmId::Sha512, AlgorithmId::Blake3}) {
+        SCOPED_TRACE(AlgorithmOf(id).caption);
+        const std::string whole = MemoryDigest(id, bytes);
+        int cut = 0;
+        for (int attempt = 0; attempt < 5 && cut == 0; ++attempt) {
+            const std::string path = WriteFile(dir, "racing", bytes);
+            TReadControl control;
+            DigestEngines engines;
+            engines.SetReadControl(&control);
+            std::jthread cutter([&] {
+                while (control.bytesRead.load() == 0) std::this_thread::yield();
+                ::truncate(path.c_str(), 12345);
+            });
+            const DigestResult r = engines.FileDigest(path, id);
+            cutter.join();
+            if (r.readFailed) {
+                EXPECT_EQ(r.readError, kFileShrankError);
+                ++cut;
+            } else {
+                EXPECT_EQ(r.text, whole);
+            }
         }
+        EXPECT_GT(cut, 0) << "the cut never came while the file was read";
     }
-    EXPECT_GT(cut, 0) << "the cut never came while the file was read";
 }
 
 // A fault outside every reader's window still ends the program, as it
