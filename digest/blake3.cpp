@@ -199,11 +199,13 @@ struct SharedPieces {
         });
     }
 
-    void Cut()
+    // A read of the thread's faulted: the helper's piece in hand, if it
+    // was the helper's, has ended with it.
+    void Cut(bool helper)
     {
         const std::lock_guard<std::mutex> lock(mutex);
         cut = true;
-        helperBusy = false;
+        if (helper) helperBusy = false;
         allDone.notify_all();
     }
 
@@ -262,7 +264,7 @@ private:
                 pieces = std::move(posted_);
             }
             platform::SetMappedWindow(pieces->windowAt, pieces->windowLength);
-            if (!pieces->Work(true)) pieces->Cut();
+            if (!pieces->Work(true)) pieces->Cut(true);
             platform::SetMappedWindow(nullptr, 0);
         }
     }
@@ -292,7 +294,7 @@ bool SubtreeValuesOnTwoThreads(ManyFn many, const uint8_t* p, const std::vector<
     shared->Start();
     // Without a helper this thread takes every piece.
     if (TreeHelper* helper = TreeHelper::Get()) helper->Post(shared);
-    if (!shared->Work(false)) shared->Cut();
+    if (!shared->Work(false)) shared->Cut(false);
     if (!shared->WaitForAll()) return false;
     std::vector<std::array<uint8_t, 32>>& pieceValues = shared->values;
     size_t first = 0;

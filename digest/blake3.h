@@ -93,10 +93,10 @@ public:
     void Update(const void* buffer, uint32_t count) override;
     void Final(void* digest) override;
     void Burn() override;
-    // 32 MiB (a whole mapped window): whole subtrees side by side, shared
+    // 64 MiB (a whole mapped window): whole subtrees side by side, shared
     // with the helper thread from 512 chunks on; each hand-over costs a
     // wake-up, which pieces of 1 MiB paid a sixth of the time for.
-    uint32_t LargePiece() const override { return 32u << 20; }
+    uint32_t LargePiece() const override { return 64u << 20; }
 
 private:
     void MergeStack(uint64_t chunks);

@@ -69,7 +69,7 @@ public:
     // ahead and dropped behind by the system; bytes appended after the
     // open are read.
     static constexpr uint64_t kMapFrom = uint64_t{8} << 20;
-    static constexpr size_t kMapWindow = size_t{32} << 20;
+    static constexpr size_t kMapWindow = size_t{64} << 20;
 
 private:
     // The next block into block_: from the helper, zeros for a hole, or a

@@ -141,7 +141,7 @@ TEST(MappedRead, AFileCutShortUnderTheCrc32ReaderFails)
 TEST(MappedRead, AFileCutByAnotherThreadMidDigest)
 {
     TempDir dir;
-    const std::string bytes = RandomBytes(4 * TFileStream::kMapWindow, 3);
+    const std::string bytes = RandomBytes(2 * TFileStream::kMapWindow, 3);
     for (const AlgorithmId id : {AlgorithmId::Sha512, AlgorithmId::Blake3}) {
         SCOPED_TRACE(AlgorithmOf(id).caption);
         const std::string whole = MemoryDigest(id, bytes);
