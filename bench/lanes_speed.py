@@ -127,18 +127,33 @@ def main():
         ratio_line(m, "mapped", ["read()"])
         ratio_line(m, "mapped (one CPU)", ["read() (one CPU)"])
 
-    names = ["crc32", "md5", "rmd128", "rmd160", "sha1", "sha256", "sha384", "sha512", "tiger"]
-    times = {"-a all": [], "nine runs": []}
-    before = load()
-    for _ in range(args.rounds):
-        times["-a all"].append(timed([args.cli, "-a", "all", str(big)]))
-        times["nine runs"].append(sum(timed([args.cli, "-a", a, str(big)]) for a in names))
-    m = {k: statistics.median(v) for k, v in times.items()}
-    print("\n%d MiB file, -a all against nine runs (load %s -> %s)" % (args.size_mib, before, load()))
-    for k, v in m.items():
-        print("  %-34s %8.3f s" % (k, v))
-    ratio_line(m, "-a all", ["nine runs"])
-
+    # One read for several engines against a run each: the nine of the
+    # original list, then every algorithm (-a all). What it can come down
+    # to is the slowest engine alone, or all the engines' work shared by
+    # the CPUs, whichever is longer.
+    nine = ["crc32", "md5", "rmd128", "rmd160", "sha1", "sha256", "sha384", "sha512", "tiger"]
+    every = nine + ["blake3", "sha3-256", "sha3-512", "blake2b", "xxh128"]
+    for title, names, option in (("nine algorithms", nine, ",".join(nine)), ("all fourteen", every, "all")):
+        single = {a: [] for a in names}
+        together = []
+        before = load()
+        for _ in range(args.rounds):
+            together.append(timed([args.cli, "-a", option, str(big)]))
+            for a in names:
+                single[a].append(timed([args.cli, "-a", a, str(big)]))
+        runs = {a: statistics.median(t) for a, t in single.items()}
+        m = {"-a " + option if option == "all" else "one read": statistics.median(together),
+             "separate runs": sum(runs.values())}
+        floor = max(max(runs.values()), sum(runs.values()) / (os.cpu_count() or 1))
+        print("\n%d MiB file, %s in one read against a run each (load %s -> %s)" % (args.size_mib, title, before,
+                                                                                   load()))
+        for k, v in m.items():
+            print("  %-34s %8.3f s" % (k, v))
+        slowest = max(runs, key=runs.get)
+        print("  %-34s %8.3f s (slowest alone: %s %.3f s)" % ("floor", floor, slowest, runs[slowest]))
+        ours = next(iter(m))
+        ratio_line(m, ours, ["separate runs"])
+        print("  %s/floor %.2f" % (ours, m[ours] / floor))
 
 if __name__ == "__main__":
     main()
