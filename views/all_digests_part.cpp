@@ -37,11 +37,7 @@ TAllDigestsPart::TAllDigestsPart(std::string path, QWidget* parent)
     ticks_.setInterval(250);
     connect(&ticks_, &QTimer::timeout, this, &TAllDigestsPart::ShowProgress);
     // Opened, the rows need more room than the window's first size.
-    connect(Header(), &QToolButton::toggled, this, [this](bool expanded) {
-        if (!expanded) return;
-        QWidget* w = window();
-        if (w != this) w->resize(w->size().expandedTo(w->sizeHint()));
-    });
+    SetGrowsWindow(true);
 }
 
 TAllDigestsPart::~TAllDigestsPart() = default;  // the digest stops and waits

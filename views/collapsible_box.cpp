@@ -1,5 +1,7 @@
 #include "views/collapsible_box.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,7 +34,15 @@ void TCollapsibleBox::SetExpanded(bool expanded)
 {
     header_->setChecked(expanded);
     header_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    QWidget* const w = window();
+    const bool grow = growsWindow_ && expanded && !body_->isVisibleTo(this) && w != this && w->isVisible();
+    const int windowHeight = w->height(), boxHeight = height();
     body_->setVisible(expanded);
+    if (!grow) return;
+    // Contents first shown are polished now, so their sizes are final.
+    ensurePolished();
+    const int wanted = windowHeight + std::max(0, minimumSizeHint().height() - boxHeight);
+    w->resize(std::max(w->width(), w->minimumSizeHint().width()), std::max(w->height(), wanted));
 }
 
 }  // namespace kelvash::views

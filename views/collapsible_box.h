@@ -18,10 +18,15 @@ public:
     QToolButton* Header() const { return header_; }
     bool Expanded() const;
     void SetExpanded(bool expanded);
+    // Opened, the box makes its window taller by what the contents add, so
+    // the window's other parts keep their sizes (left to the layout, the
+    // window grows only to its least size, and the others give up room).
+    void SetGrowsWindow(bool on) { growsWindow_ = on; }
 
 private:
     QToolButton* header_;
     QWidget* body_;
+    bool growsWindow_ = false;
 };
 
 }  // namespace kelvash::views

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <cerrno>
@@ -105,6 +106,24 @@ TEST_F(AllDigestsTest, EachDigestCopiesOnItsOwn)
     }
     // The last click copied the last row, not the first.
     EXPECT_NE(QApplication::clipboard()->text(), Field(form, Algorithms()[0]));
+}
+
+// Opened, the box makes the window taller by what it needs: the digest
+// field above keeps its height (grown to the window's whole size hint, it
+// took most of the new room).
+TEST_F(AllDigestsTest, OpeningTheBoxGrowsTheWindowNotTheDigestField)
+{
+    views::TViewForm form(Row(dir.Write("a.txt", "hello")));
+    form.show();
+    QApplication::processEvents();
+    auto* digest = form.findChild<QPlainTextEdit*>();
+    ASSERT_NE(digest, nullptr);
+    const int digestHeight = digest->height(), windowHeight = form.height();
+    form.AllDigests->Header()->click();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(digest->height(), digestHeight);
+    EXPECT_GT(form.height(), windowHeight);
+    EXPECT_GE(form.AllDigests->height(), form.AllDigests->minimumSizeHint().height());
 }
 
 TEST_F(AllDigestsTest, AReadThatFailsShowsItsErrorAndNoDigest)

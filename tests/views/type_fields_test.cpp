@@ -142,7 +142,9 @@ TEST(TypeFields, BothWindowsWidenForALongType)
         views::TDiffView comparison(record);
         comparison.show();
         QApplication::processEvents();
-        if (longType) EXPECT_GT(comparison.width(), 300);
+        if (longType) {
+            EXPECT_GT(comparison.width(), 300);
+        }
         EXPECT_LE(comparison.width(), 2 * 300);
         // Whole, or cut with the whole name after the hint in the tooltip.
         const QString hint = QStringLiteral("比較元のファイルタイプ");
