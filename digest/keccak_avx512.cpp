@@ -7,6 +7,13 @@
 
 #include <immintrin.h>
 
+// GCC 12's AVX-512 intrinsics pass an uninitialised placeholder as the
+// merge source of unmasked operations and warn about it where they inline.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <algorithm>
 
 #include "digest/keccak.h"

@@ -1,5 +1,7 @@
 #include "views/view_form.h"
 
+#include <algorithm>
+
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,7 +70,7 @@ void TViewForm::BuildWindow()
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(qt::WindowFont());
     move(402, 224);
-    resize(274, 295);
+    resize(kDesignSize);
 
     FileBox = new TCollapsibleBox(tr("ファイル"), this);
     auto* fileLayout = new QGridLayout(FileBox->Body());
@@ -162,6 +164,16 @@ void TViewForm::showEvent(QShowEvent* event)
     widened_ = true;
     // The type's column takes three fifths of what the window gains.
     WidenToShowWhole(*this, {typeElision_}, 0.6);
+    // A verdict or a reason under the digest wraps: at the design height
+    // its last lines were cut off, or the digest field gave up its room.
+    // The window is made taller by what they need at its width, so the
+    // digest field keeps the height it has without them.
+    layout()->activate();
+    const int spacing = std::max(0, HashBox->Body()->layout()->spacing());
+    int needed = 0;
+    for (QLabel* label : {ExpectLabel, FailureLabel})
+        if (label->isVisibleTo(this)) needed += label->heightForWidth(label->width()) + spacing;
+    if (needed > 0) resize(width(), std::max(height(), kDesignSize.height() + needed));
 }
 
 void TViewForm::btn1Click() { close(); }

@@ -53,10 +53,14 @@ public:
     void btn1Click();
 
 protected:
-    // Wider at its first showing when the type name needs it.
+    // Wider at its first showing when the type name needs it, taller when
+    // a verdict or a reason shows under the digest.
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The window's size as designed, for a row with a digest and no verdict.
+    static constexpr QSize kDesignSize{274, 295};
+
     void BuildWindow();
     void FormCreate(const DetailSource& row);
     TElidedField* typeElision_ = nullptr;
