@@ -3,9 +3,10 @@
 // returns at once and Finished tells when the run has ended, so the window
 // keeps painting and answering during a fill or a comparison, and no window
 // waits in an event loop of its own. Digests made once are kept for the
-// whole program (DigestCache): a file unchanged since is not read again. One runner serves the whole program:
-// while it runs, a second run is refused, and the commands that would
-// change the list under it are refused by the window (TMainForm::Busy).
+// whole program (DigestCache): a file unchanged since is not read again.
+// One runner serves the whole program: while it runs, a second run is
+// refused, and the commands that would change the list under it are
+// refused by the window (TMainForm::Busy).
 #pragma once
 
 #include <QElapsedTimer>

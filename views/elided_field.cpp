@@ -1,11 +1,12 @@
 #include "views/elided_field.h"
 
-#include <QEvent>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
+
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 

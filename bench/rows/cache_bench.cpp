@@ -16,35 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_measure.h"
 #include "core/digest_cache.h"
 #include "core/parallel_digest.h"
 #include "platform/file_identity.h"
 
 namespace {
 
-size_t HeapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-double Milliseconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-template <class F>
-double MedianMs(int rounds, F&& run)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        ms.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
+using kelvash::bench::HeapInUse;
+using kelvash::bench::MedianMs;
+using kelvash::bench::Milliseconds;
 
 kelvash::platform::FileIdentity Identity(size_t i)
 {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_measure.h"
 #include "core/file_list.h"
 #include "core/file_rows.h"
 #include "core/list_exports.h"
@@ -42,12 +43,8 @@ void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
-// Small blocks in use plus the large ones malloc maps on its own.
-size_t HeapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
+using kelvash::bench::HeapInUse;
+using kelvash::bench::Milliseconds;
 
 const char* const kFolders[] = {"/home/user/Pictures/2023/holiday", "/home/user/Documents/reports",
                                 "/srv/archive/backup/2021-03-14", "/home/user/src/project/build/out"};
@@ -89,11 +86,6 @@ kelvash::FileTable MakeTable(size_t n, size_t hashChars, std::mt19937_64& rng, s
         table.Row(i).checked = rng() & 1;
     }
     return table;
-}
-
-double Milliseconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
 }
 
 }  // namespace

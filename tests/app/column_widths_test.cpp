@@ -160,7 +160,9 @@ TEST_F(ColumnWidthsTest, TheNameColumnTakesTheFreeWidth)
         QApplication::processEvents();
         const int free = grid_->viewport()->width() - (Total() - Width(clName));
         EXPECT_EQ(Width(clName), std::max(kDesignNameWidth, free));
-        if (free >= kDesignNameWidth) EXPECT_EQ(Total(), grid_->viewport()->width());
+        if (free >= kDesignNameWidth) {
+            EXPECT_EQ(Total(), grid_->viewport()->width());
+        }
     }
     // A wider digest column takes its room from the name column.
     grid_->resize(1400, 300);
@@ -232,7 +234,9 @@ TEST_F(ColumnWidthsTest, StoredWidthsAreTakenWhenTheyCanBeWidths)
         settings.LoadText(std::string("[MAINCONFIG]\r\nSIZEWIDTH=") + c.value + "\r\n");
         grid.Widths().Restore(settings, "MAINCONFIG");
         EXPECT_EQ(grid.Widths().UserWidth(clSize), c.taken);
-        if (c.taken) EXPECT_EQ(grid.columnWidth(clSize), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(grid.columnWidth(clSize), c.taken);
+        }
     }
 }
 

@@ -78,7 +78,9 @@ TEST_F(FillFailureTest, FilesThatCannotBeReadAreMarkedAndNamedInOneBoxAtTheEnd)
         EXPECT_EQ(digest.data(Qt::DecorationRole).isValid(), failed);
         EXPECT_EQ(digest.data(Qt::BackgroundRole).isValid(), failed);
         const std::string tip = name.data(Qt::ToolTipRole).toString().toStdString();
-        if (failed) EXPECT_EQ(tip, Listed().StorList[static_cast<size_t>(r)] + "\n" + reasons[static_cast<size_t>(r)]);
+        if (failed) {
+            EXPECT_EQ(tip, Listed().StorList[static_cast<size_t>(r)] + "\n" + reasons[static_cast<size_t>(r)]);
+        }
         else EXPECT_EQ(tip, Listed().Row(r).name);
     }
 

@@ -130,7 +130,9 @@ TEST_F(LowerCaseDigestsTest, EveryCopyAndOutputFollowsIt)
             const std::string text = o.output();
             EXPECT_NE(text.find(digits[0]), std::string::npos) << o.what << ":\n" << text;
             EXPECT_EQ(text.find(other[0]), std::string::npos) << o.what << ":\n" << text;
-            if (o.both) EXPECT_NE(text.find(digits[1]), std::string::npos) << o.what << ":\n" << text;
+            if (o.both) {
+                EXPECT_NE(text.find(digits[1]), std::string::npos) << o.what << ":\n" << text;
+            }
         }
         // Sum files stay as the sum tools write them whatever the option.
         const std::string sums = ChecksumFileSaved("list.crc", 0);

@@ -41,7 +41,9 @@ TEST(ReadableColors, AMeaningsColourKeepsItsHueAndStandsOut)
             continue;
         }
         EXPECT_NE(shown, c.wanted);
-        if (c.wanted.hslSaturation() > 0) EXPECT_NEAR(shown.hslHue(), c.wanted.hslHue(), 2);
+        if (c.wanted.hslSaturation() > 0) {
+            EXPECT_NEAR(shown.hslHue(), c.wanted.hslHue(), 2);
+        }
         // Moved away from the background, not through it.
         EXPECT_EQ(Luminance(shown) > Luminance(c.wanted), Luminance(c.background) < 0.18);
     }

@@ -177,7 +177,9 @@ TEST_F(CachedDigestTest, ReadsAgainAFileThatMayHaveChanged)
         EXPECT_EQ(Compared({p}, c.what)[p], 1) << c.what;
         // A file written just now is not kept: a write in the same tick of
         // its clock would not show.
-        if (std::string(c.what) == "written just now, then again unseen") EXPECT_EQ(cache.Size(), kept) << c.what;
+        if (std::string(c.what) == "written just now, then again unseen") {
+            EXPECT_EQ(cache.Size(), kept) << c.what;
+        }
         else EXPECT_EQ(cache.Size(), kept + 1) << c.what;
     }
 }
