@@ -5,6 +5,7 @@
 // the groups ahead.
 #include "digest/sha1.h"
 #include "digest/cpu_features.h"
+#include "digest/prefetch_ahead.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -46,6 +47,7 @@ KELVASH_SHANI void Sha1CompressShaNi(uint32_t* chain, const uint8_t* blocks, siz
     __m128i e1;
 
     for (; count > 0; --count, blocks += 64) {
+        PrefetchBlockAhead(blocks);
         const __m128i abcdSaved = abcd, eSaved = e0;
         const __m128i* in = reinterpret_cast<const __m128i*>(blocks);
         __m128i x0 = _mm_shuffle_epi8(_mm_loadu_si128(in + 0), blockSwap);

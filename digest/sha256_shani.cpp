@@ -4,6 +4,7 @@
 // while the schedule for the groups ahead is extended alongside.
 #include "digest/sha256.h"
 #include "digest/cpu_features.h"
+#include "digest/prefetch_ahead.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -46,6 +47,7 @@ KELVASH_SHANI void Sha256CompressShaNi(uint32_t* chain, const uint8_t* blocks, s
     __m128i cdgh = _mm_blend_epi16(hgfe, badc, 0xF0);
 
     for (; count > 0; --count, blocks += 64) {
+        PrefetchBlockAhead(blocks);
         const __m128i abefSaved = abef, cdghSaved = cdgh;
         const __m128i* in = reinterpret_cast<const __m128i*>(blocks);
         __m128i x0 = _mm_shuffle_epi8(_mm_loadu_si128(in + 0), wordSwap);

@@ -19,9 +19,6 @@ namespace {
 constexpr std::align_val_t kAheadAlignment{64};
 
 // What a hole is served from.
-// How far ahead of a lent piece of a mapped window its bytes are fetched.
-constexpr size_t kMapPrefetch = 16 * 1024;
-
 alignas(64) const uint8_t kZeros[TFileStream::kReadAhead] = {};
 }  // namespace
 
@@ -271,14 +268,6 @@ const uint8_t* TFileStream::ReadInPlace(uint32_t count, uint32_t& got)
     }
     if (end_ - begin_ < count) return nullptr;  // the piece spans two refills
     const uint8_t* piece = block_ + begin_;
-    if (map_) {
-        // The prefetchers stop at a page's end; the page cache's pages
-        // come from memory, not from a buffer kept in the core's cache.
-        // A large piece gets no more than a small one: fetched whole, its
-        // start would leave the cache before the engine reached its end.
-        const size_t ahead = std::min<size_t>(end_, begin_ + std::min<size_t>(count, kMapPrefetch) + kMapPrefetch);
-        for (size_t at = begin_ + kMapPrefetch; at < ahead; at += 64) __builtin_prefetch(block_ + at);
-    }
     begin_ += count;
     got = count;
     return piece;
