@@ -20,7 +20,7 @@ from pathlib import Path
 
 MB = 1_000_000  # MB/s means 10^6 bytes a second
 
-# kelvash-cli name, shown name, digest length in hex digits, target ratio.
+# kelvash-cli name, shown name, digest length in hex digits.
 ALGORITHMS = [
     ("crc32", "CRC-32", 8),
     ("md5", "MD5", 32),
@@ -54,6 +54,10 @@ CRYPTOPP = {"crc32", "md5", "rmd128", "rmd160", "sha1", "sha256", "sha384", "sha
             "sha3-256", "sha3-512", "blake2b"}
 
 TARGET_PEER = 1.0
+# Where the large file asks for more than level: (on both CPUs, on one).
+# SHA-NI reads the mapped page cache in place where the peers copy it out
+# first; CRC-32 held to one CPU has no CPU to spare for that copy.
+LARGE_TARGETS = {"sha1": (1.10, 1.10), "sha256": (1.10, 1.10), "crc32": (TARGET_PEER, 1.50)}
 # The algorithms fast enough to be held to the read() ceiling, and how close.
 CEILING_TARGETS = {"crc32": 0.85, "blake3": 0.8, "xxh128": 0.8}
 # Many files go to both cores at once: against rhash, which reads one after
@@ -231,6 +235,19 @@ def warm(paths):
                 pass
 
 
+def settle_in_cache(path):
+    """Drops path from the page cache and reads it back, so every run finds
+    it as a file freshly read from disk: in the large folios read-ahead
+    makes. Left as it was, its pages are in whatever state its writing or
+    the machine's reclaim left them, and a file written 4 KiB at a time
+    sits in single pages, which cost every tool more to map or copy (both
+    measured in bench/README.md)."""
+    with open(path, "rb") as f:
+        os.fsync(f.fileno())
+        os.posix_fadvise(f.fileno(), 0, 0, os.POSIX_FADV_DONTNEED)
+    warm([path])
+
+
 def cli_read_block(cli, work):
     """The read() / pread() size kelvash-cli uses on the CRC-32 path, seen by strace."""
     sample = work / "sample.bin"
@@ -375,9 +392,12 @@ def paired_lines(tools, amount, label_width):
 PAIRED_HEAD = "  %-26s %9s %9s %11s %9s"
 
 
-def compare_both_ways(shown, tools, amount, target, summary, what="fastest peer"):
-    """Ours against the fastest of the others, on both CPUs and on one."""
-    for pinned, suffix in ((False, ""), (True, " (one CPU)")):
+def compare_both_ways(shown, tools, amount, targets, summary, what="fastest peer"):
+    """Ours against the fastest of the others, on both CPUs and on one
+    (targets: the ratio asked for on each, or one for both)."""
+    if not isinstance(targets, tuple):
+        targets = (targets, targets)
+    for (pinned, suffix), target in zip(((False, ""), (True, " (one CPU)")), targets):
         group = [t for t in tools if t.pinned == pinned]
         ours = next(t for t in group if t.ours)
         others = [t for t in group if not t.ours and not t.ceiling]
@@ -398,7 +418,7 @@ def report_large(results, size):
         print()
         print(PAIRED_HEAD % (shown, "wall", "cpu", "1 CPU wall", "cpu"))
         print("\n".join(paired_lines(tools, amount, 26)))
-        compare_both_ways(shown, tools, amount, TARGET_PEER, summary)
+        compare_both_ways(shown, tools, amount, LARGE_TARGETS.get(alg, TARGET_PEER), summary)
         ceiling = [t for t in tools if t.ceiling and not t.pinned]
         if ceiling:
             ours = next(t for t in tools if t.ours and not t.pinned)
@@ -580,8 +600,8 @@ def main():
         ceiling_block, how = ((seen, "the size kelvash-cli's CRC-32 reads, seen by strace")
                               if seen else (32768, "kelvash-cli's reads not seen: assumed"))
     print("Ceiling: read() in blocks of %d KiB (%s)" % (ceiling_block // 1024, how))
-    print("Warming %s..." % big.name, flush=True)
-    warm([big])
+    print("Warming %s (dropped from the cache and read back)..." % big.name, flush=True)
+    settle_in_cache(big)
 
     results = [(alg, shown, digits,
                 tools_for(alg, cli, harness, big, args.peer_block, ceiling_block))
