@@ -154,6 +154,7 @@ void TMainForm::VerifiedRowsCame()
         row.name = FileNamePart(e.path);
         row.icon = IconIndex(row.name);
         row.hash = e.actual;
+        if (e.size) row.size = std::to_string(*e.size);
         row.verdict = e.verdict;
         row.expected = e.expected;
         row.expectedAlgorithm = CaptionOf(e.algorithm);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/checksum_kind.h"
+#include "core/file_list.h"
 #include "translations/translate.h"
 
 namespace kelvash {
@@ -63,7 +64,11 @@ ListVerification VerifyListFile(const std::string& checksumFile, const ListVerif
         row.expected = c.entry.digest;
         row.actual = c.outcome.digest;
         row.verdict = VerdictOf(c.verdict, c.outcome);
-        if (!c.outcome.Ok()) row.reason = FailureText(c.outcome.errorCode);
+        if (!c.outcome.Ok()) {
+            row.reason = FailureText(c.outcome.errorCode);
+        } else if (const FileInfo info = QueryFileInfo(c.path); info.exists && !info.isFolder) {
+            row.size = info.size;  // the list shows it as for every other row
+        }
         row.line = c.entry.line;
         result.counts.Add(row.verdict);
         result.entries.push_back(std::move(row));

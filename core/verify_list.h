@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -27,6 +28,7 @@ struct VerifiedEntry {
     std::string actual;     // the digest computed (upper case); empty when not read
     EntryVerdict verdict = EntryVerdict::Unreadable;
     std::string reason;     // why it was not read (FailureText); empty otherwise
+    std::optional<uint64_t> size;  // its size, for a file that was read
     size_t line = 0;        // its line in the checksum file (1-based)
 };
 

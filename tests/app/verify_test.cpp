@@ -120,6 +120,12 @@ TEST_F(VerifyTest, ChecksumFilesFromTheWildGiveEveryRowItsVerdict)
         if (c.box && !dialogs_.shown.empty()) {
             EXPECT_EQ(dialogs_.shown.back().text, lines.join(QLatin1Char('\n')));
         }
+        // A file that was read shows its size (every file here holds three
+        // bytes), one that was not shows none.
+        for (const FileRow& r : Listed().Rows()) {
+            const bool read = r.verdict == V::Match || r.verdict == V::Mismatch;
+            EXPECT_EQ(r.size, read ? "3" : "");
+        }
         // Rows read from the checksum file's folder, with the name as bytes.
         for (size_t r = 0; r < Listed().StorList.size(); ++r)
             EXPECT_EQ(std::filesystem::path(Listed().StorList[r]).parent_path(), dir_);

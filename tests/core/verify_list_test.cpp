@@ -4,6 +4,7 @@
 // and its first bytes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ namespace {
 
 using namespace testing;
 const std::string kSha256Other(64, '0');
+constexpr const char* kSha256Empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 // A name that is not UTF-8 where names are bytes; Windows names are UTF-16.
 #ifdef _WIN32
 const std::string kOddName = "caf\xC3\xA9.bin";
@@ -117,11 +119,17 @@ TEST_F(VerifyList, ChecksumFilesAsFoundInTheWild)
 
 TEST_F(VerifyList, RowsCarryTheExpectedDigestAndWhyAFileWasNotRead)
 {
+    t_.Write("dl/empty", "");
     const std::string list = t_.Write("dl/SHA256SUMS", std::string(kSha256Other) + "  abc.txt\n" +
                                                            std::string(kSha256Abc) + "  gone.iso\n" +
-                                                           std::string(kSha256Abc) + "  abc.txt\n");
+                                                           std::string(kSha256Abc) + "  abc.txt\n" +
+                                                           std::string(kSha256Empty) + "  empty\n");
     const ListVerification v = VerifyListFile(list);
-    ASSERT_EQ(v.entries.size(), 3u);
+    ASSERT_EQ(v.entries.size(), 4u);
+    // The size of every file read, an empty one's too; none for one not read.
+    EXPECT_EQ(v.entries[0].size, std::optional<uint64_t>(3));
+    EXPECT_EQ(v.entries[1].size, std::nullopt);
+    EXPECT_EQ(v.entries[3].size, std::optional<uint64_t>(0));
     EXPECT_EQ(v.entries[0].path, t_.Path("dl/abc.txt"));
     EXPECT_EQ(v.entries[0].expected, kSha256Other);
     EXPECT_EQ(v.entries[0].actual, "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
@@ -131,7 +139,7 @@ TEST_F(VerifyList, RowsCarryTheExpectedDigestAndWhyAFileWasNotRead)
     EXPECT_EQ(v.entries[1].line, 2u);
     EXPECT_EQ(v.entries[2].verdict, EntryVerdict::Match);
     EXPECT_EQ(v.FirstFailing(), 0);
-    EXPECT_EQ(VerificationStatusText(v.counts), "検証: 一致 1、不一致 1、見つかりません 1");
+    EXPECT_EQ(VerificationStatusText(v.counts), "検証: 一致 2、不一致 1、見つかりません 1");
     EXPECT_EQ(v.Warnings(), (std::vector<std::string>{"警告: 読めなかったファイルが 1 つあります",
                                                        "警告: 一致しなかったハッシュが 1 つあります"}));
 }
