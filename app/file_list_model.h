@@ -52,6 +52,7 @@ public:
     bool Locked() const { return locked_; }
     // The digest column's caption names the algorithm; empty: "Hash".
     void SetHashCaption(const QString& caption);
+    const QString& HashCaption() const { return hashCaption_; }
     // The digest column in lower-case digits; upper case (the table's) when off.
     void SetLowerCaseDigests(bool lower);
 

@@ -114,6 +114,9 @@ void TMainForm::FillList()
     // read: nothing may start a second fill under this one.
     if (Busy()) return;
     filling_ = true;
+    // Every row gets the chosen algorithm's digest, also after a checksum
+    // file named another in the column's caption.
+    ShowAlgorithmCaption();
     const auto fill = std::make_shared<FillRun>();
     FillRun& f = *fill;
 

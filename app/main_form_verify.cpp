@@ -146,6 +146,12 @@ void TMainForm::VerifiedRowsCame()
 {
     const std::vector<VerifiedEntry> entries = Verify1->TakeEntries();
     if (entries.empty()) return;
+    // The digest column names the checksum file's algorithm, not the one
+    // chosen for the list, or none ("Hash") where the file names several.
+    const bool firstRows = files_.RowCount() == 0;
+    const QString first = QString::fromStdString(firstRows ? CaptionOf(entries.front().algorithm)
+                                                           : files_.Row(0).expectedAlgorithm);
+    bool oneAlgorithm = firstRows || NextGrid1Model->HashCaption() == first;
     int width = NextGrid1->Widths().AutomaticWidth(clHash);
     for (const VerifiedEntry& e : entries) {
         files_.StorList.push_back(e.path);
@@ -159,7 +165,9 @@ void TMainForm::VerifiedRowsCame()
         row.expected = e.expected;
         row.expectedAlgorithm = CaptionOf(e.algorithm);
         width = std::max(width, HashColumnWidth(e.algorithm));
+        oneAlgorithm = oneAlgorithm && QString::fromStdString(row.expectedAlgorithm) == first;
     }
+    NextGrid1Model->SetHashCaption(oneAlgorithm ? first : QString());
     NextGrid1->Widths().SetAutomaticWidth(clHash, width);
     NextGrid1Model->RowsAppended();
 }

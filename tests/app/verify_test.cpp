@@ -4,6 +4,7 @@
 // sha256sum -c and md5sum -c; the comparison window's verdict line.
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -51,6 +52,7 @@ protected:
         return out;
     }
     int Item(AlgorithmId id) const { return static_cast<int>(PositionOf(id)); }
+    QString HashCaption() const { return GridModel()->headerData(clHash, Qt::Horizontal, Qt::DisplayRole).toString(); }
 };
 
 // Checksum files as the tools write them, each beside "a.txt" and a
@@ -120,6 +122,13 @@ TEST_F(VerifyTest, ChecksumFilesFromTheWildGiveEveryRowItsVerdict)
         if (c.box && !dialogs_.shown.empty()) {
             EXPECT_EQ(dialogs_.shown.back().text, lines.join(QLatin1Char('\n')));
         }
+        // The digest column names the checksum file's algorithm (CRC-32 is
+        // chosen), or none where the file names several.
+        if (!c.algorithms.empty()) {
+            const bool one = std::all_of(c.algorithms.begin(), c.algorithms.end(),
+                                         [&](const std::string& a) { return a == c.algorithms.front(); });
+            EXPECT_EQ(HashCaption(), one ? QString::fromStdString(c.algorithms.front()) : QStringLiteral("Hash"));
+        }
         // A file that was read shows its size (every file here holds three
         // bytes), one that was not shows none.
         for (const FileRow& r : Listed().Rows()) {
@@ -154,6 +163,21 @@ TEST_F(VerifyTest, FirstFailingRowIsSelectedAndVerdictsSortFailuresFirst)
     GridModel()->SortByColumnClick(ColImage1);
     EXPECT_EQ(Verdicts(), (std::vector<std::optional<V>>{V::Mismatch, V::Missing, V::Match}));
     EXPECT_EQ(std::filesystem::path(Listed().StorList.front()).filename(), "b.txt");
+}
+
+TEST_F(VerifyTest, TheListDigestedAgainAfterACheckNamesTheChosenAlgorithm)
+{
+    Write("a.txt", "abc");
+    CheckThroughCommand(Write("SHA256SUMS", Sha256(kSha256Abc) + "  a.txt\n"));
+    ASSERT_EQ(HashCaption(), QStringLiteral("SHA256"));
+    // Files dropped afterwards get the chosen algorithm's digest, and the
+    // column says so.
+    DropFiles({Write("other/b.txt", "abc")});
+    EXPECT_EQ(QString::fromStdString(Listed().Rows().back().hash), QString::fromLatin1(kCrc32Abc).toUpper());
+    EXPECT_EQ(HashCaption(), QStringLiteral("CRC-32"));
+    ChooseAlgorithm(Item(AlgorithmId::Md5));
+    EXPECT_EQ(HashCaption(), QStringLiteral("MD-5"));
+    EXPECT_EQ(QString::fromStdString(Listed().Rows().back().hash), QString::fromLatin1(kMd5Abc).toUpper());
 }
 
 TEST_F(VerifyTest, ChecksumFileOnTheComparisonFieldAsksOnce)

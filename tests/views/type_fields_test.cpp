@@ -19,6 +19,17 @@ namespace {
 
 const views::TElidedField* Elision(const QLineEdit* field) { return field->findChild<views::TElidedField*>(); }
 
+// A row of one byte with digest ABCD, of an algorithm when one is given.
+views::DetailSource OneByteRow(std::string path, std::string algorithm = {})
+{
+    views::DetailSource row;
+    row.path = std::move(path);
+    row.size = "1";
+    row.digest = "ABCD";
+    row.algorithm = std::move(algorithm);
+    return row;
+}
+
 // A window of one field with a hint, designWidth wide, as the two windows
 // lay out theirs.
 struct OneFieldWindow {
@@ -129,7 +140,7 @@ TEST(TypeFields, BothWindowsWidenForALongType)
     for (const bool longType : {false, true}) {
         SCOPED_TRACE(longType ? "long type" : "short type");
         const std::string path = longType ? slides : text;
-        views::TViewForm detail({path, "1", "ABCD"});
+        views::TViewForm detail(OneByteRow(path));
         detail.show();
         QApplication::processEvents();
         EXPECT_FALSE(Elision(detail.FTypeEdit)->Cut()) << detail.FTypeEdit->text().toStdString();
@@ -167,7 +178,7 @@ TEST(HashCaptions, NameTheAlgorithmWhenItIsKnown)
         {"", QStringLiteral("ハッシュ"), QStringLiteral("ハッシュ比較")},
     };
     for (const auto& c : cases) {
-        views::TViewForm detail({"/no/such/file", "1", "ABCD", c.algorithm});
+        views::TViewForm detail(OneByteRow("/no/such/file", c.algorithm));
         EXPECT_EQ(detail.HashBox->Header()->text(), c.detail);
         ComparisonRecord record;
         record.AlgorithmCaption = c.algorithm;
