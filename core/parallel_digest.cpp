@@ -108,7 +108,13 @@ private:
         std::exception_ptr noBatch;
         const std::unique_ptr<BatchDigest> batch = MakeBatch(noBatch);
         JobTake take(jobs_, delivery_, &turns_, options_.fileInfo);
-        TakeSize size(MostTake(), batch ? batch->FilesAtOnce() : 1);
+        // A take fills every lane of a digest that reads files side by
+        // side, even where that is more than a thread's share of a short
+        // list: sixteen lanes given four files cost as much per step as
+        // given sixteen, so splitting few files among the threads made
+        // every thread slower than one thread with them all.
+        const size_t atOnce = batch ? batch->FilesAtOnce() : 1;
+        TakeSize size(std::max(MostTake(), atOnce), atOnce);
         for (;;) {
             const size_t first = next_.fetch_add(size.Files());
             if (first >= jobs_.size()) return;

@@ -445,6 +445,53 @@ TEST(ParallelFill, ARowOutOfMemoryEndsAloneInBothFills)
     EXPECT_EQ(parallel.seen.progress, serial.seen.progress);
 }
 
+// A digest that reads sixteen files side by side gets sixteen at a time
+// (or all that are left), however short the list and however many threads
+// share it; it notes where each take begins and how many files it holds.
+class LanesLikeBatch final : public BatchDigest {
+public:
+    LanesLikeBatch(const FileJob* first, std::mutex& lock, std::vector<std::pair<size_t, size_t>>& takes)
+        : first_(first), lock_(lock), takes_(takes)
+    {
+    }
+    size_t FilesAtOnce() const override { return 16; }
+    void Digest(std::span<const FileJob> jobs, JobSlots& slots) override
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            takes_.emplace_back(static_cast<size_t>(jobs.data() - first_), jobs.size());
+        }
+        for (size_t k = 0; k < jobs.size(); ++k) slots.Done(k, engines_.FileDigest(jobs[k].path, jobs[k].algorithm));
+    }
+
+private:
+    DigestEngines engines_;
+    const FileJob* first_;
+    std::mutex& lock_;
+    std::vector<std::pair<size_t, size_t>>& takes_;
+};
+
+TEST(DigestJobsInOrder, FilesReadSideBySideAreTakenAsManyAsTheLanesHold)
+{
+    TempTree t;
+    ManyFiles(t, 100);
+    const std::vector<std::string> all = Listed(t);
+    for (const size_t files : {size_t{16}, size_t{20}, size_t{40}, size_t{100}}) for (const unsigned workers : {2u, 3u}) {
+        SCOPED_TRACE(std::to_string(files) + " files, " + std::to_string(workers) + " threads");
+        std::vector<FileJob> jobs;
+        for (size_t i = 0; i < files; ++i) jobs.push_back({all[i], AlgorithmId::Md5});
+        std::mutex lock;
+        std::vector<std::pair<size_t, size_t>> takes;
+        ParallelDigestOptions options;
+        options.workers = workers;
+        options.makeBatch = [&] { return std::make_unique<LanesLikeBatch>(jobs.data(), lock, takes); };
+        size_t delivered = 0;
+        DigestJobsInOrder(jobs, [&](size_t, FileDigestOutcome&) { return ++delivered > 0; }, options);
+        EXPECT_EQ(delivered, files);
+        for (const auto& [first, count] : takes) EXPECT_GE(count, std::min<size_t>(16, files - first)) << first;
+    }
+}
+
 #ifdef _WIN32
 // Windows asks the volume for its seek penalty; what cannot be asked counts
 // as rotating (read one file at a time), and the page cache cannot be told.
