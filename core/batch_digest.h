@@ -46,6 +46,11 @@ public:
         Done(k, std::move(result));
     }
     virtual void Failed(size_t k, std::exception_ptr error) = 0;
+    // A digest that may run long between two results (a large file left in
+    // one lane, the others done) calls this now and then: results held
+    // back to be handed on together go on once they have waited a while,
+    // so the rows of small files do not wait for a large one.
+    virtual void Progress() {}
     // The run has stopped: jobs not begun are left undone.
     virtual bool Stopped() const = 0;
 };

@@ -108,8 +108,14 @@ void JobTake::Finish(size_t k, FileDigestOutcome outcome)
     finished_[k] = true;
     ++done_;
     pending_.push_back(i);
+    if (done_ < count_) Progress();
+}
+
+void JobTake::Progress()
+{
+    if (pending_.empty()) return;
     const Clock::time_point now = Clock::now();
-    if (now - since_ > TakeSize::kTime && done_ < count_) {
+    if (now - since_ > TakeSize::kTime) {
         HandBack();
         since_ = now;
     }

@@ -35,6 +35,7 @@ public:
     void DoneWithMore(size_t k, DigestResult result, std::vector<DigestResult> more) override;
     void Failed(size_t k, std::exception_ptr error) override;
     bool Stopped() const override { return delivery_.Stopped(); }
+    void Progress() override;
 
     // Every job not yet done fails with error.
     void FailRest(const std::exception_ptr& error);

@@ -131,6 +131,7 @@ private:
                 Finish(engine, l, jobs[lane.job].algorithm, slots);
                 if (holding == &lane) holding = nullptr;
             }
+            slots.Progress();
         }
     }
 

@@ -108,13 +108,14 @@ private:
         std::exception_ptr noBatch;
         const std::unique_ptr<BatchDigest> batch = MakeBatch(noBatch);
         JobTake take(jobs_, delivery_, &turns_, options_.fileInfo);
-        // A take fills every lane of a digest that reads files side by
-        // side, even where that is more than a thread's share of a short
-        // list: sixteen lanes given four files cost as much per step as
-        // given sixteen, so splitting few files among the threads made
-        // every thread slower than one thread with them all.
-        const size_t atOnce = batch ? batch->FilesAtOnce() : 1;
-        TakeSize size(std::max(MostTake(), atOnce), atOnce);
+        // A take fills the lanes of a digest that reads files side by side,
+        // or holds the thread's even share of a short list: a lane step costs
+        // the same however few lanes are busy, so takes of a quarter of a
+        // short list ran every thread's lanes mostly empty. Two files on
+        // two threads still go one a thread (each alone, read in place).
+        const size_t share = (jobs_.size() + workers_ - 1) / workers_;
+        const size_t least = std::min(batch ? batch->FilesAtOnce() : size_t{1}, share);
+        TakeSize size(std::max(MostTake(), least), least);
         for (;;) {
             const size_t first = next_.fetch_add(size.Files());
             if (first >= jobs_.size()) return;

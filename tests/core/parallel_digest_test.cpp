@@ -445,9 +445,9 @@ TEST(ParallelFill, ARowOutOfMemoryEndsAloneInBothFills)
     EXPECT_EQ(parallel.seen.progress, serial.seen.progress);
 }
 
-// A digest that reads sixteen files side by side gets sixteen at a time
-// (or all that are left), however short the list and however many threads
-// share it; it notes where each take begins and how many files it holds.
+// A digest that reads sixteen files side by side gets sixteen at a time,
+// or a thread's even share of a short list (or all that are left); it
+// notes where each take begins and how many files it holds.
 class LanesLikeBatch final : public BatchDigest {
 public:
     LanesLikeBatch(const FileJob* first, std::mutex& lock, std::vector<std::pair<size_t, size_t>>& takes)
@@ -471,7 +471,7 @@ private:
     std::vector<std::pair<size_t, size_t>>& takes_;
 };
 
-TEST(DigestJobsInOrder, FilesReadSideBySideAreTakenAsManyAsTheLanesHold)
+TEST(DigestJobsInOrder, FilesReadSideBySideAreTakenToFillTheLanesOrAnEvenShare)
 {
     TempTree t;
     ManyFiles(t, 100);
@@ -488,7 +488,8 @@ TEST(DigestJobsInOrder, FilesReadSideBySideAreTakenAsManyAsTheLanesHold)
         size_t delivered = 0;
         DigestJobsInOrder(jobs, [&](size_t, FileDigestOutcome&) { return ++delivered > 0; }, options);
         EXPECT_EQ(delivered, files);
-        for (const auto& [first, count] : takes) EXPECT_GE(count, std::min<size_t>(16, files - first)) << first;
+        const size_t share = (files + workers - 1) / workers;
+        for (const auto& [first, count] : takes) EXPECT_GE(count, std::min({size_t{16}, share, files - first})) << first;
     }
 }
 
