@@ -14,10 +14,7 @@ public:
 
     void Digest(std::span<const FileJob> jobs, JobSlots& slots) override
     {
-        for (size_t k = 0; k < jobs.size() && !slots.Stopped(); ++k) {
-            slots.Progress();
-            DigestOneJob(engines_, jobs[k], k, slots);
-        }
+        for (size_t k = 0; k < jobs.size() && !slots.Stopped(); ++k) DigestOneJob(engines_, jobs[k], k, slots);
     }
 
 private:

@@ -21,6 +21,8 @@ std::vector<DiskTurns::Gate> GatesOf(DiskTurns* turns)
 JobTake::JobTake(std::span<const FileJob> jobs, OrderedDelivery& delivery, DiskTurns* turns, bool fileInfo)
     : jobs_(jobs), delivery_(delivery), fileInfo_(fileInfo), gates_(GatesOf(turns))
 {
+    watches_.reserve(gates_.size());
+    for (DiskTurns::Gate& gate : gates_) watches_.emplace_back(*this, gate);
     pending_.reserve(TakeSize::kMost);
     finished_.reserve(TakeSize::kMost);
 }
@@ -41,7 +43,17 @@ void JobTake::Begin(size_t first, size_t count)
     }
 }
 
-TOpenedFileGate* JobTake::Gate(size_t k) { return k < count_ && !gates_.empty() ? &gates_[k] : nullptr; }
+TOpenedFileGate* JobTake::Gate(size_t k) { return k < count_ && !watches_.empty() ? &watches_[k] : nullptr; }
+
+bool JobTake::LongFileWatch::Opened(platform::FileHandle file, uint64_t size, uint64_t device)
+{
+    const bool go = gate_.Opened(file, size, device);
+    if (go && size >= kLongFile && !take_.pending_.empty()) {
+        take_.HandBack();
+        take_.since_ = Clock::now();
+    }
+    return go;
+}
 
 void JobTake::Done(size_t k, DigestResult result)
 {

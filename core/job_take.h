@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <span>
 #include <vector>
@@ -19,10 +20,17 @@ namespace kelvash {
 
 class JobTake final : public JobSlots {
 public:
+    // A file of this size or more takes a millisecond or more to read:
+    // the results held back are handed on before it is read, so rows of
+    // small files listed before a large one do not wait for it.
+    static constexpr uint64_t kLongFile = uint64_t{1} << 20;
+
     // turns null: no gates (the calling thread digests alone), and a file's
     // info is taken before its digest, as FillList takes it; with gates the
     // size is the one the file had when it was opened.
     JobTake(std::span<const FileJob> jobs, OrderedDelivery& delivery, DiskTurns* turns, bool fileInfo);
+    JobTake(const JobTake&) = delete;  // its gates point back at it
+    JobTake& operator=(const JobTake&) = delete;
 
     // Takes the jobs [first, first + count), at most TakeSize::kMost.
     void Begin(size_t first, size_t count);
@@ -51,10 +59,23 @@ private:
     void Finish(size_t k, FileDigestOutcome outcome);
     void HandBack();
 
+    // Job k's gate as its digest sees it: the disk's, and a long file's
+    // opening hands back what is held.
+    class LongFileWatch final : public TOpenedFileGate {
+    public:
+        LongFileWatch(JobTake& take, DiskTurns::Gate& gate) : take_(take), gate_(gate) {}
+        bool Opened(platform::FileHandle file, uint64_t size, uint64_t device) override;
+
+    private:
+        JobTake& take_;
+        DiskTurns::Gate& gate_;
+    };
+
     const std::span<const FileJob> jobs_;
     OrderedDelivery& delivery_;
     const bool fileInfo_;
     std::vector<DiskTurns::Gate> gates_;  // gates_[k] for job first_ + k
+    std::vector<LongFileWatch> watches_;  // watches_[k] passes gates_[k]
     size_t first_ = 0;
     size_t count_ = 0;
     size_t done_ = 0;

@@ -445,6 +445,47 @@ TEST(ParallelFill, ARowOutOfMemoryEndsAloneInBothFills)
     EXPECT_EQ(parallel.seen.progress, serial.seen.progress);
 }
 
+// The rows of small files listed before a large one come while it is
+// still read, one by one and in lanes: the run is stopped as soon as the
+// last small file's outcome arrives, which finds the large file unfinished
+// (read whole, it would take many seconds).
+TEST(DigestJobsInOrder, SmallFilesBeforeALargeOneDoNotWaitForIt)
+{
+    TempTree t;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 50; ++i) paths.push_back(t.Write("s" + std::to_string(100 + i), std::to_string(i)));
+    const std::string large = t.Write("zz_large.bin", "");
+    std::filesystem::resize_file(large, uint64_t{4} << 30);  // a hole: no disk space
+    paths.push_back(large);
+    const struct {
+        AlgorithmId algorithm;
+        bool lanes;
+        const char* what;
+    } cases[] = {{AlgorithmId::Tiger, false, "one by one"}, {AlgorithmId::Md5, true, "in lanes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FileJob> jobs;
+        for (const std::string& p : paths) jobs.push_back({p, c.algorithm});
+        TReadControl control;
+        ParallelDigestOptions options;
+        options.workers = 2;
+        options.control = &control;
+        if (c.lanes) options.makeBatch = [&] { return LaneBatchDigest(&control, true); };
+        std::optional<DigestResult> last;
+        DigestJobsInOrder(
+            jobs,
+            [&](size_t i, FileDigestOutcome& o) {
+                if (i + 2 == jobs.size()) control.stop = true;
+                if (i + 1 == jobs.size()) last = o.result;
+                return true;
+            },
+            options);
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(last->readFailed);
+        EXPECT_EQ(last->text, "");
+    }
+}
+
 // A digest that reads sixteen files side by side gets sixteen at a time,
 // or a thread's even share of a short list (or all that are left); it
 // notes where each take begins and how many files it holds.
