@@ -137,6 +137,7 @@ void JobTake::HandBack()
 {
     delivery_.HandBack(pending_);
     pending_.clear();
+    if (handedBack_) handedBack_();
 }
 
 }  // namespace kelvash

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     void Begin(size_t first, size_t count);
     size_t First() const { return first_; }
     size_t DoneCount() const { return done_; }
+    // Whether job i (of the whole list) is in this take and done.
+    bool Finished(size_t i) const { return i >= first_ && i - first_ < count_ && finished_[i - first_]; }
+    // Called after every hand-back, on the digesting thread: the calling
+    // thread digesting alone delivers what is ready from there.
+    void WhenHandedBack(std::function<void()> then) { handedBack_ = std::move(then); }
 
     TOpenedFileGate* Gate(size_t k) override;
     bool HoldsDisk(size_t k) const override { return k < count_ && !gates_.empty() && gates_[k].Holding(); }
@@ -82,6 +88,7 @@ private:
     std::vector<bool> finished_;
     std::vector<size_t> pending_;  // done, not yet handed back
     Clock::time_point since_;      // of the last hand-back
+    std::function<void()> handedBack_;
 };
 
 }  // namespace kelvash

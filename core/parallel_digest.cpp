@@ -140,12 +140,29 @@ private:
         const std::unique_ptr<BatchDigest> batch = MakeBatch(noBatch);
         const size_t atOnce = std::min({batch ? batch->FilesAtOnce() : size_t{1}, delivery_.Room(), TakeSize::kMost});
         JobTake take(jobs_, delivery_, atOnce > 1 ? &turns_ : nullptr, options_.fileInfo);
-        for (size_t i = 0; i < jobs_.size();) {
-            const size_t count = std::min(atOnce, jobs_.size() - i);
-            take.Begin(i, count);
-            DigestTake(batch.get(), noBatch, take, count);
-            for (const size_t end = i + count; i < end; ++i)
-                if (!deliver(i, delivery_.Slot(i))) return;
+        // Outcomes go to the caller as soon as they are next in order, also
+        // in the middle of a take (small files read beside a large one).
+        // What the caller raises there is raised again after the take, not
+        // taken for a failure of the file being read.
+        size_t next = 0;
+        bool more = true;
+        std::exception_ptr raised;
+        const auto deliverReady = [&] {
+            for (; more && take.Finished(next); ++next) {
+                try {
+                    more = deliver(next, delivery_.Slot(next));
+                } catch (...) {
+                    raised = std::current_exception();
+                    more = false;
+                }
+                if (!more) delivery_.Stop();  // the batch stops reading
+            }
+        };
+        take.WhenHandedBack(deliverReady);
+        for (size_t i = 0; i < jobs_.size() && more; i += atOnce) {
+            take.Begin(i, std::min(atOnce, jobs_.size() - i));
+            DigestTake(batch.get(), noBatch, take, std::min(atOnce, jobs_.size() - i));
+            if (raised) std::rethrow_exception(raised);
         }
     }
 

@@ -245,18 +245,21 @@ TEST(DigestFilesInOrder, DeliversInOrderUntilTheCallerStops)
         ASSERT_EQ(delivered.size(), 251u) << workers << " threads";
         for (size_t i = 0; i < delivered.size(); ++i) EXPECT_EQ(delivered[i], i);
 
-        // A caller that throws stops the run as well.
-        size_t calls = 0;
-        EXPECT_THROW(DigestFilesInOrder(
-                         paths, AlgorithmId::Crc32,
-                         [&](size_t i, FileDigestOutcome&) {
-                             ++calls;
-                             if (i == 30) throw std::runtime_error("stop");
-                             return true;
-                         },
-                         options),
-                     std::runtime_error);
-        EXPECT_EQ(calls, 31u);
+        // A caller that throws stops the run as well (SHA-1 read in lanes
+        // where they pay off, CRC-32 one by one).
+        for (const AlgorithmId algorithm : {AlgorithmId::Crc32, AlgorithmId::Sha1}) {
+            size_t calls = 0;
+            EXPECT_THROW(DigestFilesInOrder(
+                             paths, algorithm,
+                             [&](size_t i, FileDigestOutcome&) {
+                                 ++calls;
+                                 if (i == 30) throw std::runtime_error("stop");
+                                 return true;
+                             },
+                             options),
+                         std::runtime_error);
+            EXPECT_EQ(calls, 31u);
+        }
     }
 }
 
@@ -460,15 +463,18 @@ TEST(DigestJobsInOrder, SmallFilesBeforeALargeOneDoNotWaitForIt)
     const struct {
         AlgorithmId algorithm;
         bool lanes;
+        unsigned workers;  // 1: the calling thread digests alone
         const char* what;
-    } cases[] = {{AlgorithmId::Tiger, false, "one by one"}, {AlgorithmId::Md5, true, "in lanes"}};
+    } cases[] = {{AlgorithmId::Tiger, false, 2, "one by one"},
+                 {AlgorithmId::Md5, true, 2, "in lanes"},
+                 {AlgorithmId::Md5, true, 1, "in lanes on the calling thread"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<FileJob> jobs;
         for (const std::string& p : paths) jobs.push_back({p, c.algorithm});
         TReadControl control;
         ParallelDigestOptions options;
-        options.workers = 2;
+        options.workers = c.workers;
         options.control = &control;
         if (c.lanes) options.makeBatch = [&] { return LaneBatchDigest(&control, true); };
         std::optional<DigestResult> last;
