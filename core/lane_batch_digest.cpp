@@ -1,5 +1,6 @@
 #include "core/lane_batch_digest.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <new>
@@ -215,6 +216,21 @@ private:
 std::unique_ptr<BatchDigest> LaneBatchDigest(TReadControl* control, bool always)
 {
     return std::make_unique<LaneBatch>(control, always);
+}
+
+size_t LaneBreakEvenFor(std::span<const FileJob> jobs)
+{
+    size_t most = 1;
+    std::array<bool, kAlgorithmCount> seen{};
+    for (const FileJob& job : jobs) {
+        const size_t p = PositionOf(job.algorithm);
+        if (seen[p]) continue;
+        seen[p] = true;
+        if (!LanesPayOff(job.algorithm)) continue;
+        if (const LaneMeasurement* measured = MeasuredLanes(job.algorithm))
+            most = std::max(most, measured->breakEvenLanes);
+    }
+    return most;
 }
 
 bool LanesPayOffFor(std::span<const FileJob> jobs)

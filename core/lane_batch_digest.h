@@ -8,6 +8,7 @@
 // turn at a rotating disk, are read one at a time.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 
@@ -24,5 +25,9 @@ std::unique_ptr<BatchDigest> LaneBatchDigest(TReadControl* control, bool always 
 
 // Whether lanes pay off on this processor for any of the jobs' algorithms.
 bool LanesPayOffFor(std::span<const FileJob> jobs);
+// The fewest busy lanes at which a lane step beats the single stream, the
+// largest among the jobs' algorithms whose lanes pay off (measured, as
+// LanesPayOff); 1 where none has.
+size_t LaneBreakEvenFor(std::span<const FileJob> jobs);
 
 }  // namespace kelvash

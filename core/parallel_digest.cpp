@@ -44,7 +44,8 @@ public:
     JobRun(std::span<const FileJob> jobs, const ParallelDigestOptions& options)
         : jobs_(jobs), options_(options), delivery_(jobs.size()),
           turns_(jobs.size(), options.sysfsRoot, CachedTestOf(options)),
-          lanes_(!options.makeBatch && LanesPayOffFor(jobs))
+          lanes_(!options.makeBatch && LanesPayOffFor(jobs)),
+          breakEven_(lanes_ ? LaneBreakEvenFor(jobs) : 1)
     {
     }
 
@@ -109,12 +110,15 @@ private:
         const std::unique_ptr<BatchDigest> batch = MakeBatch(noBatch);
         JobTake take(jobs_, delivery_, &turns_, options_.fileInfo);
         // A take fills the lanes of a digest that reads files side by side,
-        // or holds the thread's even share of a short list: a lane step costs
-        // the same however few lanes are busy, so takes of a quarter of a
-        // short list ran every thread's lanes mostly empty. Two files on
-        // two threads still go one a thread (each alone, read in place).
+        // or holds the thread's even share of a short list, where that many
+        // files side by side run at twice one stream at least (a lane step
+        // costs the same however few lanes are busy: takes of a quarter of a
+        // short list ran every thread's lanes mostly empty). Fewer go one at
+        // a time to whichever thread is free, a large one alone and read in
+        // place: two large files on two threads, one each.
         const size_t share = (jobs_.size() + workers_ - 1) / workers_;
-        const size_t least = std::min(batch ? batch->FilesAtOnce() : size_t{1}, share);
+        const size_t sideBySide = std::min(batch ? batch->FilesAtOnce() : size_t{1}, share);
+        const size_t least = sideBySide >= 2 * breakEven_ ? sideBySide : 1;
         TakeSize size(std::max(MostTake(), least), least);
         for (;;) {
             const size_t first = next_.fetch_add(size.Files());
@@ -175,6 +179,7 @@ private:
     OrderedDelivery delivery_;
     DiskTurns turns_;
     const bool lanes_;             // the default digest reads files side by side
+    const size_t breakEven_;       // the fewest busy lanes that beat one stream
     unsigned workers_ = 1;         // set before any thread starts
     std::atomic<size_t> next_{0};  // the next job a thread takes
 };
