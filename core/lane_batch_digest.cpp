@@ -220,29 +220,17 @@ std::unique_ptr<BatchDigest> LaneBatchDigest(TReadControl* control, bool always)
 
 size_t LaneBreakEvenFor(std::span<const FileJob> jobs)
 {
-    size_t most = 1;
+    size_t most = 0;
     std::array<bool, kAlgorithmCount> seen{};
     for (const FileJob& job : jobs) {
         const size_t p = PositionOf(job.algorithm);
         if (seen[p]) continue;
         seen[p] = true;
         if (!LanesPayOff(job.algorithm)) continue;
-        if (const LaneMeasurement* measured = MeasuredLanes(job.algorithm))
-            most = std::max(most, measured->breakEvenLanes);
+        const LaneMeasurement* measured = MeasuredLanes(job.algorithm);
+        most = std::max<size_t>({most, 1, measured ? measured->breakEvenLanes : 1});
     }
     return most;
-}
-
-bool LanesPayOffFor(std::span<const FileJob> jobs)
-{
-    std::array<bool, kAlgorithmCount> seen{};
-    for (const FileJob& job : jobs) {
-        const size_t p = PositionOf(job.algorithm);
-        if (seen[p]) continue;
-        seen[p] = true;
-        if (LanesPayOff(job.algorithm)) return true;
-    }
-    return false;
 }
 
 }  // namespace kelvash

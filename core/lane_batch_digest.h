@@ -23,11 +23,9 @@ namespace kelvash {
 // tests force them so).
 std::unique_ptr<BatchDigest> LaneBatchDigest(TReadControl* control, bool always = false);
 
-// Whether lanes pay off on this processor for any of the jobs' algorithms.
-bool LanesPayOffFor(std::span<const FileJob> jobs);
 // The fewest busy lanes at which a lane step beats the single stream, the
-// largest among the jobs' algorithms whose lanes pay off (measured, as
-// LanesPayOff); 1 where none has.
+// largest among the jobs' algorithms whose lanes pay off on this processor
+// (measured, as LanesPayOff); 0 where none has lanes that pay off.
 size_t LaneBreakEvenFor(std::span<const FileJob> jobs);
 
 }  // namespace kelvash

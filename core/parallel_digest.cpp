@@ -44,8 +44,8 @@ public:
     JobRun(std::span<const FileJob> jobs, const ParallelDigestOptions& options)
         : jobs_(jobs), options_(options), delivery_(jobs.size()),
           turns_(jobs.size(), options.sysfsRoot, CachedTestOf(options)),
-          lanes_(!options.makeBatch && LanesPayOffFor(jobs)),
-          breakEven_(lanes_ ? LaneBreakEvenFor(jobs) : 1)
+          breakEven_(options.makeBatch ? 1 : LaneBreakEvenFor(jobs)),
+          lanes_(!options.makeBatch && breakEven_ > 0)
     {
     }
 
@@ -164,8 +164,9 @@ private:
         };
         take.WhenHandedBack(deliverReady);
         for (size_t i = 0; i < jobs_.size() && more; i += atOnce) {
-            take.Begin(i, std::min(atOnce, jobs_.size() - i));
-            DigestTake(batch.get(), noBatch, take, std::min(atOnce, jobs_.size() - i));
+            const size_t count = std::min(atOnce, jobs_.size() - i);
+            take.Begin(i, count);
+            DigestTake(batch.get(), noBatch, take, count);
             if (raised) std::rethrow_exception(raised);
         }
     }
@@ -178,8 +179,8 @@ private:
     const ParallelDigestOptions& options_;
     OrderedDelivery delivery_;
     DiskTurns turns_;
+    const size_t breakEven_;       // the fewest busy lanes that beat one stream (0: no lanes)
     const bool lanes_;             // the default digest reads files side by side
-    const size_t breakEven_;       // the fewest busy lanes that beat one stream
     unsigned workers_ = 1;         // set before any thread starts
     std::atomic<size_t> next_{0};  // the next job a thread takes
 };

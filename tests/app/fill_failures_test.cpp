@@ -80,8 +80,9 @@ TEST_F(FillFailureTest, FilesThatCannotBeReadAreMarkedAndNamedInOneBoxAtTheEnd)
         const std::string tip = name.data(Qt::ToolTipRole).toString().toStdString();
         if (failed) {
             EXPECT_EQ(tip, Listed().StorList[static_cast<size_t>(r)] + "\n" + reasons[static_cast<size_t>(r)]);
+        } else {
+            EXPECT_EQ(tip, Listed().Row(r).name);
         }
-        else EXPECT_EQ(tip, Listed().Row(r).name);
     }
 
     // A fill where every file is read takes the marks away and shows no box.

@@ -179,8 +179,9 @@ TEST_F(CachedDigestTest, ReadsAgainAFileThatMayHaveChanged)
         // its clock would not show.
         if (std::string(c.what) == "written just now, then again unseen") {
             EXPECT_EQ(cache.Size(), kept) << c.what;
+        } else {
+            EXPECT_EQ(cache.Size(), kept + 1) << c.what;
         }
-        else EXPECT_EQ(cache.Size(), kept + 1) << c.what;
     }
 }
 
